@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Trilane needs (only those missing), then configures and builds.
+#   scripts/setup.sh            -> build/           (RelWithDebInfo)
+#   scripts/setup.sh --sanitize -> build-sanitize/  (ASan + UBSan)
+# Idempotent: a second run installs nothing and rebuilds only what changed.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+build_dir="$root/build"
+cmake_args=()
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize) build_dir="$root/build-sanitize"; cmake_args+=(-DTRILANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
+    *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
+
+packages=(
+  build-essential cmake pkg-config git
+  libsdl2-dev libsdl2-ttf-dev      # window, drawing, input, audio device, text
+  libsndfile1-dev                  # audio decoding, MP3 writing for songgen
+  libsqlite3-dev                   # preference store
+  nlohmann-json3-dev               # JSON reader
+  libkissfft-dev                   # spectrum
+  libstb-dev                       # PNG read and write
+  fonts-dejavu-core                # the UI font
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}" >&2
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build_dir" "${cmake_args[@]}" >&2
+fi
+cmake --build "$build_dir" -j "$jobs" >&2
