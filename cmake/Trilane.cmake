@@ -14,7 +14,7 @@ function(trilane_library target)
   endforeach()
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC ${A_PUBLIC} PRIVATE ${A_PRIVATE})
+  target_link_libraries(${target} PUBLIC trilane_flags ${A_PUBLIC} PRIVATE ${A_PRIVATE})
 endfunction()
 
 # trilane_test(<name> SOURCES <files>... DEPS <targets>...)
@@ -23,7 +23,7 @@ endfunction()
 function(trilane_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE trilane_flags ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     TRILANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TRILANE_BUILD_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60
