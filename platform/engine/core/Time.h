@@ -1,0 +1,38 @@
+#pragma once
+// Frame time as the game reads it (seconds). The frame loop owns the one TimeState; `Time` reads
+// the running engine's. Scaled time (deltaTime, time) stops at timeScale 0 — the game pauses by
+// setting it — while unscaled time goes on for UI that must move during a pause.
+#include <cstdint>
+
+namespace engine {
+
+struct TimeState {
+  double time = 0;                // scaled seconds since start
+  double unscaledTime = 0;        // real frame seconds since start
+  double deltaTime = 0;           // this frame, scaled and capped at maximumDeltaTime
+  double unscaledDeltaTime = 0;   // this frame, as measured (headless: exactly 1/fps)
+  double smoothDeltaTime = 0;     // scaled, smoothed over recent frames
+  double timeScale = 1;
+  double maximumDeltaTime = 1.0 / 3.0;
+  int frameCount = 0;
+  int targetFrameRate = -1;       // -1: the platform's default (vsync or the headless fps)
+
+  // One frame of `unscaledDt` seconds.
+  void Advance(double unscaledDt);
+};
+
+class Time {
+ public:
+  static float deltaTime();
+  static float unscaledDeltaTime();
+  static float smoothDeltaTime();
+  static float time();
+  static float unscaledTime();
+  static float timeScale();
+  static void SetTimeScale(float scale);
+  static int frameCount();
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int fps);
+};
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#include "platform/engine/core/World.h"
+
+#include <algorithm>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/core/Behaviour.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Scene.h"
+
+namespace engine {
+
+World::~World() = default;
+
+size_t World::liveBehaviourCount() const {
+  return static_cast<size_t>(std::count_if(behaviours_.begin(), behaviours_.end(),
+                                           [](Behaviour* b) { return b && !b->isDestroyed(); }));
+}
+
+void World::Register(Behaviour* b) {
+  behaviours_.push_back(b);
+  if (componentHook) componentHook(b, true);
+}
+
+void World::RunStartAndUpdate() {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && !b->started_ && b->startFrame_ < frame_ && b->isActiveAndEnabled()) {
+      b->started_ = true;
+      b->Start();
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+  }
+}
+
+void World::RunLateUpdate() {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+  }
+}
+
+SequenceId World::AddSequence(Behaviour* owner, TimeMode mode, std::vector<Step> steps, bool loop) {
+  SequenceId id = nextSequenceId_++;
+  sequences_.push_back(std::make_unique<Sequence>(id, owner, mode, std::move(steps), loop));
+  Sequence* seq = sequences_.back().get();
+  seqStartFrame_.push_back(frame_);
+  // Leading actions run at once; a wait then counts from the next frame's tick.
+  seq->Tick(0, 0, false);
+  return id;
+}
+
+void World::RunSequences(double dtScaled, double dtUnscaled) {
+  const size_t n = sequences_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Sequence* s = sequences_[i].get();
+    if (s->finished() || seqStartFrame_[i] >= frame_) continue;
+    if (!s->owner()->isActiveAndEnabled()) {
+      s->Stop();
+      continue;
+    }
+    s->Tick(dtScaled, dtUnscaled, false);
+  }
+}
+
+void World::StopSequencesOf(Behaviour* owner) {
+  for (auto& s : sequences_)
+    if (s->owner() == owner) s->Stop();
+}
+
+void World::StopSequence(Behaviour* owner, SequenceId id) {
+  for (auto& s : sequences_)
+    if (s->owner() == owner && s->id() == id) s->Stop();
+}
+
+void World::RunEndOfFrame() {
+  const size_t n = sequences_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Sequence* s = sequences_[i].get();
+    if (s->WaitingForEndOfFrame() && s->owner()->isActiveAndEnabled()) s->Tick(0, 0, true);
+  }
+  FlushDestroyed();
+  // Drop finished sequences.
+  size_t w = 0;
+  for (size_t i = 0; i < sequences_.size(); ++i) {
+    if (sequences_[i]->finished()) continue;
+    if (w != i) {
+      sequences_[w] = std::move(sequences_[i]);
+      seqStartFrame_[w] = seqStartFrame_[i];
+    }
+    ++w;
+  }
+  sequences_.resize(w);
+  seqStartFrame_.resize(w);
+}
+
+void World::QueueDestroy(GameObject* object) {
+  object->MarkDestroyed();
+  destroyQueue_.push_back(object);
+}
+
+void World::QueueDestroy(Behaviour* component) { componentDestroyQueue_.push_back(component); }
+
+void World::CallDestroyHooks(GameObject* object) {
+  for (auto& c : object->components_) {
+    if (c->destroyed_) continue;
+    c->CallDisableIfNeeded();
+    StopSequencesOf(c.get());
+    c->destroyed_ = true;
+    c->OnDestroy();
+  }
+  for (auto& child : object->children_) CallDestroyHooks(child.get());
+}
+
+void World::FlushDestroyed() {
+  // Destruction hooks may destroy more; a few rounds settle any sane cascade.
+  for (int round = 0; round < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+    std::vector<Behaviour*> components;
+    components.swap(componentDestroyQueue_);
+    std::vector<GameObject*> objects;
+    objects.swap(destroyQueue_);
+
+    for (Behaviour* c : components) {
+      if (c->destroyed_ || c->gameObject_->pendingDestroy_) continue;  // its object goes anyway
+      c->CallDisableIfNeeded();
+      StopSequencesOf(c);
+      c->destroyed_ = true;
+      c->OnDestroy();
+    }
+    // Only the topmost queued objects: a queued descendant goes with its ancestor.
+    std::vector<GameObject*> tops;
+    for (GameObject* o : objects)
+      if (!(o->parent_ && o->parent_->pendingDestroy_)) tops.push_back(o);
+    for (GameObject* o : tops) CallDestroyHooks(o);
+
+    // Forget the dead before freeing them.
+    if (componentHook)
+      for (Behaviour* b : behaviours_)
+        if (b->destroyed_) componentHook(b, false);
+    std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
+    for (auto& s : sequences_)
+      if (s->owner()->destroyed_) s->Stop();
+    size_t w = 0;
+    for (size_t i = 0; i < sequences_.size(); ++i) {
+      if (sequences_[i]->owner()->destroyed_) continue;
+      if (w != i) {
+        sequences_[w] = std::move(sequences_[i]);
+        seqStartFrame_[w] = seqStartFrame_[i];
+      }
+      ++w;
+    }
+    sequences_.resize(w);
+    seqStartFrame_.resize(w);
+
+    for (Behaviour* c : components) {
+      if (!c->destroyed_ || c->gameObject_->pendingDestroy_) continue;
+      auto& list = c->gameObject_->components_;
+      std::erase_if(list, [c](auto& p) { return p.get() == c; });
+    }
+    for (GameObject* o : tops) {
+      auto& list = o->parent_ ? o->parent_->children_ : o->scene_->roots_;
+      std::erase_if(list, [o](auto& p) { return p.get() == o; });
+    }
+  }
+}
+
+void World::DestroySceneObjects(Scene& scene) {
+  for (auto& root : scene.roots_) {
+    if (!root->pendingDestroy_) {
+      root->MarkDestroyed();
+      destroyQueue_.push_back(root.get());
+    }
+  }
+  FlushDestroyed();
+}
+
+void World::SendApplicationPause(bool paused) {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b->destroyed_ && b->gameObject_->activeInHierarchy()) b->OnApplicationPause(paused);
+  }
+}
+
+void World::SendApplicationFocus(bool focused) {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b->destroyed_ && b->gameObject_->activeInHierarchy()) b->OnApplicationFocus(focused);
+  }
+}
+
+void World::SendApplicationQuit() {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b->destroyed_ && b->gameObject_->activeInHierarchy()) b->OnApplicationQuit();
+  }
+}
+
+}  // namespace engine

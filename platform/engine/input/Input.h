@@ -1,0 +1,77 @@
+#pragma once
+// Touches with finger ids and phases, the one input queue of the game. Backends, the recorded
+// input player and tests push raw touch events at any time on the main thread; at the start of
+// each frame the queue is applied, so a frame sees a stable list of touches:
+//   Began       the finger went down this frame;
+//   Moved       it moved this frame;
+//   Stationary  it is down and did not move;
+//   Ended       it went up this frame (listed once more, then gone);
+//   Canceled    the system took it away (same).
+// At most one event per finger is applied per frame; a second one waits for the next frame, so a
+// tap (down and up pushed together) is seen as Began on one frame and Ended on the next.
+// On the desktop the mouse is finger 0, SDL's touch fingers are 1..9, and each lane key is a
+// finger of its own (kKeyFingerBase + key index) touching its lane's point.
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/engine/core/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+const char* TouchPhaseName(TouchPhase phase);
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;       // screen pixels, origin bottom left
+  Vector2 deltaPosition;  // since the previous frame
+  TouchPhase phase = TouchPhase::Began;
+  int tapCount = 1;
+};
+
+struct TouchEvent {
+  int finger = 0;
+  TouchPhase phase = TouchPhase::Began;  // Began, Moved, Ended or Canceled
+  Vector2 position;
+};
+
+class Input {
+ public:
+  static constexpr int kKeyFingerBase = 100;
+  static constexpr int kLaneCount = 3;
+
+  void Push(const TouchEvent& event);
+  // Applies the queue for frame `frame`; called by the frame loop before Update.
+  void BeginFrame(int frame);
+  // Drops every touch and queued event (focus lost).
+  void CancelAll();
+
+  const std::vector<Touch>& touchList() const { return touches_; }
+  bool IsFingerDown(int finger) const;
+
+  // Where the lane keys touch: the game sets each lane's judgment point in screen pixels.
+  void SetLaneKeyPoint(int lane, Vector2 screen);
+  Vector2 LaneKeyPoint(int lane) const;
+  // A lane key went down or up. `key` tells the keys of one lane apart (A and J and Left are
+  // three keys of lane 0), so holding two of them gives two touches.
+  void LaneKey(int lane, int key, bool down);
+
+  // Sees every event as it is applied, with its frame (for --record).
+  std::function<void(int frame, const TouchEvent&)> recorder;
+
+  bool multiTouchEnabled = true;
+
+  // The running engine's touches, as the game reads them.
+  static int touchCount();
+  static Touch GetTouch(int index);
+  static const std::vector<Touch>& touches();
+
+ private:
+  std::deque<TouchEvent> queue_;
+  std::vector<Touch> touches_;
+  std::vector<Vector2> lanePoints_ = std::vector<Vector2>(kLaneCount);
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "platform/engine/render/TextureStore.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/engine/Log.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_FAILURE_USERMSG
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace engine {
+
+bool DecodePicture(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba,
+                   std::string& error) {
+  if (!data || size == 0 || size > 256u * 1024 * 1024) {
+    error = "empty or oversized picture";
+    return false;
+  }
+  int channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
+  if (!pixels) {
+    error = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
+    return false;
+  }
+  rgba.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  stbi_image_free(pixels);
+  return true;
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    return false;
+  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+TextureId TextureStore::Create(int width, int height, std::vector<uint8_t> pixels) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    Log::Error(Format("Texture of {0}x{1} given {2} bytes", width, height, pixels.size()));
+    return 0;
+  }
+  TextureId id = next_++;
+  textures_[id] = TextureData{width, height, std::move(pixels), 1};
+  return id;
+}
+
+TextureId TextureStore::CreateFromEncoded(const std::vector<uint8_t>& bytes, std::string& error) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  if (!DecodePicture(bytes.data(), bytes.size(), w, h, rgba, error)) return 0;
+  return Create(w, h, std::move(rgba));
+}
+
+TextureId TextureStore::LoadFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path;
+    return 0;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return CreateFromEncoded(bytes, error);
+}
+
+bool TextureStore::Update(TextureId id, std::vector<uint8_t> pixels) {
+  auto it = textures_.find(id);
+  if (it == textures_.end() || pixels.size() != it->second.pixels.size()) return false;
+  it->second.pixels = std::move(pixels);
+  ++it->second.version;
+  return true;
+}
+
+void TextureStore::Release(TextureId id) { textures_.erase(id); }
+
+const TextureData* TextureStore::Get(TextureId id) const {
+  auto it = textures_.find(id);
+  return it == textures_.end() ? nullptr : &it->second;
+}
+
+}  // namespace engine
