@@ -143,6 +143,21 @@ void Engine::Quit() {
   world_.SendApplicationQuit();
 }
 
+void Engine::Mark(const std::string& name) {
+  for (auto& [n, count] : marks_)
+    if (n == name) {
+      ++count;
+      return;
+    }
+  marks_.emplace_back(name, 1);
+}
+
+int Engine::MarkCount(const std::string& name) const {
+  for (auto& [n, count] : marks_)
+    if (n == name) return count;
+  return 0;
+}
+
 int Screen::width() {
   Engine* e = Engine::Instance();
   return e ? e->screenWidth() : 0;

@@ -97,6 +97,11 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   bool isPaused() const { return paused_; }
 
+  // Named moments of a run that the frame loop's stop rules watch ("result" each time the results
+  // screen opens, for --until result). Counting only; nothing else depends on them.
+  void Mark(const std::string& name);
+  int MarkCount(const std::string& name) const;
+
  private:
   void OnComponent(Behaviour* b, bool added);
   void RunHooks(FramePhase phase);
@@ -126,6 +131,7 @@ class Engine {
   int nextHookId_ = 1;
   bool quitRequested_ = false;
   bool paused_ = false;
+  std::vector<std::pair<std::string, int>> marks_;
 };
 
 // The game's view of the screen size, in pixels.

@@ -1,0 +1,156 @@
+#include "app/App.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <random>
+
+#include "game/startup/GameScenes.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/backend/headless/HeadlessBackend.h"
+#include "platform/engine/backend/sdl/SdlBackend.h"
+#include "platform/engine/prefs/PlayerPrefs.h"
+#include "platform/engine/render/DrawList.h"
+
+namespace trilane {
+
+namespace fs = std::filesystem;
+
+App::App(AppOptions options) : options_(std::move(options)) {}
+
+std::string App::DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "trilane").string();
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return (fs::path(home) / ".local" / "share" / "trilane").string();
+  return "trilane-data";
+}
+
+std::string App::DefaultContentDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    fs::path beside = exe.parent_path() / "content";
+    if (fs::is_directory(beside, ec)) return beside.string();
+  }
+  return "content";
+}
+
+int App::DumpPrefs(const std::string& dataDir) {
+  engine::PlayerPrefs prefs(dataDir, {});
+  prefs.Dump(std::cout);
+  return 0;
+}
+
+int App::Run() {
+  std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (ec) {
+    std::cerr << "trilane: cannot use the data folder " << dataDir << ": " << ec.message() << "\n";
+    return 1;
+  }
+  if (options_.dumpPrefs) {
+    engine::Log::SetEcho(false);
+    return DumpPrefs(dataDir);
+  }
+  if (!engine::Log::OpenFile((fs::path(dataDir) / "trilane.log").string()))
+    engine::Log::Warning("Cannot write trilane.log in the data folder; logging to stderr only");
+
+  bool headless = options_.headless;
+  if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    std::cerr << "trilane: no display found, running headless\n";
+    headless = true;
+  }
+
+  engine::EngineConfig config;
+  config.now = options_.now;
+  // Headless runs repeat by default; a windowed game draws a fresh seed unless told otherwise.
+  config.seed = options_.seed ? *options_.seed : (headless ? 1 : std::random_device{}());
+  engine::Engine engine(config);
+
+  std::unique_ptr<engine::Backend> backend;
+  engine::HeadlessBackend* headlessBackend = nullptr;
+  if (!headless) {
+    backend = std::make_unique<engine::SdlBackend>(540, 960);
+    if (!backend->Open(engine)) {
+      backend->Close();
+      std::cerr << "trilane: the window could not open, running headless\n";
+      headless = true;
+    }
+  }
+  if (headless) {
+    auto h = std::make_unique<engine::HeadlessBackend>(540, 960, options_.fps);
+    for (auto& s : options_.screenshots) h->RequestDraw(s.frame);
+    headlessBackend = h.get();
+    backend = std::move(h);
+    if (!backend->Open(engine)) return 1;
+  } else {
+    engine.time().targetFrameRate = static_cast<engine::SdlBackend*>(backend.get())->RefreshRate();
+  }
+  (void)headlessBackend;
+
+  engine::PlayerPrefs prefs(dataDir, [&engine] { return engine.clock().Now(); });
+  engine.AddFrameHook(engine::FramePhase::EndOfFrame, [&prefs] { prefs.CommitFrame(); });
+  struct PauseCommit : engine::Behaviour {
+    engine::PlayerPrefs* prefs = nullptr;
+    void OnApplicationPause(bool paused) override {
+      if (paused) prefs->Commit();
+    }
+    void OnApplicationQuit() override { prefs->Commit(); }
+  };
+
+  RegisterGameScenes(engine);
+  if (!engine.scenes().LoadScene(0)) return 1;
+  engine::GameObject* keeper = engine.scenes().activeScene()->CreateObject("PrefsKeeper");
+  keeper->AddComponent<PauseCommit>()->prefs = &prefs;
+
+  engine::DrawList list;
+  int status = 0;
+  for (;;) {
+    backend->PollEvents(engine);
+    if (engine.quitRequested()) break;
+    double dt = backend->NextFrameDelta(engine);
+    engine.BeginFrame(dt);
+    const int frame = engine.time().frameCount;
+    bool shoot = false;
+    for (auto& s : options_.screenshots) shoot |= s.frame == frame;
+    if (backend->WantsDraw(frame) || shoot) {
+      engine.Render(list);
+      for (auto& s : options_.screenshots) {
+        if (s.frame != frame) continue;
+        if (backend->Screenshot(list, s.path)) {
+          engine::Log::Info(engine::Format("Screenshot of frame {0} written to {1}", frame, s.path));
+        } else {
+          engine::Log::Error(engine::Format("Screenshot of frame {0} could not be written to {1}", frame, s.path));
+          status = 1;
+        }
+      }
+      if (!headless) backend->Present(list);
+    }
+    engine.EndFrame();
+
+    const RunLimit& until = options_.until;
+    bool stop = false;
+    switch (until.kind) {
+      case RunLimit::Kind::None: break;
+      case RunLimit::Kind::Frames: stop = frame >= until.count; break;
+      case RunLimit::Kind::Seconds: stop = engine.time().unscaledTime + 1e-9 >= until.seconds; break;
+      case RunLimit::Kind::Results: stop = engine.MarkCount("result") >= until.count; break;
+    }
+    if (stop) break;
+    if (engine.quitRequested()) break;
+  }
+  engine.Quit();
+  prefs.Commit();
+  backend->Close();
+  engine::Log::Info(engine::Format("Run ended after {0} frames", engine.time().frameCount));
+  engine::Log::CloseFile();
+  return status;
+}
+
+}  // namespace trilane

@@ -1,0 +1,48 @@
+#pragma once
+// The command line of the trilane executable (see README for each flag).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/core/DateTime.h"
+
+namespace trilane {
+
+struct RunLimit {
+  enum class Kind { None, Results, Frames, Seconds };
+  Kind kind = Kind::None;
+  int count = 0;        // Results: stop when the N-th results screen opens; Frames: after N frames
+  double seconds = 0;   // Seconds: after this much run time
+};
+
+struct ScreenshotRequest {
+  int frame = 0;
+  std::string path;
+};
+
+struct AppOptions {
+  bool headless = false;
+  bool autoplay = false;
+  std::string song;
+  std::optional<uint64_t> seed;
+  std::optional<engine::DateTime> now;
+  std::string dataDir;
+  std::string contentDir;
+  std::string inputFile;
+  std::string recordFile;
+  std::string judgmentLog;
+  RunLimit until;
+  std::vector<ScreenshotRequest> screenshots;
+  std::string ads = "fill";
+  std::string openedFromNotification;
+  int fps = 60;
+  bool dumpPrefs = false;
+  bool help = false;
+};
+
+// False with `error` naming the bad argument.
+bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+const char* AppUsage();
+
+}  // namespace trilane

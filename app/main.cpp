@@ -1,0 +1,21 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/AppOptions.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  trilane::AppOptions options;
+  std::string error;
+  if (!trilane::ParseAppOptions(args, options, error)) {
+    std::fprintf(stderr, "trilane: %s\n%s", error.c_str(), trilane::AppUsage());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(trilane::AppUsage(), stdout);
+    return 0;
+  }
+  return trilane::App(std::move(options)).Run();
+}

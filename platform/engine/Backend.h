@@ -1,0 +1,30 @@
+#pragma once
+// What the frame loop sees of a platform: events in, frame time, pictures out. The game never
+// sees a backend. Two exist: SDL (a window, real time, a sound card) and headless (no window,
+// simulated time, drawing only for requested screenshots). An Android port adds a third.
+#include <string>
+
+namespace engine {
+
+class Engine;
+class DrawList;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Opens the platform and tells the engine its screen size and text metrics. False with a log
+  // line when it cannot.
+  virtual bool Open(Engine& engine) = 0;
+  virtual void Close() = 0;
+  // Moves the platform's pending input and application events into the engine.
+  virtual void PollEvents(Engine& engine) = 0;
+  // Waits as the platform paces frames and returns the seconds this frame stands for.
+  virtual double NextFrameDelta(Engine& engine) = 0;
+  // Whether frame `frame` needs drawing at all.
+  virtual bool WantsDraw(int frame) = 0;
+  virtual void Present(const DrawList& list) = 0;
+  // Draws the list off screen (or reads back the window) and writes a PNG. False on failure.
+  virtual bool Screenshot(const DrawList& list, const std::string& pngPath) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,195 @@
+#include "platform/engine/backend/sdl/SdlDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+int StyleKey(FontStyle s) { return s == FontStyle::Bold ? 1 : 0; }
+
+int PixelSize(float size) { return std::clamp(static_cast<int>(std::lround(size)), 4, 400); }
+
+constexpr int kEvictAfterFrames = 600;
+
+}  // namespace
+
+SdlDrawer::~SdlDrawer() {
+  ForgetRenderer();
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+}
+
+std::string SdlDrawer::FindFont(bool bold) {
+  const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/", "/usr/share/fonts/TTF/"}) {
+    std::string path = std::string(dir) + name;
+    if (std::filesystem::exists(path)) return path;
+  }
+  return {};
+}
+
+bool SdlDrawer::Open(const std::string& regularFont, const std::string& boldFont) {
+  regularPath_ = regularFont;
+  boldPath_ = boldFont.empty() ? regularFont : boldFont;
+  if (!Font(FontStyle::Regular, 32)) {
+    Log::Error(Format("Cannot open the UI font {0}: {1}", regularPath_, TTF_GetError()));
+    return false;
+  }
+  return true;
+}
+
+TTF_Font* SdlDrawer::Font(FontStyle style, int px) {
+  auto key = std::make_pair(StyleKey(style), px);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  const std::string& path = style == FontStyle::Bold ? boldPath_ : regularPath_;
+  TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
+  if (!f) return nullptr;
+  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  fonts_[key] = f;
+  return f;
+}
+
+Vector2 SdlDrawer::Measure(const std::string& text, FontStyle style, float size) {
+  TTF_Font* f = Font(style, PixelSize(size));
+  if (!f || text.empty()) return {0, f ? static_cast<float>(TTF_FontHeight(f)) : size * 1.2f};
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return {0, size * 1.2f};
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+float SdlDrawer::LineHeight(FontStyle style, float size) {
+  TTF_Font* f = Font(style, PixelSize(size));
+  return f ? static_cast<float>(TTF_FontLineSkip(f)) : size * 1.2f;
+}
+
+SDL_Texture* SdlDrawer::DeviceTexture(SDL_Renderer* r, TextureId id, const TextureStore& store) {
+  const TextureData* data = store.Get(id);
+  if (!data) return nullptr;
+  DeviceTex& dt = textures_[id];
+  if (!dt.texture || dt.version != data->version) {
+    if (dt.texture) SDL_DestroyTexture(dt.texture);
+    dt.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, data->width, data->height);
+    if (dt.texture) {
+      SDL_UpdateTexture(dt.texture, nullptr, data->pixels.data(), data->width * 4);
+      SDL_SetTextureBlendMode(dt.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(dt.texture, SDL_ScaleModeLinear);
+    }
+    dt.version = data->version;
+  }
+  dt.lastUsed = frame_;
+  return dt.texture;
+}
+
+SDL_Texture* SdlDrawer::TextTexture(SDL_Renderer* r, const TextRun& run, int& w, int& h) {
+  int px = PixelSize(run.size);
+  auto key = std::make_tuple(run.text, StyleKey(run.style), px);
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    TTF_Font* f = Font(run.style, px);
+    if (!f) return nullptr;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return nullptr;
+    TextTex tt;
+    tt.texture = SDL_CreateTextureFromSurface(r, s);
+    tt.w = s->w;
+    tt.h = s->h;
+    SDL_FreeSurface(s);
+    if (!tt.texture) return nullptr;
+    SDL_SetTextureBlendMode(tt.texture, SDL_BLENDMODE_BLEND);
+    it = texts_.emplace(key, tt).first;
+  }
+  it->second.lastUsed = frame_;
+  w = it->second.w;
+  h = it->second.h;
+  return it->second.texture;
+}
+
+void SdlDrawer::EvictUnused() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlDrawer::ForgetRenderer() {
+  for (auto& [id, dt] : textures_)
+    if (dt.texture) SDL_DestroyTexture(dt.texture);
+  textures_.clear();
+  for (auto& [key, tt] : texts_)
+    if (tt.texture) SDL_DestroyTexture(tt.texture);
+  texts_.clear();
+}
+
+void SdlDrawer::Draw(SDL_Renderer* r, const DrawList& list, const TextureStore& store, int height) {
+  ++frame_;
+  const float H = static_cast<float>(height);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  std::vector<SDL_Rect> clips;
+  auto applyClip = [&]() {
+    if (clips.empty())
+      SDL_RenderSetClipRect(r, nullptr);
+    else
+      SDL_RenderSetClipRect(r, &clips.back());
+  };
+  for (const DrawCommand& cmd : list.commands) {
+    switch (cmd.kind) {
+      case DrawCommand::Kind::Triangles: {
+        SDL_Texture* tex = cmd.texture ? DeviceTexture(r, cmd.texture, store) : nullptr;
+        if (cmd.texture && !tex) break;  // a texture that is gone draws nothing rather than a blot
+        vertices_.clear();
+        vertices_.reserve(cmd.indexCount);
+        for (uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount && i < list.indices.size(); ++i) {
+          uint32_t vi = list.indices[i];
+          if (vi >= list.vertices.size()) continue;
+          const DrawVertex& v = list.vertices[vi];
+          vertices_.push_back(SDL_Vertex{SDL_FPoint{v.position.x, H - v.position.y},
+                                         SDL_Color{Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
+                                         SDL_FPoint{v.uv.x, v.uv.y}});
+        }
+        if (vertices_.size() >= 3)
+          SDL_RenderGeometry(r, tex, vertices_.data(), static_cast<int>(vertices_.size() / 3 * 3), nullptr, 0);
+        break;
+      }
+      case DrawCommand::Kind::Text: {
+        if (cmd.text >= list.texts.size()) break;
+        const TextRun& run = list.texts[cmd.text];
+        int w = 0, h = 0;
+        SDL_Texture* tex = TextTexture(r, run, w, h);
+        if (!tex) break;
+        SDL_SetTextureColorMod(tex, Byte(run.color.r), Byte(run.color.g), Byte(run.color.b));
+        SDL_SetTextureAlphaMod(tex, Byte(run.color.a));
+        SDL_FRect dst{run.topLeft.x, H - run.topLeft.y, static_cast<float>(w), static_cast<float>(h)};
+        SDL_RenderCopyF(r, tex, nullptr, &dst);
+        break;
+      }
+      case DrawCommand::Kind::PushClip: {
+        const Rect& c = cmd.clip;
+        int x0 = static_cast<int>(std::floor(std::max(c.x, -1.0f)));
+        int x1 = static_cast<int>(std::ceil(std::min(c.xMax(), 1e6f)));
+        int y0 = static_cast<int>(std::floor(std::max(H - c.yMax(), -1.0f)));
+        int y1 = static_cast<int>(std::ceil(std::min(H - c.y, 1e6f)));
+        clips.push_back(SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+        applyClip();
+        break;
+      }
+      case DrawCommand::Kind::PopClip:
+        if (!clips.empty()) clips.pop_back();
+        applyClip();
+        break;
+    }
+  }
+  SDL_RenderSetClipRect(r, nullptr);
+  if (frame_ % 120 == 0) EvictUnused();
+}
+
+}  // namespace engine
