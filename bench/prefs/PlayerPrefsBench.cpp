@@ -28,7 +28,8 @@ std::vector<std::string> Keys() {
 class BenchStore {
  public:
   BenchStore() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "trilane-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "trilane-bench-XXXXXX").string();
     folder_ = mkdtemp(pattern.data()) != nullptr ? pattern : "trilane-bench";
     engine::Log::SetEcho(false);
     prefs_ = std::make_unique<engine::PlayerPrefs>(folder_, [] { return engine::DateTime{}; });

@@ -26,11 +26,12 @@ std::string NumberText(T value) {
   return std::string(buf, end);
 }
 
-// Exact sameness: floats by their bits, so that -0 replaces 0 and a NaN is not lost.
+// Exact sameness: floats by their bits, so that -0 replaces 0 and rewriting a NaN queues nothing.
 bool Same(const PrefValue& a, const PrefValue& b) {
   if (a.index() != b.index()) return false;
-  if (a.index() == 1) return std::bit_cast<std::uint32_t>(std::get<1>(a)) == std::bit_cast<std::uint32_t>(std::get<1>(b));
-  return a == b;
+  if (a.index() != 1) return a == b;
+  auto bits = [](const PrefValue& v) { return std::bit_cast<std::uint32_t>(std::get<1>(v)); };
+  return bits(a) == bits(b);
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ std::optional<PrefValue> ReadValue(sqlite3_stmt* statement) {
       if (valueType != SQLITE_INTEGER) return std::nullopt;
       sqlite3_int64 bits = sqlite3_column_int64(statement, 2);
       if (bits < 0 || bits > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-      return PrefValue(std::in_place_index<1>, std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+      auto pattern = static_cast<std::uint32_t>(bits);
+      return PrefValue(std::in_place_index<1>, std::bit_cast<float>(pattern));
     }
     case static_cast<int>(PrefType::String):
       if (valueType != SQLITE_BLOB && valueType != SQLITE_TEXT) return std::nullopt;
@@ -173,13 +174,16 @@ PrefsDatabase::OpenOutcome PrefsDatabase::OpenExisting(const std::string& path, 
     Close();
     return OpenOutcome::Damaged;
   }
-  if (!Configure() || !Load(values) || !Prepare()) {
+  // A file the process may not write is still read, not set aside: its values are sound, and
+  // Configure would fail only for want of writing.
+  bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+  if (!(readOnly || Configure()) || !Load(values) || !Prepare()) {
     reason = lastError_;
     OpenOutcome outcome = IsBusy(lastCode_) ? OpenOutcome::Unavailable : OpenOutcome::Damaged;
     Close();
     return outcome;
   }
-  if (sqlite3_db_readonly(db_, "main") == 1) {
+  if (readOnly) {
     Log::Errorf("Preference store {0} is read-only; changes will not be saved", path);
   }
   return OpenOutcome::Ready;

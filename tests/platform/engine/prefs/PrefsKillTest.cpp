@@ -1,7 +1,7 @@
 // The store against a process killed with SIGKILL: what a frame committed is there afterwards,
 // and a frame is never found half written.
-#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,8 +32,12 @@ class Child {
     int fds[2];
     if (pipe(fds) != 0) return;
     std::string writeFd = std::to_string(fds[1]);
+    pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+      // Dies with the test, should the test itself die before killing it.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(127);
       close(fds[0]);
       execl(PREFS_TEST_CHILD, PREFS_TEST_CHILD, folder.c_str(), writeFd.c_str(), mode.c_str(),
             static_cast<char*>(nullptr));

@@ -18,7 +18,8 @@ inline DateTime FixedTime() { return DateTime{2026, 12, 22, 10, 15, 0, 250}; }
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "trilane-prefs-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "trilane-prefs-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~TempFolder() {
@@ -63,7 +64,9 @@ class LogCapture {
     for (const Line& line : lines_) {
       if (line.level != level) continue;
       bool all = true;
-      for (const std::string& piece : pieces) all = all && line.text.find(piece) != std::string::npos;
+      for (const std::string& piece : pieces) {
+        all = all && line.text.find(piece) != std::string::npos;
+      }
       if (all) ++n;
     }
     return n;
