@@ -1,0 +1,181 @@
+#include "platform/engine/audio/AudioClip.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+// libsndfile reads in-memory bytes through these callbacks (sf_open_virtual).
+struct MemoryFile {
+  std::span<const std::uint8_t> bytes;
+  sf_count_t position = 0;
+};
+
+sf_count_t MemoryLength(void* user) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size()); }
+
+sf_count_t MemorySeek(sf_count_t offset, int whence, void* user) {
+  auto* file = static_cast<MemoryFile*>(user);
+  sf_count_t size = static_cast<sf_count_t>(file->bytes.size());
+  sf_count_t base = whence == SEEK_CUR ? file->position : (whence == SEEK_END ? size : 0);
+  sf_count_t target = base + offset;
+  if (target < 0 || target > size) return -1;
+  file->position = target;
+  return target;
+}
+
+sf_count_t MemoryRead(void* out, sf_count_t count, void* user) {
+  auto* file = static_cast<MemoryFile*>(user);
+  sf_count_t size = static_cast<sf_count_t>(file->bytes.size());
+  sf_count_t n = std::clamp<sf_count_t>(size - file->position, 0, std::max<sf_count_t>(count, 0));
+  if (n > 0) std::memcpy(out, file->bytes.data() + file->position, static_cast<size_t>(n));
+  file->position += n;
+  return n;
+}
+
+sf_count_t MemoryWrite(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t MemoryTell(void* user) { return static_cast<MemoryFile*>(user)->position; }
+
+std::string StemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+// Reads every frame of an opened file. The frame count in the header is only a hint: a damaged
+// file may hold fewer frames (truncation) and an MP3 without a length tag holds an estimate.
+// `name` becomes the clip's name; `label` names the source in messages (the path, for files).
+AudioClip::DecodeResult ReadAll(SNDFILE* file, const SF_INFO& info, const std::string& name, const std::string& label) {
+  AudioClip::DecodeResult result;
+  if (info.channels < 1 || info.channels > AudioClip::kMaxChannels) {
+    result.error = Format("Audio clip \"{0}\" has {1} channels; 1 to {2} are supported", label,
+                          info.channels, AudioClip::kMaxChannels);
+    return result;
+  }
+  if (info.samplerate < 1 || info.samplerate > 384000) {
+    result.error = Format("Audio clip \"{0}\" has an impossible sample rate of {1} Hz", label, info.samplerate);
+    return result;
+  }
+  const int channels = info.channels;
+  const sf_count_t maxFrames = static_cast<sf_count_t>(info.samplerate) * AudioClip::kMaxSeconds;
+  const sf_count_t declared = info.frames;
+  // libsndfile's MP3 and Vorbis readers misbehave on huge single calls; read in bounded chunks.
+  constexpr sf_count_t kChunkFrames = 65536;
+
+  std::vector<float> pcm;
+  if (declared > 0 && declared <= maxFrames) pcm.reserve(static_cast<size_t>(declared * channels));
+  sf_count_t total = 0;
+  for (;;) {
+    if (total >= maxFrames) {
+      result.error = Format("Audio clip \"{0}\" is longer than {1} minutes and was refused", label,
+                            AudioClip::kMaxSeconds / 60);
+      return result;
+    }
+    pcm.resize(static_cast<size_t>((total + kChunkFrames) * channels));
+    sf_count_t got = sf_readf_float(file, pcm.data() + total * channels, kChunkFrames);
+    if (got <= 0) break;
+    total += got;
+  }
+  pcm.resize(static_cast<size_t>(total * channels));
+  pcm.shrink_to_fit();
+
+  const int error = sf_error(file);
+  if (total == 0) {
+    result.error = error != SF_ERR_NO_ERROR
+                       ? Format("Audio clip \"{0}\" could not be decoded: {1}", label, sf_strerror(file))
+                       : Format("Audio clip \"{0}\" contains no audio frames (empty or truncated)", label);
+    return result;
+  }
+
+  // A WAV whose data chunk is cut short: libsndfile shortens the frame count itself and notes
+  // the declared size in its log ("data : 88200 (should be 44100)").
+  char log[2048] = {};
+  sf_command(file, SFC_GET_LOG_INFO, log, sizeof log);
+  const bool shortChunk = std::strstr(log, "should be") != nullptr;
+  const bool shortStream = declared > 0 && declared < maxFrames && total < declared;
+  if (shortStream || shortChunk || error != SF_ERR_NO_ERROR) {
+    result.warning = shortStream
+        ? Format("Audio clip \"{0}\" is truncated: decoded {1} of {2} frames ({3} s); playing what is there",
+                 label, total, declared, static_cast<double>(total) / info.samplerate)
+        : Format("Audio clip \"{0}\" is damaged or truncated; playing the {1} frames ({2} s) that decode",
+                 label, total, static_cast<double>(total) / info.samplerate);
+    Log::Warning(result.warning);
+  }
+  result.clip = AudioClip::FromPcm(name, channels, info.samplerate, std::move(pcm));
+  if (!result.clip) result.error = Format("Audio clip \"{0}\" could not be built", label);
+  return result;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> pcm)
+    : name_(std::move(name)),
+      channels_(channels),
+      frequency_(frequency),
+      samples_(static_cast<int>(pcm.size() / static_cast<size_t>(channels))),
+      pcm_(std::move(pcm)) {}
+
+std::shared_ptr<const AudioClip> AudioClip::FromPcm(std::string name, int channels, int frequency,
+                                                    std::vector<float> interleaved) {
+  if (channels < 1 || channels > kMaxChannels || frequency < 1 || frequency > 384000 ||
+      interleaved.size() % static_cast<size_t>(channels) != 0 ||
+      interleaved.size() / static_cast<size_t>(channels) > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    Log::Errorf("Audio clip \"{0}\": impossible PCM layout ({1} channels, {2} Hz, {3} values)", name, channels,
+                frequency, interleaved.size());
+    return nullptr;
+  }
+  return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), channels, frequency, std::move(interleaved)));
+}
+
+AudioClip::DecodeResult AudioClip::DecodeFile(const std::string& path) {
+  DecodeResult result;
+  const std::string name = StemOf(path);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    result.error = Format("Audio file \"{0}\" was not found", path);
+    return result;
+  }
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    result.error = Format("Audio file \"{0}\" is not a regular file", path);
+    return result;
+  }
+  if (std::filesystem::file_size(path, ec) == 0) {
+    result.error = Format("Audio file \"{0}\" is empty", path);
+    return result;
+  }
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) {
+    result.error = Format("Audio file \"{0}\" is not a readable audio file ({1})", path, sf_strerror(nullptr));
+    return result;
+  }
+  result = ReadAll(file, info, name, path);
+  sf_close(file);
+  return result;
+}
+
+AudioClip::DecodeResult AudioClip::DecodeMemory(std::span<const std::uint8_t> bytes, const std::string& name) {
+  DecodeResult result;
+  if (bytes.empty()) {
+    result.error = Format("Audio clip \"{0}\" is empty (0 bytes)", name);
+    return result;
+  }
+  MemoryFile memory{bytes, 0};
+  SF_VIRTUAL_IO io{MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
+  SF_INFO info{};
+  SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
+  if (!file) {
+    result.error = Format("Audio clip \"{0}\" is not readable audio ({1})", name, sf_strerror(nullptr));
+    return result;
+  }
+  result = ReadAll(file, info, name, name);
+  sf_close(file);
+  return result;
+}
+
+}  // namespace engine
