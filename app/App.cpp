@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/input/InputScript.h"
 #include "platform/engine/backend/headless/HeadlessBackend.h"
 #include "platform/engine/backend/sdl/SdlBackend.h"
 #include "platform/engine/prefs/PlayerPrefs.h"
@@ -109,6 +110,22 @@ int App::Run() {
   engine::GameObject* keeper = engine.scenes().activeScene()->CreateObject("PrefsKeeper");
   keeper->AddComponent<PauseCommit>()->prefs = &prefs;
 
+  std::unique_ptr<engine::InputScript> script;
+  if (!options_.inputFile.empty()) {
+    script = std::make_unique<engine::InputScript>(engine, engine::InputScript::Locator{});
+    std::string error;
+    if (!script->LoadFile(options_.inputFile, error)) {
+      engine::Log::Error(error);
+      return 1;
+    }
+    script->Start();
+  }
+  std::unique_ptr<engine::InputRecorder> recorder;
+  if (!options_.recordFile.empty()) {
+    recorder = std::make_unique<engine::InputRecorder>(engine, options_.recordFile);
+    if (!recorder->ok()) return 1;
+  }
+
   engine::DrawList list;
   int status = 0;
   for (;;) {
@@ -130,7 +147,7 @@ int App::Run() {
           status = 1;
         }
       }
-      if (!headless) backend->Present(list);
+      if (!headless && !shoot) backend->Present(list);  // a window screenshot has presented already
     }
     engine.EndFrame();
 
@@ -141,6 +158,10 @@ int App::Run() {
       case RunLimit::Kind::Frames: stop = frame >= until.count; break;
       case RunLimit::Kind::Seconds: stop = engine.time().unscaledTime + 1e-9 >= until.seconds; break;
       case RunLimit::Kind::Results: stop = engine.MarkCount("result") >= until.count; break;
+    }
+    if (script && script->failed()) {
+      status = 1;
+      break;
     }
     if (stop) break;
     if (engine.quitRequested()) break;

@@ -60,14 +60,19 @@ bool HeadlessBackend::WantsDraw(int frame) {
   return std::find(drawFrames_.begin(), drawFrames_.end(), frame) != drawFrames_.end();
 }
 
-bool HeadlessBackend::DrawToPixels(const DrawList& list, std::vector<uint8_t>& rgba) {
-  if (!renderer_ || !engine_) return false;
+void HeadlessBackend::Present(const DrawList& list) {
+  if (!renderer_ || !engine_) return;
   const Color& c = list.clearColor;
   SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
                          static_cast<Uint8>(c.b * 255), 255);
   SDL_RenderClear(renderer_);
   drawer_->Draw(renderer_, list, engine_->textures(), height_);
   SDL_RenderPresent(renderer_);
+}
+
+bool HeadlessBackend::DrawToPixels(const DrawList& list, std::vector<uint8_t>& rgba) {
+  if (!renderer_ || !engine_) return false;
+  Present(list);
   rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
   SDL_LockSurface(surface_);
   for (int y = 0; y < height_; ++y) {

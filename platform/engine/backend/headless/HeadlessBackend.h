@@ -27,10 +27,11 @@ class HeadlessBackend : public Backend {
   void PollEvents(Engine& engine) override {}
   double NextFrameDelta(Engine& engine) override { return 1.0 / fps_; }
   bool WantsDraw(int frame) override;
-  void Present(const DrawList& list) override {}
+  // Draws into the off-screen target (nothing is shown; benchmarks measure this).
+  void Present(const DrawList& list) override;
   bool Screenshot(const DrawList& list, const std::string& pngPath) override;
 
-  // Draws the list into RGBA8 pixels (rows from the top); used by screenshots and benchmarks.
+  // Draws the list into RGBA8 pixels (rows from the top), for screenshots.
   bool DrawToPixels(const DrawList& list, std::vector<uint8_t>& rgba);
 
  private:

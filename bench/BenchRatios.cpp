@@ -1,0 +1,38 @@
+#include "bench/BenchRatios.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+
+namespace bench {
+namespace {
+
+// Prints as the console reporter does, and keeps each case's real time per iteration.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
+        times[r.run_name.function_name] = r.GetAdjustedRealTime();
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const auto& [name, base] : ratios) {
+    auto a = reporter.times.find(name), b = reporter.times.find(base);
+    if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;
+    std::printf("ratio %s / %s = %.3f\n", name.c_str(), base.c_str(), a->second / b->second);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace bench

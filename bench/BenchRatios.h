@@ -1,0 +1,14 @@
+#pragma once
+// Runs the registered benchmarks, then prints each named case as a ratio to its baseline from
+// the same run:   ratio BM_TitleCardFrame / BM_BareSdlLoop = 3.21
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bench {
+
+using Ratio = std::pair<std::string, std::string>;  // (case, baseline), benchmark names
+
+int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios);
+
+}  // namespace bench

@@ -1,0 +1,109 @@
+#include "platform/engine/input/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Format.h"
+#include "platform/engine/core/GameObject.h"
+
+namespace engine {
+namespace {
+
+// Objects stand at their transform's x, y in screen pixels; inactive ones are hidden.
+InputScript::Locator PixelLocator() {
+  return {[](const GameObject* o, Vector2& c) {
+            Vector3 p = o->transform.position();
+            c = {p.x, p.y};
+            return true;
+          },
+          [](const GameObject* o) { return o->activeInHierarchy(); }};
+}
+
+struct Replay : ::testing::Test {
+  Replay() {
+    engine.scenes().Register("Boot", 0, nullptr);
+    engine.scenes().LoadScene("Boot");
+    engine.input().recorder = [this](int frame, const TouchEvent& e) {
+      events.push_back(::engine::Format("{0}:{1}:{2}:{3},{4}", frame, e.finger, TouchPhaseName(e.phase), e.position.x, e.position.y));
+    };
+    GameObject* panel = GameObject::Create("StartPanel", nullptr);
+    GameObject* play = GameObject::Create("playButton", GameObject::Create("Buttons", panel));
+    play->transform.localPosition = {100, 200, 0};
+    GameObject* death = GameObject::Create("DeathPanel", nullptr);
+    GameObject::Create("continueButton", death)->transform.localPosition = {50, 60, 0};
+    death->SetActive(false);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.RunFrame(0.1);
+  }
+  std::vector<std::string> events;
+  Engine engine{EngineConfig{}};
+};
+
+TEST_F(Replay, TapsByPathPointAndFirstVisibleInOrder) {
+  InputScript script(engine, PixelLocator());
+  std::string error;
+  ASSERT_TRUE(script.LoadText(R"({"frame": 2, "tap": "StartPanel/playButton"}
+# a comment
+{"tap": [10, 20]}
+{"tap": ["DeathPanel/continueButton", "playButton"]}
+{"time": 1.0, "hold": {"at": [5, 5], "seconds": 0.3}})",
+                              error))
+      << error;
+  script.Start();
+  Frames(16);
+  EXPECT_FALSE(script.failed()) << script.error();
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        "2:0:began:100,200", "3:0:ended:100,200",  // tap: down one frame, up the next
+                        "4:0:began:10,20", "5:0:ended:10,20",      // the next line waits for the lift
+                        "6:0:began:100,200", "7:0:ended:100,200",  // the hidden panel is skipped
+                        "10:0:began:5,5", "13:0:ended:5,5"}));     // time 1.0 s, held 0.3 s
+}
+
+TEST_F(Replay, AfterWaitsForVisibilityAndTimesOutNamingTheLine) {
+  InputScript script(engine, PixelLocator());
+  std::string error;
+  ASSERT_TRUE(script.LoadText("{\"after\": \"DeathPanel/continueButton\", \"tap\": \"DeathPanel/continueButton\"}\n"
+                              "{\"after\": \"Nowhere\", \"timeout\": 0.5, \"tap\": [1, 1]}",
+                              error));
+  script.Start();
+  Frames(3);
+  EXPECT_TRUE(events.empty());
+  engine.scenes().activeScene()->FindRoot("DeathPanel")->SetActive(true);
+  Frames(3);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events[0], "5:0:began:50,60");  // seen on frame 4, tapped on frame 5
+  Frames(10);
+  EXPECT_TRUE(script.failed());
+  EXPECT_NE(script.error().find("input line 2"), std::string::npos) << script.error();
+}
+
+TEST_F(Replay, MalformedLinesAndMissingObjectsNameTheLine) {
+  struct Case {
+    const char* text;
+    const char* expect;
+  };
+  const Case parse[] = {
+      {"{\"tap\": \"a\"}\nnot json", "input line 2: not a JSON object"},
+      {"{\"frame\": 1}", "input line 1: say exactly one of tap, hold and touch"},
+      {"{\"touch\": {\"finger\": 0, \"phase\": \"wiggle\", \"x\": 1, \"y\": 2}}", "unknown touch phase wiggle"},
+      {"{\"frame\": 1, \"time\": 2, \"tap\": [1, 2]}", "at most one of frame, time and after"},
+  };
+  for (const Case& c : parse) {
+    InputScript script(engine, PixelLocator());
+    std::string error;
+    EXPECT_FALSE(script.LoadText(c.text, error));
+    EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+  }
+  InputScript script(engine, PixelLocator());
+  std::string error;
+  ASSERT_TRUE(script.LoadText("{\"tap\": \"DeathPanel/continueButton\"}", error));
+  script.Start();
+  Frames(2);
+  EXPECT_TRUE(script.failed());
+  EXPECT_NE(script.error().find("input line 1: the object is hidden"), std::string::npos) << script.error();
+}
+
+}  // namespace
+}  // namespace engine
