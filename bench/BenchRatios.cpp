@@ -29,7 +29,7 @@ int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
   for (const auto& [name, base] : ratios) {
     auto a = reporter.times.find(name), b = reporter.times.find(base);
     if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;
-    std::printf("ratio %s / %s = %.3f\n", name.c_str(), base.c_str(), a->second / b->second);
+    std::printf("ratio %s / %s = %.4g\n", name.c_str(), base.c_str(), a->second / b->second);
   }
   benchmark::Shutdown();
   return 0;
