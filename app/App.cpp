@@ -11,6 +11,8 @@
 #include "game/startup/GameScenes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/audio/AudioDevice.h"
+#include "platform/engine/audio/AudioMixer.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/backend/headless/HeadlessBackend.h"
@@ -74,6 +76,7 @@ int App::Run() {
   config.seed = options_.seed ? *options_.seed : (headless ? 1 : std::random_device{}());
   engine::Engine engine(config);
 
+  engine::AudioMixer mixer;  // before the backend, whose audio device must close first
   std::unique_ptr<engine::Backend> backend;
   engine::HeadlessBackend* headlessBackend = nullptr;
   if (!headless) {
@@ -94,6 +97,12 @@ int App::Run() {
     engine.time().targetFrameRate = static_cast<engine::SdlBackend*>(backend.get())->RefreshRate();
   }
   (void)headlessBackend;
+
+  engine::AudioDevice& audio = backend->OpenAudio(mixer);
+  engine.AddFrameHook(engine::FramePhase::PreUpdate, [&engine, &audio, &mixer] {
+    audio.Advance(engine.time().unscaledDeltaTime);
+    mixer.Update();
+  });
 
   engine::PlayerPrefs prefs(dataDir, [&engine] { return engine.clock().Now(); });
   engine.AddFrameHook(engine::FramePhase::EndOfFrame, [&prefs] { prefs.CommitFrame(); });
@@ -168,6 +177,7 @@ int App::Run() {
   }
   engine.Quit();
   prefs.Commit();
+  backend->CloseAudio();
   backend->Close();
   engine::Log::Info(engine::Format("Run ended after {0} frames", engine.time().frameCount));
   engine::Log::CloseFile();

@@ -2,10 +2,13 @@
 // What the frame loop sees of a platform: events in, frame time, pictures out. The game never
 // sees a backend. Two exist: SDL (a window, real time, a sound card) and headless (no window,
 // simulated time, drawing only for requested screenshots). An Android port adds a third.
+#include <memory>
 #include <string>
 
 namespace engine {
 
+class AudioDevice;
+class AudioMixer;
 class Engine;
 class DrawList;
 
@@ -25,6 +28,11 @@ class Backend {
   virtual void Present(const DrawList& list) = 0;
   // Draws the list off screen (or reads back the window) and writes a PNG. False on failure.
   virtual bool Screenshot(const DrawList& list, const std::string& pngPath) = 0;
+  // Opens this platform's sound output on `mixer` (which must outlive it). Never fails: without a
+  // sound card the backend falls back to a pulled device, and says so in the log. The frame loop
+  // calls the device's Advance once per frame.
+  virtual AudioDevice& OpenAudio(AudioMixer& mixer) = 0;
+  virtual void CloseAudio() = 0;
 };
 
 }  // namespace engine

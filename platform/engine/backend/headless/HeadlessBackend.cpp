@@ -43,7 +43,20 @@ bool HeadlessBackend::Open(Engine& engine) {
   return true;
 }
 
+AudioDevice& HeadlessBackend::OpenAudio(AudioMixer& mixer) {
+  CloseAudio();
+  audio_ = std::make_unique<HeadlessAudioDevice>(48000);
+  audio_->Open(mixer);
+  return *audio_;
+}
+
+void HeadlessBackend::CloseAudio() {
+  if (audio_) audio_->Close();
+  audio_.reset();
+}
+
 void HeadlessBackend::Close() {
+  CloseAudio();
   if (engine_ && drawer_) engine_->SetTextMetrics(nullptr);
   if (drawer_) drawer_->ForgetRenderer();
   if (renderer_) SDL_DestroyRenderer(renderer_);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/engine/Backend.h"
+#include "platform/engine/backend/headless/audio/HeadlessAudioDevice.h"
 #include "platform/engine/backend/sdl/SdlDrawer.h"
 
 namespace engine {
@@ -30,6 +31,8 @@ class HeadlessBackend : public Backend {
   // Draws into the off-screen target (nothing is shown; benchmarks measure this).
   void Present(const DrawList& list) override;
   bool Screenshot(const DrawList& list, const std::string& pngPath) override;
+  AudioDevice& OpenAudio(AudioMixer& mixer) override;
+  void CloseAudio() override;
 
   // Draws the list into RGBA8 pixels (rows from the top), for screenshots.
   bool DrawToPixels(const DrawList& list, std::vector<uint8_t>& rgba);
@@ -41,6 +44,7 @@ class HeadlessBackend : public Backend {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlDrawer> drawer_;
+  std::unique_ptr<HeadlessAudioDevice> audio_;
   bool ttfOpened_ = false;
 };
 

@@ -7,6 +7,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/backend/headless/audio/HeadlessAudioDevice.h"
+#include "platform/engine/backend/sdl/audio/SdlAudioDevice.h"
 
 namespace engine {
 namespace {
@@ -74,7 +76,25 @@ bool SdlBackend::Open(Engine& engine) {
   return true;
 }
 
+AudioDevice& SdlBackend::OpenAudio(AudioMixer& mixer) {
+  CloseAudio();
+  // 256 frames at 48 kHz: about 5 ms of buffer.
+  audio_ = std::make_unique<SdlAudioDevice>(48000, 256);
+  if (!audio_->Open(mixer)) {
+    Log::Warning("No sound card: the game runs silent, with audio time following frame time");
+    audio_ = std::make_unique<HeadlessAudioDevice>(48000);
+    audio_->Open(mixer);
+  }
+  return *audio_;
+}
+
+void SdlBackend::CloseAudio() {
+  if (audio_) audio_->Close();
+  audio_.reset();
+}
+
 void SdlBackend::Close() {
+  CloseAudio();
   if (engine_ && drawer_) engine_->SetTextMetrics(nullptr);
   if (drawer_) drawer_->ForgetRenderer();
   drawer_.reset();

@@ -27,6 +27,8 @@ class SdlBackend : public Backend {
   bool WantsDraw(int frame) override { return true; }
   void Present(const DrawList& list) override;
   bool Screenshot(const DrawList& list, const std::string& pngPath) override;
+  AudioDevice& OpenAudio(AudioMixer& mixer) override;
+  void CloseAudio() override;
 
   // The display's refresh rate in Hz (60 when unknown).
   int RefreshRate() const;
@@ -41,6 +43,7 @@ class SdlBackend : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlDrawer> drawer_;
+  std::unique_ptr<AudioDevice> audio_;
   SDL_Rect view_{0, 0, 0, 0};  // the 9:16 view inside the drawable, pixels, y down
   float pixelsPerWindowUnit_ = 1;
   Uint64 lastCounter_ = 0;
