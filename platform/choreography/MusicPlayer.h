@@ -1,0 +1,101 @@
+#pragma once
+// Plays a choreography's song on an AudioSource and delivers its events to the library's
+// listeners as playback passes them. Main thread only.
+//
+// Update() is called once per frame, after the audio device has advanced and before the game's
+// behaviours update (so that what they read is this frame's). Each Update delivers, in start
+// order and exactly once, every event whose start lies in [processed, now), where `now` is the
+// song position less the event delay, and then sets processed = now (GetProcessedSampleTime).
+// Events are delivered at their start; spans get no further calls.
+//
+// Jumps. Seeking (SeekToSample, Stop, LoadSong) restarts the span at the new position: events
+// before it are not delivered, events from it on are delivered (again, after a seek backwards) as
+// playback passes them. A source moved backwards behind the player's back (a loop, a seek on the
+// AudioSource itself) is treated the same way; a forward move is treated as playback.
+//
+// Event delay. Events, and the processed sample, trail the audio by the event delay (seconds of
+// real time, so delaySeconds × sampleRate × pitch song samples): set it to the output latency and
+// what the game shows lines up with what is heard. After a jump the processed sample holds at the
+// new position until the audio is that far past it. A frozen source (pitch 0) keeps the delay it
+// had, so freezing does not release the held-back events at once. When the clip has played to its
+// end, the held-back events are delivered at once: no later audio would release them.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/choreography/Choreography.h"
+#include "platform/engine/audio/AudioSource.h"
+
+namespace choreo {
+
+class Choreographer;
+
+class MusicPlayer {
+ public:
+  // The source must outlive the player. The player registers with the library; the library's
+  // first live player is its GetMusicPlayer().
+  MusicPlayer(Choreographer& library, engine::AudioSource& source);
+  ~MusicPlayer();
+  MusicPlayer(const MusicPlayer&) = delete;
+  MusicPlayer& operator=(const MusicPlayer&) = delete;
+
+  // Puts the song's clip on the source, stopped, at startSampleTime, and plays it if asked. False
+  // (with a log line, and no song loaded) for a null choreography or one without an audio clip.
+  bool LoadSong(std::shared_ptr<const Choreography> song, int startSampleTime, bool playImmediately);
+  // No song: the source stops and lets go of its clip.
+  void ClearSong();
+  const std::shared_ptr<const Choreography>& GetCurrentChoreography() const { return song_; }
+
+  // Play starts or resumes from the current position (from 0 once the clip has played out) and
+  // does nothing while already playing.
+  void Play();
+  void Pause();
+  // Stops and rewinds to sample 0.
+  void Stop();
+  bool IsPlaying() const;
+  void SeekToSample(int sampleTime);
+
+  // The song position: samples the output device has consumed, in the choreography's samples.
+  int GetCurrentSampleTime() const;
+  // The choreography's sample rate; 0 without a song.
+  int GetSampleRate() const;
+  // The sample up to which events have been processed (see above).
+  int GetProcessedSampleTime() const { return static_cast<int>(processed_); }
+
+  // Seconds, >= 0 (negative values are refused with a warning).
+  void SetEventDelayInSeconds(float seconds);
+  float GetEventDelayInSeconds() const { return eventDelaySeconds_; }
+  // Delivers now every event the audio has passed but the delay still holds back; the processed
+  // sample catches up with the song position. Nothing is pending after a seek backwards.
+  void FlushDelayedEvents();
+  // Forgets the processed span without delivering anything: processed = the song position.
+  void ResetTimings();
+
+  void Update();
+
+  engine::AudioSource& GetAudioSource() { return source_; }
+
+ private:
+  friend class Choreographer;
+
+  void DetachFromLibrary() { library_ = nullptr; }
+  std::int64_t ToSongSamples(std::int64_t clipFrames) const;
+  std::int64_t ToClipFrames(std::int64_t songSamples) const;
+  std::int64_t DelaySamples() const;
+  // Sets the processed sample and the track cursors to `sample` (a jump).
+  void Reposition(std::int64_t sample);
+  void Deliver(std::int64_t to);
+
+  Choreographer* library_ = nullptr;
+  engine::AudioSource& source_;
+  std::shared_ptr<const Choreography> song_;
+  std::vector<size_t> cursors_;  // per track: the first event not yet delivered
+  std::int64_t processed_ = 0;
+  std::int64_t lastSeen_ = 0;    // song position at the last look, to see backward jumps
+  float eventDelaySeconds_ = 0.0f;
+  float delayPitch_ = 1.0f;      // last non-zero pitch, for the delay
+  std::uint64_t epoch_ = 0;      // changes on every jump, so a delivery run knows it was moved
+  bool delivering_ = false;
+};
+
+}  // namespace choreo
