@@ -1,6 +1,7 @@
 #include "platform/catalog/AssetCatalog.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/catalog/AddressResolver.h"
 #include "platform/engine/Log.h"
@@ -116,7 +117,13 @@ std::shared_ptr<Operation> AssetCatalog::StartLoad(const std::string& address, R
       Resolution found;
       return table->Resolve(other, found, otherError) && AddressResolver::ReadFile(found.file, other, bytes, otherError);
     };
-    return decode(file);
+    try {
+      return decode(file);
+    } catch (const std::exception& e) {
+      return DecodeFailure(file, e.what());
+    } catch (...) {
+      return DecodeFailure(file, "the decoder threw");
+    }
   });
   return op;
 }

@@ -20,9 +20,10 @@
 // it. So a run is repeatable frame for frame, on any machine.
 //
 // Catalog operations (InitializeAsync, CheckForCatalogUpdates, UpdateCatalogs) run one at a time
-// in the order asked; each waits for the previous one to complete. Loads and download sizes
-// resolve their address when asked, against the catalog state of that moment. Every operation
-// other than InitializeAsync fails with NotInitialized until an initialisation has completed.
+// in the order asked; each waits for the previous one to complete, so a check asked right after
+// InitializeAsync sees its result. Loads and download sizes resolve their address when asked,
+// against the catalog state of that moment, and fail with NotInitialized when no initialisation
+// has completed yet.
 //
 // Lifetime. Destroying the catalogue drops work not started, waits for running reads and decodes
 // and joins the workers; no callback runs after that.
@@ -88,8 +89,8 @@ class AssetCatalog {
   Handle<std::vector<std::uint8_t>> LoadBinaryAsync(const std::string& address);
   // Decoded to RGBA8 on the worker (Picture::Decode).
   Handle<Picture> LoadPictureAsync(const std::string& address);
-  // The file decoded by decode on a worker thread: a null result fails the load with
-  // DecodeFailed and the decoder's reason.
+  // The file decoded by decode on a worker thread: a null result, or an exception, fails the load
+  // with DecodeFailed and the decoder's reason.
   template <typename T>
   Handle<T> LoadAsync(const std::string& address, Decoder<T> decode);
 

@@ -168,6 +168,7 @@ TEST_F(LoadTest, DecoderFailuresReportDecodeFailedWithTheReason) {
   EXPECT_NE(refused.Error().message.find("Assets/_Data/Json/bd_const.json"), std::string::npos);
   EXPECT_EQ(throwing.Error().code, ErrorCode::DecodeFailed);
   EXPECT_NE(throwing.Error().message.find("decoder blew up"), std::string::npos);
+  EXPECT_NE(throwing.Error().message.find("Assets/_Data/Json/bd_const.json"), std::string::npos);
   EXPECT_EQ(throwing.Error().address, "Assets/_Data/Json/bd_const.json");
   EXPECT_EQ(notPicture.Error().code, ErrorCode::DecodeFailed);
   EXPECT_EQ(noDecoder.Error().code, ErrorCode::DecodeFailed);
