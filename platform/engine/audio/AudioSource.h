@@ -8,11 +8,11 @@
 // seconds of the clip. While playing, the position is what the output device has consumed (see
 // AudioMixer), so it moves in steps of one device buffer and never runs ahead of the sound.
 //
-// Transport: Play() starts from the current position when stopped or paused-then-played, resumes
-// when paused, and starts again from frame 0 when the source is playing or has played to its end.
-// Pause() keeps the position, UnPause() resumes only a paused source, Stop() rewinds to frame 0.
-// A non-looping source that reaches the end of its clip stops there (isPlaying false, timeSamples
-// = clip length).
+// Transport: Play() resumes a paused source, starts a stopped one from its position (from frame 0
+// if that is the end of the clip), and starts a playing or played-out one again from frame 0 (a
+// hit sound retriggers). Pause() keeps the position, UnPause() resumes only a paused source,
+// Stop() rewinds to frame 0. A non-looping source that reaches the end of its clip stops there
+// (isPlaying false, timeSamples = clip length).
 #include <cstdint>
 #include <memory>
 
