@@ -9,6 +9,7 @@
 #include <random>
 
 #include "game/startup/GameScenes.h"
+#include "platform/catalog/AssetCatalog.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/audio/AudioDevice.h"
@@ -113,6 +114,10 @@ int App::Run() {
     }
     void OnApplicationQuit() override { prefs->Commit(); }
   };
+
+  std::string contentDir = options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
+  catalog::AssetCatalog assets(catalog::CatalogSettings{contentDir, fs::path(dataDir) / "packs", 2, 1u << 20});
+  engine.AddFrameHook(engine::FramePhase::PreUpdate, [&assets] { assets.Pump(); });
 
   RegisterGameScenes(engine);
   if (!engine.scenes().LoadScene(0)) return 1;
