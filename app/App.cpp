@@ -25,6 +25,10 @@ namespace trilane {
 
 namespace fs = std::filesystem;
 
+namespace {
+constexpr double kMaxWaitForResult = 1800;  // seconds of run time
+}
+
 App::App(AppOptions options) : options_(std::move(options)) {}
 
 std::string App::DefaultDataDir() {
@@ -172,6 +176,13 @@ int App::Run() {
       case RunLimit::Kind::Frames: stop = frame >= until.count; break;
       case RunLimit::Kind::Seconds: stop = engine.time().unscaledTime + 1e-9 >= until.seconds; break;
       case RunLimit::Kind::Results: stop = engine.MarkCount("result") >= until.count; break;
+    }
+    // Simulated time costs little, but a headless run waiting for a results screen that never
+    // comes must still end.
+    if (headless && until.kind == RunLimit::Kind::Results && !stop && engine.time().unscaledTime > kMaxWaitForResult) {
+      engine::Log::Error(engine::Format("No results screen after {0} s of play; stopping", kMaxWaitForResult));
+      status = 1;
+      stop = true;
     }
     if (script && script->failed()) {
       status = 1;
