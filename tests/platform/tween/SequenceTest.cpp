@@ -8,7 +8,7 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-struct Sequences : TweenFixture {
+struct TweenSequences : TweenFixture {
   // A linear step that logs its start and completion under `name`.
   Tween Step(const std::string& name, float& value, float to, double seconds) {
     return tweens.To([&value] { return value; }, [&value](float v) { value = v; }, to, seconds)
@@ -21,7 +21,7 @@ struct Sequences : TweenFixture {
   }
 };
 
-TEST_F(Sequences, StepsRunInTimelineOrderAndChainFromWhereThePreviousEnded) {
+TEST_F(TweenSequences, StepsRunInTimelineOrderAndChainFromWhereThePreviousEnded) {
   float x = 0, scale = 1;
   TweenSequence seq = tweens.NewSequence();
   seq.Append(Step("a", x, 1, 0.2))
@@ -47,7 +47,7 @@ TEST_F(Sequences, StepsRunInTimelineOrderAndChainFromWhereThePreviousEnded) {
   EXPECT_FALSE(seq.IsActive());
 }
 
-TEST_F(Sequences, OneFrameOverTheWholeTimelineStillRunsEveryStepInOrder) {
+TEST_F(TweenSequences, OneFrameOverTheWholeTimelineStillRunsEveryStepInOrder) {
   float x = 0;
   TweenSequence seq = tweens.NewSequence();
   seq.Append(Step("a", x, 1, 0.1)).AppendCallback(Note("between")).Append(Step("b", x, 5, 0.1));
@@ -57,7 +57,7 @@ TEST_F(Sequences, OneFrameOverTheWholeTimelineStillRunsEveryStepInOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"a start", "a done", "between", "b start", "b done", "sequence done"}));
 }
 
-TEST_F(Sequences, RestartLoopsReplayTheStepsFromTheirStartPoses) {
+TEST_F(TweenSequences, RestartLoopsReplayTheStepsFromTheirStartPoses) {
   float x = 0;
   TweenSequence seq = tweens.NewSequence();
   seq.Append(Step("a", x, 2, 0.2)).AppendCallback(Note("end of loop"));
@@ -76,7 +76,7 @@ TEST_F(Sequences, RestartLoopsReplayTheStepsFromTheirStartPoses) {
                                            "sequence done"}));
 }
 
-TEST_F(Sequences, YoyoLoopsPlayBackwardsWithoutCallbacks) {
+TEST_F(TweenSequences, YoyoLoopsPlayBackwardsWithoutCallbacks) {
   float x = 0;
   TweenSequence seq = tweens.NewSequence();
   seq.Append(Step("a", x, 1, 0.2)).Append(Step("b", x, 3, 0.2)).InsertCallback(0.3, Note("at 0.3"));
@@ -94,7 +94,7 @@ TEST_F(Sequences, YoyoLoopsPlayBackwardsWithoutCallbacks) {
   EXPECT_EQ(log, (std::vector<std::string>{"sequence done"}));
 }
 
-TEST_F(Sequences, KillingTheSequenceOrAStepFromACallback) {
+TEST_F(TweenSequences, KillingTheSequenceOrAStepFromACallback) {
   float x = 0, y = 0;
   TweenSequence seq = tweens.NewSequence();
   Tween stepB = Step("b", y, 1, 0.2);
@@ -127,7 +127,7 @@ TEST_F(Sequences, KillingTheSequenceOrAStepFromACallback) {
   EXPECT_EQ(tweens.activeCount(), 0);
 }
 
-TEST_F(Sequences, AStepOnADestroyedObjectIsDroppedAndTheRestGoesOn) {
+TEST_F(TweenSequences, AStepOnADestroyedObjectIsDroppedAndTheRestGoesOn) {
   GameObject* coin = GameObject::Create("Coin", nullptr);
   float y = 0;
   TweenSequence seq = tweens.NewSequence();
@@ -148,7 +148,7 @@ TEST_F(Sequences, AStepOnADestroyedObjectIsDroppedAndTheRestGoesOn) {
   EXPECT_EQ(box->transform.localPosition, Vector3::zero());
 }
 
-TEST_F(Sequences, NestedSequencesAndRefusedSteps) {
+TEST_F(TweenSequences, NestedSequencesAndRefusedSteps) {
   engine::Log::SetEcho(false);
   float x = 0, y = 0;
   TweenSequence inner = tweens.NewSequence();
