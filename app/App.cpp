@@ -10,6 +10,7 @@
 
 #include "game/startup/GameScenes.h"
 #include "platform/catalog/AssetCatalog.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/audio/AudioDevice.h"
@@ -81,6 +82,7 @@ int App::Run() {
   config.seed = options_.seed ? *options_.seed : (headless ? 1 : std::random_device{}());
   engine::Engine engine(config);
 
+  tween::TweenManager tweens;  // after the engine, gone before it
   engine::AudioMixer mixer;  // before the backend, whose audio device must close first
   std::unique_ptr<engine::Backend> backend;
   engine::HeadlessBackend* headlessBackend = nullptr;
