@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/songgen/SongSpec.h"
+
+namespace songgen {
+
+// The list of demo songs (content/songs.json). Loading checks every field and refuses the whole
+// list on the first fault, with a message that names the song and the field.
+class SongList {
+public:
+    bool Load(const std::filesystem::path& path, std::string& error);
+    bool Parse(const std::string& text, std::string& error);
+
+    const std::vector<SongSpec>& Songs() const { return songs_; }
+    const SongSpec* Find(const std::string& name) const;
+    const SongSpec* Guide() const;
+
+    static const char* ModeName(Mode mode);
+    static const char* MoodName(Mood mood);
+
+private:
+    std::vector<SongSpec> songs_;
+};
+
+}  // namespace songgen
