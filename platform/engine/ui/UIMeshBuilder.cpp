@@ -1,0 +1,163 @@
+#include "platform/engine/ui/UIMeshBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr float kDegToRad = Mathf::PI / 180.0f;
+
+float NormalizeDegrees(float d) {
+  d = std::fmod(d, 360.0f);
+  return d < 0 ? d + 360.0f : d;
+}
+}  // namespace
+
+Vector2 UIMeshBuilder::UvAt(Vector2 p) const {
+  float fx = uvSpace_.width != 0 ? (p.x - uvSpace_.x) / uvSpace_.width : 0;
+  float fy = uvSpace_.height != 0 ? (p.y - uvSpace_.y) / uvSpace_.height : 0;
+  return {uvRect_.x + fx * uvRect_.width, uvRect_.y + (1 - fy) * uvRect_.height};
+}
+
+void UIMeshBuilder::BeginRect(Rect r, float radius, int segments, Rect uvSpace, Rect uvRect) {
+  uvSpace_ = uvSpace;
+  uvRect_ = uvRect;
+  outline_.clear();
+  if (r.width <= 0 || r.height <= 0) return;
+  radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) / 2);
+  auto add = [&](Vector2 p) { outline_.push_back({p, UvAt(p)}); };
+  if (radius <= 0 || segments < 1) {
+    add({r.x, r.y});
+    add({r.xMax(), r.y});
+    add({r.xMax(), r.yMax()});
+    add({r.x, r.yMax()});
+    return;
+  }
+  // Counter-clockwise from the lower right corner's arc.
+  const Vector2 centres[4] = {{r.xMax() - radius, r.y + radius},
+                              {r.xMax() - radius, r.yMax() - radius},
+                              {r.x + radius, r.yMax() - radius},
+                              {r.x + radius, r.y + radius}};
+  const float startDeg[4] = {270, 0, 90, 180};
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i <= segments; ++i) {
+      float a = (startDeg[k] + 90.0f * static_cast<float>(i) / static_cast<float>(segments)) * kDegToRad;
+      add(centres[k] + Vector2{std::cos(a), std::sin(a)} * radius);
+    }
+}
+
+void UIMeshBuilder::ClipOutline(int axis, float value, bool keepBelow) {
+  if (outline_.size() < 3) return;
+  auto coord = [axis](const Point& pt) { return axis == 0 ? pt.p.x : pt.p.y; };
+  auto inside = [&](const Point& pt) { return keepBelow ? coord(pt) <= value : coord(pt) >= value; };
+  work_.clear();
+  const size_t n = outline_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Point& a = outline_[i];
+    const Point& b = outline_[(i + 1) % n];
+    bool ia = inside(a), ib = inside(b);
+    if (ia) work_.push_back(a);
+    if (ia != ib) {
+      float t = (value - coord(a)) / (coord(b) - coord(a));
+      Vector2 p = a.p + (b.p - a.p) * t;
+      work_.push_back({p, a.uv + (b.uv - a.uv) * t});
+    }
+  }
+  outline_.swap(work_);
+}
+
+void UIMeshBuilder::BeginEmit(const RectFrame& frame) {
+  verts_.clear();
+  indices_.clear();
+  pivot_ = frame.pivot;
+  scale_ = frame.scale;
+  cos_ = std::cos(frame.rotation * kDegToRad);
+  sin_ = std::sin(frame.rotation * kDegToRad);
+}
+
+uint32_t UIMeshBuilder::AddVertex(Vector2 local, Vector2 uv, Color color) {
+  Vector2 s{local.x * scale_.x, local.y * scale_.y};
+  Vector2 p{pivot_.x + s.x * cos_ - s.y * sin_, pivot_.y + s.x * sin_ + s.y * cos_};
+  verts_.push_back({p, color, uv});
+  return static_cast<uint32_t>(verts_.size() - 1);
+}
+
+void UIMeshBuilder::Flush(DrawList& list, TextureId texture) {
+  if (!indices_.empty()) list.Mesh(texture, verts_, indices_);
+}
+
+void UIMeshBuilder::EmitOutline(DrawList& list, TextureId texture, Color color, const RectFrame& frame) {
+  if (outline_.size() < 3) return;
+  BeginEmit(frame);
+  for (const Point& pt : outline_) AddVertex(pt.p, pt.uv, color);
+  for (uint32_t i = 1; i + 1 < outline_.size(); ++i) indices_.insert(indices_.end(), {0u, i, i + 1});
+  Flush(list, texture);
+}
+
+bool UIMeshBuilder::RayHit(Vector2 c, float deg, Point& out) const {
+  Vector2 d{std::cos(deg * kDegToRad), std::sin(deg * kDegToRad)};
+  const size_t n = outline_.size();
+  float best = -1;
+  for (size_t i = 0; i < n; ++i) {
+    const Point& a = outline_[i];
+    const Point& b = outline_[(i + 1) % n];
+    Vector2 e = b.p - a.p;
+    float denom = d.x * e.y - d.y * e.x;
+    if (std::fabs(denom) < 1e-9f) continue;
+    Vector2 ac = a.p - c;
+    float t = (ac.x * e.y - ac.y * e.x) / denom;  // along the ray
+    float u = (ac.x * d.y - ac.y * d.x) / denom;  // along the edge
+    if (t > 0 && u >= -1e-5f && u <= 1 + 1e-5f && (best < 0 || t < best)) {
+      best = t;
+      float uc = Mathf::Clamp01(u);
+      out = {a.p + e * uc, a.uv + (b.uv - a.uv) * uc};
+    }
+  }
+  return best >= 0;
+}
+
+void UIMeshBuilder::EmitRadial(DrawList& list, TextureId texture, Color color, const RectFrame& frame, Vector2 c,
+                               float startDeg, float sweepDeg) {
+  if (outline_.size() < 3 || sweepDeg == 0) return;
+  const float dir = sweepDeg > 0 ? 1.0f : -1.0f;
+  const float span = std::min(std::fabs(sweepDeg), 360.0f);
+  Point first, last;
+  if (!RayHit(c, startDeg, first) || !RayHit(c, startDeg + dir * span, last)) return;
+  order_.clear();
+  for (size_t i = 0; i < outline_.size(); ++i) {
+    Vector2 d = outline_[i].p - c;
+    float a = std::atan2(d.y, d.x) / kDegToRad;
+    float rel = NormalizeDegrees(dir * (a - startDeg));
+    if (rel > 1e-4f && rel < span - 1e-4f) order_.push_back({rel, static_cast<int>(i)});
+  }
+  std::sort(order_.begin(), order_.end());
+  BeginEmit(frame);
+  uint32_t centre = AddVertex(c, UvAt(c), color);
+  uint32_t prev = AddVertex(first.p, first.uv, color);
+  for (auto& [rel, i] : order_) {
+    uint32_t v = AddVertex(outline_[static_cast<size_t>(i)].p, outline_[static_cast<size_t>(i)].uv, color);
+    indices_.insert(indices_.end(), {centre, prev, v});
+    prev = v;
+  }
+  uint32_t end = AddVertex(last.p, last.uv, color);
+  indices_.insert(indices_.end(), {centre, prev, end});
+  Flush(list, texture);
+}
+
+void UIMeshBuilder::EmitGrid(DrawList& list, TextureId texture, Color color, const RectFrame& frame, const float xs[4],
+                             const float ys[4], const float us[4], const float vs[4], bool fillCenter) {
+  BeginEmit(frame);
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) AddVertex({xs[i], ys[j]}, {us[i], vs[j]}, color);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (i == 1 && j == 1 && !fillCenter) continue;
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      uint32_t a = static_cast<uint32_t>(j * 4 + i), b = a + 1, d = a + 4, e = d + 1;
+      indices_.insert(indices_.end(), {a, b, e, a, e, d});
+    }
+  Flush(list, texture);
+}
+
+}  // namespace engine
