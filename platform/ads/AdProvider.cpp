@@ -1,0 +1,175 @@
+#include "platform/ads/AdProvider.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace ads {
+
+namespace {
+
+bool IsMediationFormat(AdFormat format) {
+  return format == AdFormat::Rewarded || format == AdFormat::Interstitial || format == AdFormat::Banner;
+}
+
+}  // namespace
+
+AdProvider::AdProvider(AdSettings settings, FillMode mode) : settings_(std::move(settings)), mode_(mode) {
+  if (instance_ != nullptr) engine::Log::Error("A second ad provider was created; the newest one is used");
+  instance_ = this;
+  for (const std::string& problem : settings_.Problems()) engine::Log::Warning("Ad settings: " + problem);
+  engine::Log::Infof("Ads: simulated provider, fill mode {0}", FillModeName(mode_));
+}
+
+AdProvider::~AdProvider() {
+  if (engine_ != nullptr && engine_ == engine::Engine::Instance()) engine_->RemoveFrameHook(hookId_);
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void AdProvider::Verbose(const std::string& line) const {
+  if (verbose_) engine::Log::Info("Ads (verbose): " + line);
+}
+
+void AdProvider::Post(int frames, std::string loadingUnit, std::function<void()> answer) {
+  engine::Engine* running = engine::Engine::Instance();
+  if (running == nullptr) {
+    // No frame will come: answer at once rather than never.
+    answer();
+    return;
+  }
+  if (running != engine_) {
+    engine_ = running;
+    hookId_ = running->AddFrameHook(engine::FramePhase::PreUpdate, [this] { Tick(); });
+  }
+  pending_.push_back({ticks_ + std::max(1, frames), std::move(answer), std::move(loadingUnit)});
+}
+
+void AdProvider::Tick() {
+  ++ticks_;
+  std::vector<std::function<void()>> due;
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (it->due <= ticks_) {
+      due.push_back(std::move(it->answer));
+      it = pending_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // An answer may ask for more (a reload); those wait for their own frames.
+  for (auto& answer : due) answer();
+}
+
+void AdProvider::SetBannerExtraParameter(const std::string& unitId, const std::string& key, const std::string& value) {
+  bannerParameters_[unitId][key] = value;
+  Verbose("banner " + unitId + " parameter " + key + " = " + value);
+}
+
+std::string AdProvider::BannerExtraParameter(const std::string& unitId, const std::string& key) const {
+  auto unit = bannerParameters_.find(unitId);
+  if (unit == bannerParameters_.end()) return {};
+  auto it = unit->second.find(key);
+  return it == unit->second.end() ? std::string() : it->second;
+}
+
+void AdProvider::StartBannerAutoRefresh(const std::string& unitId) { bannerAutoRefresh_[unitId] = true; }
+void AdProvider::StopBannerAutoRefresh(const std::string& unitId) { bannerAutoRefresh_[unitId] = false; }
+
+bool AdProvider::IsBannerAutoRefreshOn(const std::string& unitId) const {
+  auto it = bannerAutoRefresh_.find(unitId);
+  return it == bannerAutoRefresh_.end() || it->second;
+}
+
+void AdProvider::InitializeMediation(InitCallback done) {
+  Post(settings_.initFrames, {}, [this, done = std::move(done)] {
+    InitResult result;
+    if (sdkKey_.empty()) {
+      result.message = "no SDK key was set";
+      engine::Log::Error("Ads: the mediation SDK cannot initialise: no SDK key was set");
+    } else {
+      result.success = true;
+      mediationReady_ = true;
+      engine::Log::Info("Ads: mediation SDK initialised");
+    }
+    if (done) done(result);
+  });
+}
+
+void AdProvider::InitializeMobileAds(InitCallback done) {
+  Post(settings_.initFrames, {}, [this, done = std::move(done)] {
+    mobileReady_ = true;
+    engine::Log::Info("Ads: mobile ads SDK initialised");
+    if (done) done(InitResult{true, {}});
+  });
+}
+
+void AdProvider::SetListener(AdFormat format, AdListener listener) { listeners_[format] = std::move(listener); }
+
+std::optional<AdFormat> AdProvider::FormatOf(const std::string& unitId) const {
+  if (unitId.empty()) return std::nullopt;
+  const std::pair<const std::string*, AdFormat> units[] = {
+      {&settings_.rewardedUnitId, AdFormat::Rewarded}, {&settings_.interstitialUnitId, AdFormat::Interstitial},
+      {&settings_.bannerUnitId, AdFormat::Banner},     {&settings_.appOpenUnitId, AdFormat::AppOpen},
+      {&settings_.appOpenAdUnitId, AdFormat::AppOpen}, {&settings_.nativeAdUnitId, AdFormat::Native}};
+  for (const auto& [id, format] : units)
+    if (*id == unitId) return format;
+  return std::nullopt;
+}
+
+bool AdProvider::IsLoading(const std::string& unitId) const {
+  return std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.loadingUnit == unitId; });
+}
+
+void AdProvider::Load(const std::string& unitId) {
+  if (unitId.empty()) {
+    engine::Log::Error("Ads: a load without a unit id was refused");
+    return;
+  }
+  if (IsLoading(unitId)) return;
+  Verbose("load " + unitId);
+  Post(settings_.loadFrames, unitId, [this, unitId] { AnswerLoad(unitId); });
+}
+
+void AdProvider::AnswerLoad(const std::string& unitId) {
+  std::optional<AdFormat> format = FormatOf(unitId);
+  AdError error;
+  if (!format) {
+    error = {-2, "unknown ad unit " + unitId};
+  } else if (IsMediationFormat(*format) ? !mediationReady_ : !mobileReady_) {
+    error = {-3, "the SDK is not initialised"};
+  } else if (mode_ == FillMode::NoFill) {
+    error = {204, "No fill"};
+  } else if (mode_ == FillMode::Fail) {
+    error = {-1, "Network error (simulated)"};
+  }
+  if (error.code != 0) {
+    loaded_.erase(unitId);
+    engine::Log::Infof("Ads: {0} advert {1} failed to load: {2} ({3})", format ? AdFormatName(*format) : "unknown",
+                       unitId, error.message, error.code);
+    // An unknown unit has no format and so no listener to tell.
+    if (format) {
+      auto it = listeners_.find(*format);
+      if (it != listeners_.end() && it->second.onLoadFailed) it->second.onLoadFailed(unitId, error);
+    }
+    return;
+  }
+  AdInfo info;
+  info.unitId = unitId;
+  info.format = *format;
+  info.networkName = settings_.networkName;
+  if (engine::Engine* e = engine::Engine::Instance()) info.loadedAt = e->clock().Now();
+  loaded_[unitId] = info;
+  Verbose(std::string(AdFormatName(*format)) + " advert " + unitId + " loaded");
+  auto it = listeners_.find(*format);
+  if (it != listeners_.end() && it->second.onLoaded) it->second.onLoaded(info);
+}
+
+bool AdProvider::IsReady(const std::string& unitId) const { return loaded_.count(unitId) > 0; }
+
+std::optional<AdInfo> AdProvider::Loaded(const std::string& unitId) const {
+  auto it = loaded_.find(unitId);
+  if (it == loaded_.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace ads

@@ -1,0 +1,32 @@
+#pragma once
+// What the simulated ad SDKs report about adverts.
+#include <string>
+
+#include "platform/engine/core/DateTime.h"
+
+namespace ads {
+
+enum class AdFormat { Rewarded, Interstitial, Banner, AppOpen, Native };
+
+// The SDK's answer to an initialisation.
+struct InitResult {
+  bool success = false;
+  std::string message;  // why it failed; empty on success
+};
+
+struct AdError {
+  // The network's codes: 204 no fill, -1 network failure, -2 unknown unit, -3 SDK not initialised.
+  int code = 0;
+  std::string message;
+};
+
+struct AdInfo {
+  std::string unitId;
+  AdFormat format = AdFormat::Rewarded;
+  std::string networkName;
+  engine::DateTime loadedAt;  // engine clock
+};
+
+const char* AdFormatName(AdFormat format);
+
+}  // namespace ads
