@@ -1,0 +1,262 @@
+#include "game/data/GameCacheData.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "game/data/ConfigRecordsJson.h"
+#include "game/data/DataCfg.h"
+#include "game/data/JsonFields.h"
+#include "game/data/SaveDate.h"
+#include "game/data/SceneValues.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/prefs/PlayerPrefs.h"
+
+namespace trilane {
+
+GameCacheData::GameCacheData() {
+  if (!instance_) instance_ = this;
+  levelInTime = Now();
+  if (SceneValues* values = SceneValues::Instance()) {
+    if (const nlohmann::json* section = values->Section("GameCacheData")) ApplySceneValues(*section);
+  } else {
+    engine::Log::Warning("GameCacheData: no scene values; the store keeps its built-in configuration");
+  }
+}
+
+GameCacheData::~GameCacheData() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void GameCacheData::Awake() {
+  if (instance_ != this) {
+    engine::Log::Warning("GameCacheData: a second store was created; it switches itself off");
+    gameObject()->SetActive(false);
+  }
+}
+
+void GameCacheData::OnDestroy() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void GameCacheData::ApplySceneValues(const nlohmann::json& section) {
+  JsonFields f(section, "SceneValues GameCacheData");
+  f.Read("HP", HP);
+  f.Read("SpeedUpParam", SpeedUpParam);
+  f.Read("MusicUpParam", MusicUpParam);
+  f.Read("NotePrefectScore", NotePrefectScore);
+  f.Read("NoteGreatScore", NoteGreatScore);
+  f.Read("Time0", Time0);
+  f.Read("Time1", Time1);
+  f.Read("Time2", Time2);
+  f.Read("Time3", Time3);
+  f.Read("Time4", Time4);
+  f.Read("Time5", Time5);
+  f.Read("Time6", Time6);
+  f.Read("Time7", Time7);
+  ReadRecordList(f, "Roles", Roles);
+  f.Read("resurrectionTime", resurrectionTime);
+  ReadRecordList(f, "dailyRewards", dailyRewards);
+  f.Read("InvincibleTime", InvincibleTime);
+  f.Read("DailySongDeliveryCompleteStar", DailySongDeliveryCompleteStar);
+  f.Read("newSongNumberStar", newSongNumberStar);
+  f.Read("defaultTheme", defaultTheme);
+  ReadRecordList(f, "allSceneThemeDatas", allSceneThemeDatas);
+  f.Read("comboCount", comboCount);
+  f.Read("GuideMusicName", GuideMusicName);
+  ReadRecordList(f, "landRewards", landRewards);
+  ReadRecordList(f, "guagualeRewards", guagualeRewards);
+  ReadRecordList(f, "pushDatas", pushDatas);
+  ReadRecordList(f, "challengeLevelDatas", challengeLevelDatas);
+  f.Read("onTrialName", onTrialName);
+  f.Read("onTrialTime", onTrialTime);
+  ReadRecordList(f, "monopolyDatas", monopolyDatas);
+  ReadRecordList(f, "playDiceDatas", playDiceDatas);
+  ReadRecordList(f, "atuoUIPanel", atuoUIPanel);
+  ReadRecordList(f, "newThemeDatas", newThemeDatas);
+  f.Read("goldUINumber", goldUINumber);
+  if (SpeedUpParam.empty() || MusicUpParam.empty())
+    engine::Log::Warning("GameCacheData: SpeedUpParam and MusicUpParam should be given by the scene values");
+}
+
+float GameCacheData::GetStarCrownPercentage(int i) const {
+  int last = int(starCrownPercentage.size()) - 1;
+  if (i < 0 || i > last) {
+    engine::Log::Warningf("GameCacheData: star threshold {0} asked for; the table has 0 to {1}", i, last);
+    i = std::clamp(i, 0, last);
+  }
+  return starCrownPercentage[size_t(i)];
+}
+
+void GameCacheData::InitData() {
+  allMusicInfoDic.clear();
+  musicInfoDic.clear();
+  for (const auto& [id, row] : DataCfg::datatable_levels) {
+    allMusicInfoDic.try_emplace(row.musicPath, row);
+    musicInfoDic[row.group].push_back(row);
+  }
+  allRoleInfoDic.clear();
+  for (const RoleAssets& role : Roles) allRoleInfoDic.try_emplace(role.Name, role);
+
+  auto guide = allMusicInfoDic.find(GuideMusicName);
+  if (!allMusicInfoDic.empty() && (guide == allMusicInfoDic.end() || guide->second.disable)) {
+    const datatable_level* first = nullptr;
+    for (const auto& [id, row] : DataCfg::datatable_levels)
+      if (id < 900 && !row.disable && !row.musicPath.empty()) {
+        first = &row;
+        break;
+      }
+    if (first) {
+      engine::Log::Errorf("GameCacheData: the guide song \"{0}\" is not an enabled song of the level table; \"{1}\" is the guide song",
+                          GuideMusicName, first->musicPath);
+      GuideMusicName = first->musicPath;
+    } else {
+      engine::Log::Errorf("GameCacheData: the guide song \"{0}\" is not an enabled song and the table has no enabled ordinary song",
+                          GuideMusicName);
+    }
+  }
+  Init();
+}
+
+void GameCacheData::Init() {
+  allMusicInfoItmes.clear();
+  std::vector<datatable_level> special, ordinary;
+  for (const auto& [id, row] : DataCfg::datatable_levels) (row.id >= 900 ? special : ordinary).push_back(row);
+  auto byId = [](const datatable_level& a, const datatable_level& b) { return a.id < b.id; };
+  std::stable_sort(special.begin(), special.end(), byId);
+  std::stable_sort(ordinary.begin(), ordinary.end(), byId);
+  allMusicInfoItmes = std::move(special);
+  allMusicInfoItmes.insert(allMusicInfoItmes.end(), ordinary.begin(), ordinary.end());
+}
+
+// ---- Dates ----
+
+engine::DateTime GameCacheData::Now() const {
+  if (engine::Engine* e = engine::Engine::Instance()) return e->clock().Now();
+  engine::Log::Error("GameCacheData: no engine clock; the date reads as 1970-01-01");
+  return engine::DateTime{};
+}
+
+std::string GameCacheData::TodayText() const { return SaveDate::Format(Now()); }
+
+bool GameCacheData::IsNewDay(std::string_view storedDate, std::string_view key) const {
+  std::optional<int64_t> days = DayIndex(storedDate, key);
+  return !days || *days >= 1;
+}
+
+std::optional<int64_t> GameCacheData::DayIndex(std::string_view storedDate, std::string_view key) const {
+  std::optional<engine::DateTime> date = SaveDate::Parse(storedDate, key);
+  if (!date) return std::nullopt;
+  return SaveDate::WholeDays(*date, Now());
+}
+
+// ---- The preference store ----
+
+void GameCacheData::WarnNoPrefs(std::string_view key) const {
+  if (warnedNoPrefs_) return;
+  warnedNoPrefs_ = true;
+  engine::Log::Errorf("GameCacheData: no preference store (first key: {0}); defaults are read and nothing is kept", key);
+}
+
+int32_t GameCacheData::ReadInt(std::string_view key, int32_t defaultValue) const {
+  if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance()) return prefs->GetInt(key, defaultValue);
+  WarnNoPrefs(key);
+  return defaultValue;
+}
+
+void GameCacheData::WriteInt(std::string_view key, int32_t value) {
+  if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance()) return prefs->SetInt(key, value);
+  WarnNoPrefs(key);
+}
+
+float GameCacheData::ReadFloat(std::string_view key, float defaultValue) const {
+  if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance()) return prefs->GetFloat(key, defaultValue);
+  WarnNoPrefs(key);
+  return defaultValue;
+}
+
+void GameCacheData::WriteFloat(std::string_view key, float value) {
+  if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance()) return prefs->SetFloat(key, value);
+  WarnNoPrefs(key);
+}
+
+std::string GameCacheData::ReadString(std::string_view key, std::string_view defaultValue) const {
+  if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance()) return prefs->GetString(key, defaultValue);
+  WarnNoPrefs(key);
+  return std::string(defaultValue);
+}
+
+void GameCacheData::WriteString(std::string_view key, std::string_view value) {
+  if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance()) return prefs->SetString(key, value);
+  WarnNoPrefs(key);
+}
+
+bool GameCacheData::Raise(PrefCache& cache, const std::string& id, int32_t value) {
+  if (cache.Get(id) >= value) return false;
+  cache.Set(id, value);
+  return true;
+}
+
+int32_t GameCacheData::UpdateBalance(const char* key, IncreaseOrDecrease IOD, int32_t value,
+                                     const std::function<void(int32_t)>& report) {
+  int64_t balance = ReadInt(key, 0);
+  bool decrease = IOD == IncreaseOrDecrease::Decrease;
+  if (report) report(decrease ? -value : value);
+  balance += decrease ? -int64_t(value) : int64_t(value);
+  balance = std::clamp<int64_t>(balance, 0, std::numeric_limits<int32_t>::max());
+  WriteInt(key, int32_t(balance));
+  return int32_t(balance);
+}
+
+// ---- Songs ----
+
+std::string GameCacheData::MusicInfoHandle(const std::string& name) {
+  if (allMusicInfoDic.empty()) return name;
+  auto it = allMusicInfoDic.find(name);
+  if (it != allMusicInfoDic.end() && !it->second.disable) return name;
+  isMusicDisable = true;
+  WriteString("PlayerPlayMusicID_", GuideMusicName);
+  return GuideMusicName;
+}
+
+const datatable_level* GameCacheData::GetMusicInfo(const std::string& name) {
+  auto it = allMusicInfoDic.find(MusicInfoHandle(name));
+  return it == allMusicInfoDic.end() ? nullptr : &it->second;
+}
+
+const datatable_level* GameCacheData::GetMusicInfoItem(const std::string& id) const {
+  for (const datatable_level& row : allMusicInfoItmes)
+    if (row.musicPath == id) return &row;
+  return nullptr;
+}
+
+const datatable_level* GameCacheData::GetPlayMusicInfoItem() {
+  std::string current = PlayerPlayMusicID();
+  for (const auto& [id, row] : DataCfg::datatable_levels)
+    if (row.musicPath == current) return &row;
+  return nullptr;
+}
+
+std::string GameCacheData::PlayerPlayMusicID() {
+  return MusicInfoHandle(ReadString("PlayerPlayMusicID_", GuideMusicName));
+}
+
+void GameCacheData::SetPlayMusic(const std::string& nameId) {
+  LastNameID(PlayerPlayMusicID());
+  WriteString("PlayerPlayMusicID_", nameId);
+  starCrownCount = 0;
+}
+
+void GameCacheData::SetNextMusicInfo(const std::string& name) {
+  starCrownCount = 0;
+  LastNameID(PlayerPlayMusicID());
+  WriteString("PlayerPlayMusicID_", name.empty() ? nextPlayMusicInfoItemID : name);
+}
+
+std::string GameCacheData::LastNameID() const { return ReadString("_LastNameID_", ""); }
+void GameCacheData::LastNameID(const std::string& value) { WriteString("_LastNameID_", value); }
+std::string GameCacheData::GetNextOrdinaryMusic() const { return ReadString("NextOrdinaryMusic_", "-1"); }
+void GameCacheData::GetNextOrdinaryMusic(const std::string& value) { WriteString("NextOrdinaryMusic_", value); }
+
+}  // namespace trilane
