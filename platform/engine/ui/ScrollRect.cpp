@@ -112,7 +112,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (!content || dragging_ || !UpdateBounds()) return;
   dragging_ = true;
   dragFinger_ = e.pointerId;
-  pointerStart_ = e.position;
+  pointerStart_ = e.pressPosition;  // the content follows the finger from where it went down
   contentStart_ = content->anchoredPosition();
 }
 
