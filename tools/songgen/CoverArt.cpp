@@ -188,7 +188,7 @@ void Shards(Canvas& cv, Random& rng, const Rgb& a, const Rgb& b)
         const float orient = edge(0, p[4], p[5]) >= 0.0f ? 1.0f : -1.0f;
         cv.Paint(static_cast<int>(cx - r - 2), static_cast<int>(cy - r - 2), static_cast<int>(cx + r + 2),
                  static_cast<int>(cy + r + 2), c, static_cast<float>(0.3 + 0.4 * rng.Uniform()), [&](float x, float y) {
-                     const float d = std::min({edge(0, x, y), edge(1, x, y), edge(2, x, y)}) * orient;
+                     const float d = std::min({edge(0, x, y) * orient, edge(1, x, y) * orient, edge(2, x, y) * orient});
                      return Smooth(-1.0f, 1.0f, d);
                  });
     }

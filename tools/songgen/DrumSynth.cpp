@@ -39,7 +39,7 @@ void DrumSynth::Render(const DrumHit& hit, std::uint32_t noiseSeed, StereoBuffer
 
 void DrumSynth::Kick(const DrumHit& hit, std::uint32_t seed, StereoBuffer& out) const
 {
-    double fStart = 150.0, fEnd = 48.0, pitchTau = 0.032, ampTau = 0.26, click = 0.35;
+    double fStart = 150.0, fEnd = 52.0, pitchTau = 0.032, ampTau = 0.2, click = 0.35;
     switch (kit_) {
     case DrumKit::Electronic: break;
     case DrumKit::Punchy: fStart = 125.0; fEnd = 54.0; pitchTau = 0.022; ampTau = 0.18; click = 0.6; break;
@@ -99,7 +99,7 @@ void DrumSynth::Snare(const DrumHit& hit, std::uint32_t seed, StereoBuffer& out)
         }
         hp.Process(nz);
         const float body = 0.55f * static_cast<float>(ta) * dsp::Sine(phase);
-        float s = body + 0.8f * static_cast<float>(na) * lp.Process(hp.High() + 0.2f * nz);
+        float s = body + 1.2f * static_cast<float>(na) * lp.Process(hp.High() + 0.2f * nz);
         const std::int64_t left = n - i;
         if (left < static_cast<std::int64_t>(0.01 * sr)) s *= static_cast<float>(left) / static_cast<float>(0.01 * sr);
         Add(out, hit.start + i, s * hit.velocity, 0.69f, 0.72f);

@@ -5,6 +5,8 @@
 #include <deque>
 #include <vector>
 
+#include "tools/songgen/Dsp.h"
+
 namespace songgen {
 
 namespace {
@@ -46,6 +48,17 @@ MasteringReport Mastering::Process(StereoBuffer& audio) const
     report.inputPeakDb = PeakDb(audio);
     const std::size_t n = audio.left.size();
     if (n == 0) return report;
+
+    // Rumble below what any speaker plays only eats headroom.
+    dsp::Svf highPassL, highPassR;
+    highPassL.Tune(28.0, 0.707, sampleRate_);
+    highPassR.Tune(28.0, 0.707, sampleRate_);
+    for (std::size_t i = 0; i < n; ++i) {
+        highPassL.Process(audio.left[i]);
+        highPassR.Process(audio.right[i]);
+        audio.left[i] = highPassL.High();
+        audio.right[i] = highPassR.High();
+    }
 
     const float loud = LoudRmsDb(audio, sampleRate_);
     report.gainDb = std::clamp(targetRmsDb_ - loud, -24.0f, 36.0f);

@@ -12,7 +12,7 @@ struct MasteringReport {
     float loudRmsDb = 0.0f;        // RMS of the loud passages after mastering
 };
 
-// Brings a raw mix to a steady level without clipping: make-up gain to a target RMS for the
+// Brings a raw mix to a steady level without clipping: a high-pass at 28 Hz, make-up gain to a target RMS for the
 // loud passages, a linked look-ahead limiter and a final peak normalisation to the ceiling. The
 // limiter reads ahead but delays nothing, so every attack stays on the sample where it was.
 class Mastering {

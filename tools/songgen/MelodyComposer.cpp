@@ -36,9 +36,10 @@ class MelodyWriter {
 public:
     MelodyWriter(Score& score, Random& rng) : score_(score), rng_(rng)
     {
+        // The lead's tonic lies between A3 and G#4, so its tunes run from about C4 to C6,
+        // mostly above the chords.
         const int root = score.spec.keyRoot;
-        tonic_ = root <= 6 ? 60 + root : 48 + root;
-        if (score.spec.lead == LeadVoice::Bell || score.spec.lead == LeadVoice::Whistle) tonic_ += 12;
+        tonic_ = root >= 9 ? 48 + root : 60 + root;
         allow16_ = score.timing.SamplesPerStep() >= 0.1 * score.timing.SampleRate();
         const Mood mood = score.spec.mood;
         if (mood == Mood::Energetic || mood == Mood::Playful) liveliness_ += 0.15;
@@ -87,10 +88,10 @@ private:
     {
         switch (role) {
         case Role::Hook:
-        case Role::HookEnd: return {3, 11, 7};
+        case Role::HookEnd: return {2, 9, 6};
         case Role::Bridge:
-        case Role::BridgeEnd: return {1, 9, 5};
-        default: return {0, 8, 4};
+        case Role::BridgeEnd: return {1, 8, 4};
+        default: return {-1, 7, 3};
         }
     }
 

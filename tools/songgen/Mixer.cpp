@@ -98,13 +98,13 @@ StereoBuffer Mixer::Render(const Score& score) const
     const DrumSynth kit(spec.drums, sr);
     auto drumGain = [&](DrumSound s) {
         switch (s) {
-        case DrumSound::Kick: return 0.95f;
-        case DrumSound::Snare: return 0.6f;
-        case DrumSound::Clap: return 0.55f;
+        case DrumSound::Kick: return 0.72f;
+        case DrumSound::Snare: return 1.1f;
+        case DrumSound::Clap: return 1.0f;
         case DrumSound::ClosedHat: return spec.drums == DrumKit::Lofi ? 0.16f : 0.2f;
         case DrumSound::OpenHat: return 0.16f;
         case DrumSound::Crash: return 0.2f;
-        case DrumSound::Tom: return 0.55f;
+        case DrumSound::Tom: return 0.7f;
         }
         return 0.5f;
     };
@@ -126,7 +126,7 @@ StereoBuffer Mixer::Render(const Score& score) const
     for (std::size_t i = 0; i < score.bass.size(); ++i)
         synth.Render(score.bass[i], bassPatch, 0.0f, SoundSeed(spec.seed, 2, i), bus);
     if (pump) Duck(bus, score, 0.3f, 0.18 * beat);
-    AddInto(mix, bus, 0.5f);
+    AddInto(mix, bus, 0.45f);
 
     bus.Clear();
     const Patch chordPatch = patches.Chords(spec.chords);
@@ -155,7 +155,7 @@ StereoBuffer Mixer::Render(const Score& score) const
     const Patch leadPatch = patches.Lead(spec.lead);
     for (std::size_t i = 0; i < score.lead.size(); ++i)
         synth.Render(score.lead[i], leadPatch, 0.05f, SoundSeed(spec.seed, 5, i), bus);
-    AddInto(mix, bus, 0.42f);
+    AddInto(mix, bus, 0.6f);
     AddInto(reverbSend, bus, 0.22f * space);
     AddInto(echoSend, bus, spec.mood == Mood::Dreamy || spec.mood == Mood::Chill ? 0.16f : 0.1f);
 

@@ -7,8 +7,9 @@ namespace songgen {
 
 namespace {
 
-// Tonic pitches: the bass sits around E1..D#2, chords around the fourth octave.
-int BassTonic(int root) { return root <= 3 ? 36 + root : 24 + root; }
+// Tonic pitches: the bass tonic lies between A1 and G#2 (phone speakers lose what is lower),
+// chords around the fourth octave.
+int BassTonic(int root) { return root <= 8 ? 36 + root : 24 + root; }
 int ChordTonic(int root) { return root <= 6 ? 60 + root : 48 + root; }
 
 struct Hit {

@@ -103,11 +103,11 @@ Patch PatchBook::Lead(LeadVoice voice) const
     case LeadVoice::Bell:
         p.osc = Oscillator::Fm;
         p.fmRatio = 3.5f;
-        p.fmIndex = 0.55f;
-        p.fmIndexEnd = 0.08f;
-        p.fmDecay = 0.35f;
+        p.fmIndex = 0.35f;
+        p.fmIndexEnd = 0.05f;
+        p.fmDecay = 0.3f;
         p.tineRatio = 9.0f;
-        p.tineIndex = 0.25f;
+        p.tineIndex = 0.15f;
         p.tineDecay = 0.02f;
         p.attack = 0.002f;
         p.decay = 1.1f;
@@ -182,8 +182,8 @@ Patch PatchBook::Bass(BassVoice voice) const
         p.osc = Oscillator::Sine;
         p.decay = 0.5f;
         p.sustain = 0.85f;
-        p.drive = 0.35f;
-        p.gain = 1.0f;
+        p.drive = 0.45f;
+        p.gain = 0.75f;
         break;
     case BassVoice::Saw:
         p.osc = Oscillator::Saw;

@@ -78,9 +78,9 @@ bool SongWriter::WriteAudio(const ComposedSong& song, const fs::path& path, std:
         error = "cannot open " + temp.string() + " for MP3 writing: " + sf_strerror(nullptr);
         return false;
     }
-    // Variable bit rate at LAME's quality 3 (about 175 kbit/s on full mixes). The compression
+    // Variable bit rate at LAME's quality 2 (about 190 kbit/s on full mixes). The compression
     // level must be set before the mode: changing the mode re-reads the level.
-    double compression = 0.3;
+    double compression = 0.2;
     int mode = SF_BITRATE_MODE_VARIABLE;
     if (!sf_command(file, SFC_SET_COMPRESSION_LEVEL, &compression, sizeof compression) ||
         !sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof mode)) {

@@ -8,7 +8,7 @@
 namespace songgen {
 
 // Writes one composed song under a content root:
-//   Assets/_Resources/MusicClip/<name>.mp3   44.1 kHz stereo MP3 (VBR, gapless info header)
+//   Assets/_Resources/MusicClip/<name>.mp3   44.1 kHz stereo MP3 (VBR about 190 kbit/s, gapless info header)
 //   Assets/_Resources/Level/<name>.asset     the choreography (JSON, "format": 1)
 //   Assets/_Resources/Icon/<name>.png        the cover
 // and, when a sidecar folder is given, <name>.json there: the PCM's frame count and hash and a
