@@ -141,28 +141,28 @@ Pools ProgressionPools(Mode mode)
 }
 
 // Adds sevenths for the soft moods and makes the minor dominant major.
-Progression Colour(Progression p, const SongSpec& spec)
+Progression Colour(Progression p, const SongEntry& entry)
 {
-    const bool sevenths = spec.mood == Mood::Chill || spec.mood == Mood::Dreamy ||
-                          spec.mood == Mood::Melancholic || spec.chords == ChordVoice::EPiano;
+    const bool sevenths = entry.mood == Mood::Chill || entry.mood == Mood::Dreamy ||
+                          entry.mood == Mood::Melancholic || entry.chords == ChordVoice::EPiano;
     for (Chord& c : p) {
         c.seventh = sevenths;
-        if (spec.mode == Mode::Minor && c.degree == 4) c.raisedThird = true;
+        if (entry.mode == Mode::Minor && c.degree == 4) c.raisedThird = true;
     }
     return p;
 }
 
 void FillChords(Score& score, Random& rng)
 {
-    const Pools pools = ProgressionPools(score.spec.mode);
+    const Pools pools = ProgressionPools(score.entry.mode);
     auto pick = [&](const std::vector<Progression>& from) {
         return Colour(from[static_cast<std::size_t>(rng.Range(0, static_cast<int>(from.size()) - 1))],
-                      score.spec);
+                      score.entry);
     };
     const Progression verse = pick(pools.verse);
     const Progression chorus = pick(pools.chorus);
     const Progression bridge = pick(pools.bridge);
-    const int barsPerChord = score.spec.bpm >= 140.0 ? 2 : 1;
+    const int barsPerChord = score.entry.bpm >= 140.0 ? 2 : 1;
 
     score.barChords.assign(static_cast<std::size_t>(score.totalBars), Chord{});
     for (const Section& s : score.sections) {
@@ -205,16 +205,16 @@ void ChooseThemeMarks(Score& score)
 
 }  // namespace
 
-Score Arranger::Arrange(const SongSpec& spec) const
+Score Arranger::Arrange(const SongEntry& entry) const
 {
     Score score;
-    score.spec = spec;
+    score.entry = entry;
     const auto origin = static_cast<std::int64_t>(std::llround(kLeadInSeconds * kSampleRate));
-    score.timing = Timing(spec.bpm, kSampleRate, spec.swing, origin);
-    score.scale = Scale(spec.keyRoot, spec.mode);
+    score.timing = Timing(entry.bpm, kSampleRate, entry.swing, origin);
+    score.scale = Scale(entry.keyRoot, entry.mode);
 
-    const double musicSeconds = spec.lengthSeconds - kLeadInSeconds - kTailSeconds;
-    const int targetBars = std::max(12, static_cast<int>(std::lround(musicSeconds * spec.bpm / 240.0)));
+    const double musicSeconds = entry.lengthSeconds - kLeadInSeconds - kTailSeconds;
+    const int targetBars = std::max(12, static_cast<int>(std::lround(musicSeconds * entry.bpm / 240.0)));
     int bar = 0;
     for (const FormSlot& slot : ChooseForm(targetBars)) {
         Section s;
@@ -232,7 +232,7 @@ Score Arranger::Arrange(const SongSpec& spec) const
     score.totalSamples =
         score.musicEndSample + static_cast<std::int64_t>(std::llround(kTailSeconds * kSampleRate));
 
-    Random rng(spec.seed);
+    Random rng(entry.seed);
     Random harmony = rng.Fork(1);
     FillChords(score, harmony);
     ChooseThemeMarks(score);

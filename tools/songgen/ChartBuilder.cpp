@@ -16,6 +16,7 @@ struct Candidate {
     double score = 0.0;
     std::size_t section = 0;
     int step = 0;
+    bool leadAccent = false;  // the lead itself accents this note (not only a drum)
     bool taken = false;
 };
 
@@ -82,7 +83,7 @@ std::int64_t ChartBuilder::MinGap(const Score& score)
     // Easy songs keep more air between notes; from difficulty 3 on the 120 ms floor decides on
     // fast songs, and on slow songs the sixteenth note does.
     const double byDifficulty[] = {0.3, 0.24, 0.15, 0.13, 0.12};
-    const double seconds = score.spec.guide ? 0.55 : byDifficulty[std::clamp(score.spec.difficulty, 1, 5) - 1];
+    const double seconds = score.entry.guide ? 0.55 : byDifficulty[std::clamp(score.entry.difficulty, 1, 5) - 1];
     const auto floor120 = static_cast<std::int64_t>(std::ceil(0.12 * t.SampleRate()));
     const auto eighthBeat = static_cast<std::int64_t>(std::ceil(t.SamplesPerBeat() / 8.0));
     const auto bySpeed = static_cast<std::int64_t>(std::ceil(seconds * t.SampleRate()));
@@ -99,7 +100,7 @@ Chart ChartBuilder::Build(const Score& score) const
 {
     const std::int64_t gap = MinGap(score);
     const std::int64_t minHold = MinHold(score);
-    const int difficulty = score.spec.guide ? 0 : score.spec.difficulty;
+    const int difficulty = score.entry.guide ? 0 : score.entry.difficulty;
     std::vector<Candidate> cands;
 
     for (std::size_t i = 0; i < score.lead.size(); ++i) {
@@ -116,6 +117,7 @@ Chart ChartBuilder::Build(const Score& score) const
             c.end = holdEnd;
         }
         c.isDouble = n.accent;
+        c.leadAccent = n.accent;
         c.score = 3.0 + BeatBonus(n.step) + (n.phraseEnd ? 1.0 : 0.0) + (c.hold ? 1.0 : 0.0) +
                   (n.accent ? 3.0 : 0.0) + 0.3 * n.velocity;
         cands.push_back(c);
@@ -165,6 +167,7 @@ Chart ChartBuilder::Build(const Score& score) const
             m.hold = hold;
             m.end = end;
             m.isDouble = dbl;
+            m.leadAccent = m.leadAccent || c.leadAccent;
             m.score = best;
         } else {
             merged.push_back(c);
@@ -174,7 +177,12 @@ Chart ChartBuilder::Build(const Score& score) const
     const std::int64_t firstAllowed = score.timing.BarSample(1);
     merged.erase(std::remove_if(merged.begin(), merged.end(), [&](const Candidate& c) { return c.start < firstAllowed; }),
                  merged.end());
-    for (Candidate& c : merged) c.section = SectionOf(score, c.start);
+    for (Candidate& c : merged) {
+        c.section = SectionOf(score, c.start);
+        // Two fingers held at once is the hardest thing in the game: only where the lead itself
+        // accents a sustained note, or a section opens on one.
+        if (c.hold && c.isDouble && !c.leadAccent && !IsSectionDownbeat(score, c.step)) c.isDouble = false;
+    }
     // The guide keeps its doubles to the accents the music insists on.
     const std::int64_t finalNote = score.lead.empty() ? -1 : score.lead.back().start;
     if (difficulty == 0)
@@ -182,7 +190,7 @@ Chart ChartBuilder::Build(const Score& score) const
             if (c.isDouble && !IsSectionDownbeat(score, c.step) && c.start != finalNote) c.isDouble = false;
 
     // Budgets per section, by its length and energy.
-    const double rate = TargetDensity(score.spec.difficulty, score.spec.guide);
+    const double rate = TargetDensity(score.entry.difficulty, score.entry.guide);
     const double seconds = static_cast<double>(score.musicEndSample - score.timing.Origin()) / score.timing.SampleRate();
     std::vector<double> weight;
     double weightSum = 0.0;

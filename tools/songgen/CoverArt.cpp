@@ -196,10 +196,10 @@ void Shards(Canvas& cv, Random& rng, const Rgb& a, const Rgb& b)
 
 }  // namespace
 
-std::vector<std::uint8_t> CoverArt::Render(const SongSpec& spec) const
+std::vector<std::uint8_t> CoverArt::Render(const SongEntry& entry) const
 {
-    Random rng = Random(spec.seed).Fork(77);
-    const MoodLook look = LookOf(spec.mood);
+    Random rng = Random(entry.seed).Fork(77);
+    const MoodLook look = LookOf(entry.mood);
     const double hue = look.hue + (rng.Uniform() - 0.5) * 50.0;
     const Rgb deep = Hsv(hue, look.sat, look.dark);
     const Rgb glow = Hsv(hue + look.hueSpan, look.sat * 0.9, look.light);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/songgen/SongSpec.h"
+#include "tools/songgen/SongEntry.h"
 
 namespace songgen {
 
@@ -15,7 +15,7 @@ public:
     static constexpr int kSize = 512;
 
     // kSize * kSize pixels, three bytes each (RGB), rows from the top.
-    std::vector<std::uint8_t> Render(const SongSpec& spec) const;
+    std::vector<std::uint8_t> Render(const SongEntry& entry) const;
 };
 
 }  // namespace songgen

@@ -100,9 +100,9 @@ private:
 void DrumComposer::Compose(Score& score, Random& rng) const
 {
     DrumWriter write(score, rng);
-    const SongSpec& spec = score.spec;
-    const bool clap = spec.groove == Groove::FourOnFloor || spec.drums == DrumKit::Electronic;
-    const bool toms = spec.drums == DrumKit::Punchy || spec.drums == DrumKit::Chip;
+    const SongEntry& entry = score.entry;
+    const bool clap = entry.groove == Groove::FourOnFloor || entry.drums == DrumKit::Electronic;
+    const bool toms = entry.drums == DrumKit::Punchy || entry.drums == DrumKit::Chip;
 
     for (std::size_t si = 0; si < score.sections.size(); ++si) {
         const Section& sec = score.sections[si];
@@ -128,7 +128,7 @@ void DrumComposer::Compose(Score& score, Random& rng) const
             const int fillBeats = fillBar ? (score.sections[si + 1].kind == SectionKind::Chorus ? 2 : 1)
                                           : (midFill ? 1 : 0);
             const int patternEnd = Timing::kStepsPerBar - fillBeats * Timing::kStepsPerBeat;
-            if (energy >= 0) write.Bar(bar, Pattern(spec.groove, energy, b % 2 == 1), 0, patternEnd, clap);
+            if (energy >= 0) write.Bar(bar, Pattern(entry.groove, energy, b % 2 == 1), 0, patternEnd, clap);
             else if (b % 2 == 0) write.Hit(bar * Timing::kStepsPerBar, DrumSound::Kick, 0.7f, 1.0f);
             if (fillBeats > 0) write.Fill(bar, toms && fillBar, fillBeats);
             if (b == 0 && sec.kind != SectionKind::Intro)

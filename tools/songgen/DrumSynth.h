@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "tools/songgen/Score.h"
-#include "tools/songgen/SongSpec.h"
+#include "tools/songgen/SongEntry.h"
 #include "tools/songgen/StereoBuffer.h"
 
 namespace songgen {

@@ -38,13 +38,13 @@ public:
     {
         // The lead's tonic lies between A3 and G#4, so its tunes run from about C4 to C6,
         // mostly above the chords.
-        const int root = score.spec.keyRoot;
+        const int root = score.entry.keyRoot;
         tonic_ = root >= 9 ? 48 + root : 60 + root;
         allow16_ = score.timing.SamplesPerStep() >= 0.1 * score.timing.SampleRate();
-        const Mood mood = score.spec.mood;
+        const Mood mood = score.entry.mood;
         if (mood == Mood::Energetic || mood == Mood::Playful) liveliness_ += 0.15;
         if (mood == Mood::Chill || mood == Mood::Melancholic || mood == Mood::Dreamy) liveliness_ -= 0.1;
-        if (score.spec.bpm > 140.0) liveliness_ -= 0.15;
+        if (score.entry.bpm > 140.0) liveliness_ -= 0.15;
         legato_ = mood == Mood::Playful ? 0.6 : 0.92;
     }
 

@@ -83,25 +83,25 @@ double ReverbDecay(Mood mood)
 
 StereoBuffer Mixer::Render(const Score& score) const
 {
-    const SongSpec& spec = score.spec;
+    const SongEntry& entry = score.entry;
     const int sr = score.timing.SampleRate();
     const std::int64_t frames = score.totalSamples;
     StereoBuffer mix(frames), reverbSend(frames), echoSend(frames), bus(frames);
-    const PatchBook patches(spec.mood);
+    const PatchBook patches(entry.mood);
     const ToneSynth synth(sr);
-    const float space = ReverbSendScale(spec.mood);
-    const bool pump = spec.groove == Groove::FourOnFloor ||
-                      (spec.chords == ChordVoice::Pad && (spec.mood == Mood::Energetic || spec.mood == Mood::Epic));
+    const float space = ReverbSendScale(entry.mood);
+    const bool pump = entry.groove == Groove::FourOnFloor ||
+                      (entry.chords == ChordVoice::Pad && (entry.mood == Mood::Energetic || entry.mood == Mood::Epic));
     const double beat = score.timing.SecondsPerBeat();
 
     // Drums in two groups: the dry ones (kick, hats, cymbals) and the roomy ones (snare, clap, toms).
-    const DrumSynth kit(spec.drums, sr);
+    const DrumSynth kit(entry.drums, sr);
     auto drumGain = [&](DrumSound s) {
         switch (s) {
         case DrumSound::Kick: return 0.72f;
         case DrumSound::Snare: return 1.1f;
         case DrumSound::Clap: return 1.0f;
-        case DrumSound::ClosedHat: return spec.drums == DrumKit::Lofi ? 0.16f : 0.2f;
+        case DrumSound::ClosedHat: return entry.drums == DrumKit::Lofi ? 0.16f : 0.2f;
         case DrumSound::OpenHat: return 0.16f;
         case DrumSound::Crash: return 0.2f;
         case DrumSound::Tom: return 0.7f;
@@ -115,53 +115,53 @@ StereoBuffer Mixer::Render(const Score& score) const
             const bool roomy = h.sound == DrumSound::Snare || h.sound == DrumSound::Clap || h.sound == DrumSound::Tom;
             if (roomy != (group == 1)) continue;
             h.velocity *= drumGain(h.sound);
-            kit.Render(h, SoundSeed(spec.seed, 1, i), bus);
+            kit.Render(h, SoundSeed(entry.seed, 1, i), bus);
         }
         AddInto(mix, bus, 1.0f);
         AddInto(reverbSend, bus, (group == 1 ? 0.22f : 0.04f) * space);
     }
 
     bus.Clear();
-    const Patch bassPatch = patches.Bass(spec.bass);
+    const Patch bassPatch = patches.Bass(entry.bass);
     for (std::size_t i = 0; i < score.bass.size(); ++i)
-        synth.Render(score.bass[i], bassPatch, 0.0f, SoundSeed(spec.seed, 2, i), bus);
+        synth.Render(score.bass[i], bassPatch, 0.0f, SoundSeed(entry.seed, 2, i), bus);
     if (pump) Duck(bus, score, 0.3f, 0.18 * beat);
     AddInto(mix, bus, 0.45f);
 
     bus.Clear();
-    const Patch chordPatch = patches.Chords(spec.chords);
+    const Patch chordPatch = patches.Chords(entry.chords);
     for (std::size_t i = 0; i < score.chords.size(); ++i) {
         const Note& n = score.chords[i];
         const float pan = std::clamp(static_cast<float>(n.midi - 64) / 30.0f, -0.35f, 0.35f);
-        synth.Render(n, chordPatch, pan, SoundSeed(spec.seed, 3, i), bus);
+        synth.Render(n, chordPatch, pan, SoundSeed(entry.seed, 3, i), bus);
     }
-    if (pump && (spec.chords == ChordVoice::Pad || spec.chords == ChordVoice::Organ)) Duck(bus, score, 0.45f, 0.25 * beat);
+    if (pump && (entry.chords == ChordVoice::Pad || entry.chords == ChordVoice::Organ)) Duck(bus, score, 0.45f, 0.25 * beat);
     AddInto(mix, bus, 0.55f);
     AddInto(reverbSend, bus, 0.3f * space);
-    if (spec.chords == ChordVoice::Arp) AddInto(echoSend, bus, 0.15f);
+    if (entry.chords == ChordVoice::Arp) AddInto(echoSend, bus, 0.15f);
 
     bus.Clear();
-    const Patch layerPatch = patches.Layer(spec.chords);
+    const Patch layerPatch = patches.Layer(entry.chords);
     for (std::size_t i = 0; i < score.layer.size(); ++i) {
         const float pan = (i % 2 == 0) ? -0.35f : 0.35f;
-        synth.Render(score.layer[i], layerPatch, pan, SoundSeed(spec.seed, 4, i), bus);
+        synth.Render(score.layer[i], layerPatch, pan, SoundSeed(entry.seed, 4, i), bus);
     }
     if (pump) Duck(bus, score, 0.45f, 0.25 * beat);
     AddInto(mix, bus, 0.5f);
     AddInto(reverbSend, bus, 0.35f * space);
-    if (spec.chords == ChordVoice::Pad) AddInto(echoSend, bus, 0.2f);
+    if (entry.chords == ChordVoice::Pad) AddInto(echoSend, bus, 0.2f);
 
     bus.Clear();
-    const Patch leadPatch = patches.Lead(spec.lead);
+    const Patch leadPatch = patches.Lead(entry.lead);
     for (std::size_t i = 0; i < score.lead.size(); ++i)
-        synth.Render(score.lead[i], leadPatch, 0.05f, SoundSeed(spec.seed, 5, i), bus);
+        synth.Render(score.lead[i], leadPatch, 0.05f, SoundSeed(entry.seed, 5, i), bus);
     AddInto(mix, bus, 0.6f);
     AddInto(reverbSend, bus, 0.22f * space);
-    AddInto(echoSend, bus, spec.mood == Mood::Dreamy || spec.mood == Mood::Chill ? 0.16f : 0.1f);
+    AddInto(echoSend, bus, entry.mood == Mood::Dreamy || entry.mood == Mood::Chill ? 0.16f : 0.1f);
 
     const int echo = static_cast<int>(std::lround(0.75 * score.timing.SamplesPerBeat()));
     EchoDelay(echo, 0.38f, 3200.0 * patches.Brightness(), sr).Process(echoSend, mix, 1.0f);
-    Reverb(sr, ReverbDecay(spec.mood), 5500.0 * patches.Brightness(), 0.018).Process(reverbSend, mix, 1.0f);
+    Reverb(sr, ReverbDecay(entry.mood), 5500.0 * patches.Brightness(), 0.018).Process(reverbSend, mix, 1.0f);
     return mix;
 }
 

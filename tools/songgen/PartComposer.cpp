@@ -64,7 +64,7 @@ std::vector<Hit> ChordRhythm(ChordVoice voice, int energy)
 // Closed voicings near the previous one, kept between MIDI 52 and 76.
 std::vector<int> Voice(const Score& score, const Chord& chord, const std::vector<int>& previous)
 {
-    const int tonic = ChordTonic(score.spec.keyRoot);
+    const int tonic = ChordTonic(score.entry.keyRoot);
     const std::vector<int> degrees = score.scale.ChordDegrees(chord);
     std::vector<int> best;
     long bestCost = 1L << 30;
@@ -94,7 +94,7 @@ std::vector<int> Voice(const Score& score, const Chord& chord, const std::vector
 
 int BassPitch(const Score& score, const Chord& chord, const Chord& next, char role)
 {
-    const int tonic = BassTonic(score.spec.keyRoot);
+    const int tonic = BassTonic(score.entry.keyRoot);
     auto pitchOf = [&](int degree, const Chord& under) {
         int p = score.scale.Pitch(degree, tonic, score.scale.RaisedUnder(degree, under));
         while (p > tonic + 9) p -= 12;
@@ -140,7 +140,7 @@ void Arpeggio(const Score& score, std::vector<Note>& part, int bar, const std::v
     std::vector<int> order;
     for (std::size_t i = 0; i < notes.size(); ++i) order.push_back(notes[i]);
     for (std::size_t i = notes.size() - 1; i-- > 1;) order.push_back(notes[i]);
-    const int stride = score.spec.bpm > 132.0 ? 2 : 1;
+    const int stride = score.entry.bpm > 132.0 ? 2 : 1;
     int k = 0;
     for (int s = 0; s < Timing::kStepsPerBar; s += stride, ++k) {
         const float accent = (s % 4 == 0) ? 1.0f : 0.8f;
@@ -153,7 +153,7 @@ void Arpeggio(const Score& score, std::vector<Note>& part, int bar, const std::v
 
 void PartComposer::Compose(Score& score, Random& rng) const
 {
-    const SongSpec& spec = score.spec;
+    const SongEntry& entry = score.entry;
     std::vector<int> voicing;
     for (const Section& sec : score.sections) {
         for (int b = 0; b < sec.bars; ++b) {
@@ -180,24 +180,24 @@ void PartComposer::Compose(Score& score, Random& rng) const
             const bool bassRests = (sec.kind == SectionKind::Intro && firstHalf) ||
                                    (sec.kind == SectionKind::Bridge && firstHalf);
             if (!bassRests) {
-                for (const Hit& h : BassPattern(spec.groove, energy)) {
+                for (const Hit& h : BassPattern(entry.groove, energy)) {
                     const float vel = (h.step % 4 == 0 ? 0.95f : 0.8f) * static_cast<float>(0.95 + 0.05 * rng.Uniform());
                     AddNote(score.bass, score.timing, barStep + h.step, h.steps,
                             BassPitch(score, chord, next, h.role), vel);
                 }
             }
 
-            if (spec.chords == ChordVoice::Arp && energy >= 1) {
+            if (entry.chords == ChordVoice::Arp && energy >= 1) {
                 Arpeggio(score, score.chords, bar, voicing, energy >= 2 ? 0.8f : 0.65f);
             } else {
-                for (const Hit& h : ChordRhythm(spec.chords, energy)) {
+                for (const Hit& h : ChordRhythm(entry.chords, energy)) {
                     const float vel = (h.step % 4 == 0 ? 0.8f : 0.7f) * (energy >= 2 ? 1.0f : 0.85f);
                     for (int p : voicing) AddNote(score.chords, score.timing, barStep + h.step, h.steps, p, vel);
                 }
             }
 
             if (energy >= 2) {
-                if (spec.chords == ChordVoice::Pad) Arpeggio(score, score.layer, bar, voicing, 0.55f);
+                if (entry.chords == ChordVoice::Pad) Arpeggio(score, score.layer, bar, voicing, 0.55f);
                 else
                     for (int p : voicing) AddNote(score.layer, score.timing, barStep, 15.8, p + 12, 0.5f);
             }

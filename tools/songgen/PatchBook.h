@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tools/songgen/Patch.h"
-#include "tools/songgen/SongSpec.h"
+#include "tools/songgen/SongEntry.h"
 
 namespace songgen {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tools/songgen/SongSpec.h"
+#include "tools/songgen/SongEntry.h"
 
 namespace songgen {
 

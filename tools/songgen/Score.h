@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tools/songgen/Scale.h"
-#include "tools/songgen/SongSpec.h"
+#include "tools/songgen/SongEntry.h"
 #include "tools/songgen/Timing.h"
 
 namespace songgen {
@@ -47,7 +47,7 @@ struct DrumHit {
 // The whole composition of one song, before any sound is made. Samples are frames at the
 // timing's sample rate. Notes and hits of each part are sorted by start.
 struct Score {
-    SongSpec spec;
+    SongEntry entry;
     Timing timing{120.0, 44100, 0.0, 0};
     Scale scale{0, Mode::Major};
     std::vector<Section> sections;

@@ -9,14 +9,14 @@
 
 namespace songgen {
 
-ComposedSong SongComposer::Compose(const SongSpec& spec) const
+ComposedSong SongComposer::Compose(const SongEntry& entry) const
 {
     ComposedSong song;
-    song.score = Arranger().Arrange(spec);
+    song.score = Arranger().Arrange(entry);
     song.audio = Mixer().Render(song.score);
-    song.mastering = Mastering(song.score.timing.SampleRate(), TargetRmsDb(spec.mood), kCeilingDb).Process(song.audio);
+    song.mastering = Mastering(song.score.timing.SampleRate(), TargetRmsDb(entry.mood), kCeilingDb).Process(song.audio);
     song.chart = ChartBuilder().Build(song.score);
-    song.cover = CoverArt().Render(spec);
+    song.cover = CoverArt().Render(entry);
     return song;
 }
 

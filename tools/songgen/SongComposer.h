@@ -6,7 +6,7 @@
 #include "tools/songgen/Chart.h"
 #include "tools/songgen/Mastering.h"
 #include "tools/songgen/Score.h"
-#include "tools/songgen/SongSpec.h"
+#include "tools/songgen/SongEntry.h"
 #include "tools/songgen/StereoBuffer.h"
 
 namespace songgen {
@@ -19,13 +19,13 @@ struct ComposedSong {
     std::vector<std::uint8_t> cover;  // CoverArt::kSize squared RGB pixels
 };
 
-// Makes everything of one song from its spec: score, mastered audio, chart and cover. Pure and
-// deterministic (same spec, same bytes); safe to run for different songs on different threads.
+// Makes everything of one song from its entry: score, mastered audio, chart and cover. Pure and
+// deterministic (same entry, same bytes); safe to run for different songs on different threads.
 class SongComposer {
 public:
     static constexpr float kCeilingDb = -1.2f;
 
-    ComposedSong Compose(const SongSpec& spec) const;
+    ComposedSong Compose(const SongEntry& entry) const;
 
     // Loud-passage RMS the master aims for: the calm moods sit a little lower.
     static float TargetRmsDb(Mood mood);

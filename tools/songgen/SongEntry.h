@@ -17,7 +17,7 @@ enum class BassVoice { Sub, Saw, Fm, Square };
 enum class ChordVoice { Pad, EPiano, Organ, Stab, Arp };
 
 // One row of content/songs.json: everything a song is composed from.
-struct SongSpec {
+struct SongEntry {
     std::string name;    // ASCII identifier; the song's musicPath and the stem of its files
     std::string title;   // display title
     std::string artist;  // artist line

@@ -239,7 +239,7 @@ bool SongList::Parse(const std::string& text, std::string& error)
         return false;
     }
 
-    std::vector<SongSpec> songs;
+    std::vector<SongEntry> songs;
     std::set<std::string> names;
     for (std::size_t i = 0; i < root["songs"].size(); ++i) {
         const Json& entry = root["songs"][i];
@@ -252,7 +252,7 @@ bool SongList::Parse(const std::string& text, std::string& error)
             where += " (" + entry["name"].get<std::string>() + ")";
 
         SongReader read(entry, where);
-        SongSpec song;
+        SongEntry song;
         song.name = read.Text("name");
         if (read.Ok() && !ValidName(song.name))
             read.Fail("name", "must be an ASCII identifier (letters, digits, '_'; a letter first)");
@@ -286,7 +286,7 @@ bool SongList::Parse(const std::string& text, std::string& error)
     }
 
     int guides = 0;
-    for (const SongSpec& s : songs) guides += s.guide ? 1 : 0;
+    for (const SongEntry& s : songs) guides += s.guide ? 1 : 0;
     if (guides != 1) {
         error = "exactly one song must have \"guide\": true (found " + std::to_string(guides) + ")";
         return false;
@@ -295,16 +295,16 @@ bool SongList::Parse(const std::string& text, std::string& error)
     return true;
 }
 
-const SongSpec* SongList::Find(const std::string& name) const
+const SongEntry* SongList::Find(const std::string& name) const
 {
-    for (const SongSpec& s : songs_)
+    for (const SongEntry& s : songs_)
         if (s.name == name) return &s;
     return nullptr;
 }
 
-const SongSpec* SongList::Guide() const
+const SongEntry* SongList::Guide() const
 {
-    for (const SongSpec& s : songs_)
+    for (const SongEntry& s : songs_)
         if (s.guide) return &s;
     return nullptr;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/songgen/SongSpec.h"
+#include "tools/songgen/SongEntry.h"
 
 namespace songgen {
 
@@ -15,15 +15,15 @@ public:
     bool Load(const std::filesystem::path& path, std::string& error);
     bool Parse(const std::string& text, std::string& error);
 
-    const std::vector<SongSpec>& Songs() const { return songs_; }
-    const SongSpec* Find(const std::string& name) const;
-    const SongSpec* Guide() const;
+    const std::vector<SongEntry>& Songs() const { return songs_; }
+    const SongEntry* Find(const std::string& name) const;
+    const SongEntry* Guide() const;
 
     static const char* ModeName(Mode mode);
     static const char* MoodName(Mood mood);
 
 private:
-    std::vector<SongSpec> songs_;
+    std::vector<SongEntry> songs_;
 };
 
 }  // namespace songgen

@@ -43,7 +43,7 @@ std::string SongWriter::IconAddress(const std::string& name) { return "Assets/_R
 
 bool SongWriter::Write(const ComposedSong& song, std::string& error) const
 {
-    const std::string& name = song.score.spec.name;
+    const std::string& name = song.score.entry.name;
     std::error_code ec;
     for (const char* dir : {"Assets/_Resources/MusicClip", "Assets/_Resources/Level", "Assets/_Resources/Icon"}) {
         fs::create_directories(root_ / dir, ec);
@@ -89,8 +89,8 @@ bool SongWriter::WriteAudio(const ComposedSong& song, const fs::path& path, std:
         fs::remove(temp);
         return false;
     }
-    sf_set_string(file, SF_STR_TITLE, song.score.spec.title.c_str());
-    sf_set_string(file, SF_STR_ARTIST, song.score.spec.artist.c_str());
+    sf_set_string(file, SF_STR_TITLE, song.score.entry.title.c_str());
+    sf_set_string(file, SF_STR_ARTIST, song.score.entry.artist.c_str());
 
     const StereoBuffer& a = song.audio;
     std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames * 2));
@@ -145,7 +145,7 @@ bool SongWriter::WriteCover(const ComposedSong& song, const fs::path& path, std:
 
 std::string SongWriter::ChartText(const ComposedSong& song)
 {
-    const std::string& name = song.score.spec.name;
+    const std::string& name = song.score.entry.name;
     std::ostringstream out;
     out << "{\n";
     out << "  \"format\": 1,\n";
@@ -176,7 +176,7 @@ std::string SongWriter::SidecarText(const ComposedSong& song) const
     for (const ChartEvent& e : song.chart.events)
         if (e.code == static_cast<int>(ChartCode::Tap)) taps.push_back(e.start);
     nlohmann::ordered_json j;
-    j["name"] = song.score.spec.name;
+    j["name"] = song.score.entry.name;
     j["sampleRate"] = song.score.timing.SampleRate();
     j["channels"] = 2;
     j["frames"] = song.audio.Frames();

@@ -89,9 +89,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "songgen: error: %s\n", error.c_str());
         return 1;
     }
-    std::vector<SongSpec> jobs;
+    std::vector<SongEntry> jobs;
     for (const std::string& name : options.only) {
-        const SongSpec* s = list.Find(name);
+        const SongEntry* s = list.Find(name);
         if (!s) {
             std::fprintf(stderr, "songgen: error: no song named \"%s\" in %s\n", name.c_str(), options.songs.c_str());
             return 1;
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     if (options.only.empty()) jobs = list.Songs();
     // Longest first, so that the last song to start is a short one.
     std::stable_sort(jobs.begin(), jobs.end(),
-                     [](const SongSpec& a, const SongSpec& b) { return a.lengthSeconds > b.lengthSeconds; });
+                     [](const SongEntry& a, const SongEntry& b) { return a.lengthSeconds > b.lengthSeconds; });
 
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const unsigned threads = std::clamp<unsigned>(options.threads > 0 ? static_cast<unsigned>(options.threads) : hardware,
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     std::vector<std::string> failures;
     auto work = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
-            const SongSpec& spec = jobs[i];
+            const SongEntry& entry = jobs[i];
             const auto t0 = std::chrono::steady_clock::now();
             std::string why;
             bool ok = false;
@@ -121,7 +121,7 @@ int main(int argc, char** argv)
             std::size_t notes = 0;
             MasteringReport m;
             try {
-                const ComposedSong song = SongComposer().Compose(spec);
+                const ComposedSong song = SongComposer().Compose(entry);
                 ok = writer.Write(song, why);
                 seconds = static_cast<double>(song.audio.Frames()) / song.score.timing.SampleRate();
                 for (const ChartEvent& e : song.chart.events)
@@ -133,12 +133,12 @@ int main(int argc, char** argv)
             }
             const std::lock_guard<std::mutex> lock(report);
             if (!ok) {
-                failures.push_back(spec.name + ": " + why);
+                failures.push_back(entry.name + ": " + why);
                 continue;
             }
             std::printf("songgen: %-16s %6.1f s %5.1f BPM  %4zu notes (%.2f/s)  peak %.2f dBFS  loud RMS %.1f dBFS  "
                         "limiter %.1f dB  %.1f s\n",
-                        spec.name.c_str(), seconds, spec.bpm, notes, density, m.peakDb, m.loudRmsDb, m.maxReductionDb,
+                        entry.name.c_str(), seconds, entry.bpm, notes, density, m.peakDb, m.loudRmsDb, m.maxReductionDb,
                         Seconds(std::chrono::steady_clock::now() - t0));
             std::fflush(stdout);
         }

@@ -12,9 +12,9 @@ namespace {
 
 using songgen::Score;
 using songgen::SectionKind;
-using songgen::SongSpec;
+using songgen::SongEntry;
 
-std::vector<SongSpec> Shipped()
+std::vector<SongEntry> Shipped()
 {
     songgen::SongList list;
     std::string error;
@@ -24,56 +24,56 @@ std::vector<SongSpec> Shipped()
 
 TEST(Arranger, EverySongHasAFullFormOfTheRequestedLength)
 {
-    for (const SongSpec& spec : Shipped()) {
-        const Score s = songgen::Arranger().Arrange(spec);
-        ASSERT_FALSE(s.sections.empty()) << spec.name;
-        EXPECT_EQ(s.sections.front().kind, SectionKind::Intro) << spec.name;
-        EXPECT_EQ(s.sections.back().kind, SectionKind::Outro) << spec.name;
+    for (const SongEntry& entry : Shipped()) {
+        const Score s = songgen::Arranger().Arrange(entry);
+        ASSERT_FALSE(s.sections.empty()) << entry.name;
+        EXPECT_EQ(s.sections.front().kind, SectionKind::Intro) << entry.name;
+        EXPECT_EQ(s.sections.back().kind, SectionKind::Outro) << entry.name;
         bool chorus = false, verse = false;
         int bar = 0;
         for (const auto& sec : s.sections) {
             chorus |= sec.kind == SectionKind::Chorus;
             verse |= sec.kind == SectionKind::Verse;
-            EXPECT_EQ(sec.firstBar, bar) << spec.name << ": sections must follow each other";
+            EXPECT_EQ(sec.firstBar, bar) << entry.name << ": sections must follow each other";
             EXPECT_EQ(sec.startSample, s.timing.BarSample(sec.firstBar));
             bar += sec.bars;
         }
-        EXPECT_TRUE(chorus && verse) << spec.name;
+        EXPECT_TRUE(chorus && verse) << entry.name;
         EXPECT_EQ(bar, s.totalBars);
         const double seconds = static_cast<double>(s.totalSamples) / s.timing.SampleRate();
-        EXPECT_NEAR(seconds, spec.lengthSeconds, std::max(4.0, 0.06 * spec.lengthSeconds)) << spec.name;
-        EXPECT_GE(s.themeMarks.size(), 2u) << spec.name;
-        EXPECT_LE(s.themeMarks.size(), 4u) << spec.name;
+        EXPECT_NEAR(seconds, entry.lengthSeconds, std::max(4.0, 0.06 * entry.lengthSeconds)) << entry.name;
+        EXPECT_GE(s.themeMarks.size(), 2u) << entry.name;
+        EXPECT_LE(s.themeMarks.size(), 4u) << entry.name;
         for (std::int64_t mark : s.themeMarks)
             EXPECT_TRUE(std::any_of(s.sections.begin(), s.sections.end(), [&](const auto& sec) { return sec.startSample == mark; }))
-                << spec.name << ": theme mark " << mark << " is not at a section change";
+                << entry.name << ": theme mark " << mark << " is not at a section change";
     }
 }
 
 TEST(Arranger, EveryPitchIsInTheSongsKeyAndEveryAttackOnTheGrid)
 {
-    for (const SongSpec& spec : Shipped()) {
-        const Score s = songgen::Arranger().Arrange(spec);
+    for (const SongEntry& entry : Shipped()) {
+        const Score s = songgen::Arranger().Arrange(entry);
         const std::vector<int> pcs = s.scale.PitchClasses();
         for (const auto* part : {&s.lead, &s.bass, &s.chords, &s.layer}) {
             for (const songgen::Note& n : *part) {
                 EXPECT_NE(std::find(pcs.begin(), pcs.end(), n.midi % 12), pcs.end())
-                    << spec.name << ": MIDI " << n.midi << " is out of key";
-                EXPECT_EQ(n.start, s.timing.StepSample(n.step)) << spec.name;
+                    << entry.name << ": MIDI " << n.midi << " is out of key";
+                EXPECT_EQ(n.start, s.timing.StepSample(n.step)) << entry.name;
                 EXPECT_GT(n.length, 0);
             }
         }
-        for (const songgen::DrumHit& h : s.drums) EXPECT_EQ(h.start, s.timing.StepSample(h.step)) << spec.name;
-        EXPECT_GT(s.lead.size(), 20u) << spec.name;
+        for (const songgen::DrumHit& h : s.drums) EXPECT_EQ(h.start, s.timing.StepSample(h.step)) << entry.name;
+        EXPECT_GT(s.lead.size(), 20u) << entry.name;
         for (std::size_t i = 1; i < s.lead.size(); ++i)
-            EXPECT_LE(s.lead[i - 1].start + s.lead[i - 1].length, s.lead[i].start) << spec.name << ": the lead overlaps itself";
+            EXPECT_LE(s.lead[i - 1].start + s.lead[i - 1].length, s.lead[i].start) << entry.name << ": the lead overlaps itself";
     }
 }
 
 TEST(Arranger, ChorusHookReturnsNoteForNote)
 {
-    for (const SongSpec& spec : Shipped()) {
-        const Score s = songgen::Arranger().Arrange(spec);
+    for (const SongEntry& entry : Shipped()) {
+        const Score s = songgen::Arranger().Arrange(entry);
         std::vector<std::vector<std::pair<int, int>>> openings;  // first two bars of each chorus
         for (const auto& sec : s.sections) {
             if (sec.kind != SectionKind::Chorus) continue;
@@ -83,23 +83,23 @@ TEST(Arranger, ChorusHookReturnsNoteForNote)
                 if (n.step >= from && n.step < from + 32) notes.push_back({n.step - from, n.midi});
             openings.push_back(notes);
         }
-        ASSERT_GE(openings.size(), 1u) << spec.name;
-        for (const auto& o : openings) EXPECT_EQ(o, openings.front()) << spec.name;
+        ASSERT_GE(openings.size(), 1u) << entry.name;
+        for (const auto& o : openings) EXPECT_EQ(o, openings.front()) << entry.name;
     }
 }
 
 TEST(Arranger, SameSeedSameScoreAndAnotherSeedAnotherTune)
 {
-    SongSpec spec = Shipped().at(1);
-    const Score a = songgen::Arranger().Arrange(spec);
-    const Score b = songgen::Arranger().Arrange(spec);
+    SongEntry entry = Shipped().at(1);
+    const Score a = songgen::Arranger().Arrange(entry);
+    const Score b = songgen::Arranger().Arrange(entry);
     ASSERT_EQ(a.lead.size(), b.lead.size());
     for (std::size_t i = 0; i < a.lead.size(); ++i) {
         EXPECT_EQ(a.lead[i].start, b.lead[i].start);
         EXPECT_EQ(a.lead[i].midi, b.lead[i].midi);
     }
-    spec.seed += 1;
-    const Score c = songgen::Arranger().Arrange(spec);
+    entry.seed += 1;
+    const Score c = songgen::Arranger().Arrange(entry);
     std::vector<int> pa, pc;
     for (const auto& n : a.lead) pa.push_back(n.midi);
     for (const auto& n : c.lead) pc.push_back(n.midi);

@@ -10,9 +10,9 @@
 namespace {
 
 using songgen::ChartCode;
-using songgen::SongSpec;
+using songgen::SongEntry;
 
-std::vector<SongSpec> Shipped()
+std::vector<SongEntry> Shipped()
 {
     songgen::SongList list;
     std::string error;
@@ -32,18 +32,18 @@ double NotesPerSecond(const songgen::Score& score, const songgen::Chart& chart)
 
 TEST(ChartBuilder, DensityRisesWithDifficultyAndTheGuideIsSparsest)
 {
-    for (const SongSpec& base : Shipped()) {
+    for (const SongEntry& base : Shipped()) {
         if (base.guide) continue;
         double previous = 0.0;
         for (int d = 1; d <= 5; ++d) {
-            SongSpec spec = base;
-            spec.difficulty = d;
-            const songgen::Score score = songgen::Arranger().Arrange(spec);
+            SongEntry entry = base;
+            entry.difficulty = d;
+            const songgen::Score score = songgen::Arranger().Arrange(entry);
             const double rate = NotesPerSecond(score, songgen::ChartBuilder().Build(score));
-            EXPECT_GT(rate, previous) << spec.name << " at difficulty " << d;
+            EXPECT_GT(rate, previous) << entry.name << " at difficulty " << d;
             previous = rate;
         }
-        SongSpec guide = base;
+        SongEntry guide = base;
         guide.guide = true;
         guide.difficulty = 1;
         const songgen::Score score = songgen::Arranger().Arrange(guide);
@@ -54,8 +54,8 @@ TEST(ChartBuilder, DensityRisesWithDifficultyAndTheGuideIsSparsest)
 // The onset test on the audio relies on this: a note can only start where a sound starts.
 TEST(ChartBuilder, EveryNoteStartsOnAComposedAttackAndHoldsFollowSustainedNotes)
 {
-    for (const SongSpec& spec : Shipped()) {
-        const songgen::Score score = songgen::Arranger().Arrange(spec);
+    for (const SongEntry& entry : Shipped()) {
+        const songgen::Score score = songgen::Arranger().Arrange(entry);
         const songgen::Chart chart = songgen::ChartBuilder().Build(score);
         std::set<std::int64_t> attacks, leadStarts;
         for (const auto& n : score.lead) {
@@ -68,24 +68,24 @@ TEST(ChartBuilder, EveryNoteStartsOnAComposedAttackAndHoldsFollowSustainedNotes)
         for (const auto& e : chart.events) {
             const bool endPiece = (e.code == 16 || e.code == 32) && e.end == e.start;
             if (e.code == 1 || e.code == 8 || ((e.code == 16 || e.code == 32) && !endPiece)) {
-                EXPECT_TRUE(attacks.count(e.start)) << spec.name << ": a note at " << e.start << " marks no sound";
+                EXPECT_TRUE(attacks.count(e.start)) << entry.name << ": a note at " << e.start << " marks no sound";
             }
             if ((e.code == 16 || e.code == 32) && !endPiece) {
-                EXPECT_TRUE(leadStarts.count(e.start)) << spec.name << ": a hold at " << e.start << " follows no lead note";
+                EXPECT_TRUE(leadStarts.count(e.start)) << entry.name << ": a hold at " << e.start << " follows no lead note";
                 EXPECT_GE(e.end - e.start, songgen::ChartBuilder::MinHold(score));
                 holdEnds.insert(e.end);
             }
             if (endPiece) {
-                EXPECT_TRUE(holdEnds.count(e.start)) << spec.name << ": stray end piece at " << e.start;
+                EXPECT_TRUE(holdEnds.count(e.start)) << entry.name << ": stray end piece at " << e.start;
             }
         }
         EXPECT_GE(chart.minGapSamples, static_cast<std::int64_t>(0.12 * 44100));
         ASSERT_FALSE(chart.events.empty());
-        EXPECT_EQ(chart.events.back().text, songgen::kEndMarkText) << spec.name;
+        EXPECT_EQ(chart.events.back().text, songgen::kEndMarkText) << entry.name;
         // No note in the first bar: the player gets a moment before the first note.
         for (const auto& e : chart.events)
             if (e.code != static_cast<int>(ChartCode::ThemeChange) && e.text.empty()) {
-                EXPECT_GE(e.start, score.timing.BarSample(1)) << spec.name;
+                EXPECT_GE(e.start, score.timing.BarSample(1)) << entry.name;
             }
     }
 }

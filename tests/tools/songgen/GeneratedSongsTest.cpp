@@ -23,14 +23,14 @@
 namespace {
 
 using nlohmann::json;
-using songgen::SongSpec;
+using songgen::SongEntry;
 
 const std::string kSource = TRILANE_SOURCE_DIR;
 const std::string kBuild = TRILANE_BUILD_DIR;
 
 std::string ContentPath(const std::string& address) { return kBuild + "/content/" + address; }
 
-std::vector<SongSpec> ShippedSongs()
+std::vector<SongEntry> ShippedSongs()
 {
     songgen::SongList list;
     std::string error;
@@ -94,14 +94,14 @@ bool IsNote(const json& e) { return IsCode(e, 1) || IsCode(e, 8) || IsCode(e, 16
 std::int64_t StartOf(const json& e) { return e[0].get<std::int64_t>(); }
 std::int64_t EndOf(const json& e) { return e[1].get<std::int64_t>(); }
 
-class GeneratedSong : public ::testing::TestWithParam<SongSpec> {};
+class GeneratedSong : public ::testing::TestWithParam<SongEntry> {};
 
 TEST_P(GeneratedSong, DecodesToExactlyThePcmThatWasEncoded)
 {
-    const SongSpec& spec = GetParam();
-    const json side = json::parse(ReadText(kBuild + "/songgen/" + spec.name + ".json"), nullptr, false);
-    ASSERT_TRUE(side.is_object()) << "missing sidecar for " << spec.name;
-    const Decoded d = Decode(ContentPath(songgen::SongWriter::AudioAddress(spec.name)));
+    const SongEntry& entry = GetParam();
+    const json side = json::parse(ReadText(kBuild + "/songgen/" + entry.name + ".json"), nullptr, false);
+    ASSERT_TRUE(side.is_object()) << "missing sidecar for " << entry.name;
+    const Decoded d = Decode(ContentPath(songgen::SongWriter::AudioAddress(entry.name)));
     ASSERT_EQ(d.rate, 44100);
     ASSERT_EQ(d.channels, 2);
     EXPECT_EQ(d.frames, side["frames"].get<std::int64_t>());
@@ -129,7 +129,7 @@ TEST_P(GeneratedSong, DecodesToExactlyThePcmThatWasEncoded)
                 bestLag = lag;
             }
         }
-        EXPECT_EQ(bestLag, 0) << spec.name << " excerpt at " << start;
+        EXPECT_EQ(bestLag, 0) << entry.name << " excerpt at " << start;
         // Lossy coding changes the waveform, but it must stay the same signal.
         double xy = 0.0, xx = 0.0, yy = 0.0;
         for (std::size_t i = 0; i < ref.size(); ++i) {
@@ -138,21 +138,21 @@ TEST_P(GeneratedSong, DecodesToExactlyThePcmThatWasEncoded)
             xx += ref[i] * ref[i];
             yy += got * got;
         }
-        EXPECT_GT(xy / std::sqrt(xx * yy + 1e-30), 0.9) << spec.name << ": the decoded excerpt at " << start << " is not the PCM";
+        EXPECT_GT(xy / std::sqrt(xx * yy + 1e-30), 0.9) << entry.name << ": the decoded excerpt at " << start << " is not the PCM";
     }
 }
 
 TEST_P(GeneratedSong, ChartIsWellFormedAndPlayable)
 {
-    const SongSpec& spec = GetParam();
-    const ChartFile chart = ReadChart(spec.name);
+    const SongEntry& entry = GetParam();
+    const ChartFile chart = ReadChart(entry.name);
     ASSERT_TRUE(chart.root.is_object());
     EXPECT_EQ(chart.root["format"], 1);
-    EXPECT_EQ(chart.root["name"], spec.name);
-    EXPECT_EQ(chart.root["audioClip"], songgen::SongWriter::AudioAddress(spec.name));
+    EXPECT_EQ(chart.root["name"], entry.name);
+    EXPECT_EQ(chart.root["audioClip"], songgen::SongWriter::AudioAddress(entry.name));
     EXPECT_EQ(chart.root["sampleRate"], 44100);
     EXPECT_EQ(chart.root["tracks"][0]["eventId"], "Notes");
-    const json side = json::parse(ReadText(kBuild + "/songgen/" + spec.name + ".json"), nullptr, false);
+    const json side = json::parse(ReadText(kBuild + "/songgen/" + entry.name + ".json"), nullptr, false);
     ASSERT_TRUE(side.is_object());
     const std::int64_t frames = side["frames"];
 
@@ -176,8 +176,8 @@ TEST_P(GeneratedSong, ChartIsWellFormedAndPlayable)
         ++codes[e[2].get<int>()];
         if (IsNote(e)) lastNoteEnd = std::max(lastNoteEnd, EndOf(e));
     }
-    for (int code : {1, 8, 16, 32, 88}) EXPECT_GT(codes[code], 0) << spec.name << " has no event of code " << code;
-    EXPECT_EQ(codes.size(), 5u) << "unexpected codes in " << spec.name;
+    for (int code : {1, 8, 16, 32, 88}) EXPECT_GT(codes[code], 0) << entry.name << " has no event of code " << code;
+    EXPECT_EQ(codes.size(), 5u) << "unexpected codes in " << entry.name;
     EXPECT_GE(codes[88], 2);
     EXPECT_LE(codes[88], 4);
     ASSERT_EQ(endMarks, 1);
@@ -198,10 +198,10 @@ TEST_P(GeneratedSong, ChartIsWellFormedAndPlayable)
             if (it != openEnds.end()) openEnds.erase(it);
         }
     }
-    EXPECT_TRUE(openEnds.empty()) << openEnds.size() << " holds without an end piece in " << spec.name;
+    EXPECT_TRUE(openEnds.empty()) << openEnds.size() << " holds without an end piece in " << entry.name;
 
     // Playable gaps between note points (taps, hold heads, hold ends), and nothing inside a hold.
-    const double beat = 44100.0 * 60.0 / spec.bpm;
+    const double beat = 44100.0 * 60.0 / entry.bpm;
     const auto minGap = static_cast<std::int64_t>(std::ceil(std::max(0.12 * 44100.0, beat / 8.0)));
     std::vector<std::int64_t> points;
     std::vector<std::pair<std::int64_t, std::int64_t>> holds;
@@ -213,18 +213,18 @@ TEST_P(GeneratedSong, ChartIsWellFormedAndPlayable)
     std::sort(points.begin(), points.end());
     points.erase(std::unique(points.begin(), points.end()), points.end());
     for (std::size_t i = 1; i < points.size(); ++i)
-        EXPECT_GE(points[i] - points[i - 1], minGap) << spec.name << ": notes at " << points[i - 1] << " and " << points[i];
+        EXPECT_GE(points[i] - points[i - 1], minGap) << entry.name << ": notes at " << points[i - 1] << " and " << points[i];
     for (const auto& [s, e] : holds)
-        for (std::int64_t p : points) EXPECT_FALSE(p > s && p < e) << spec.name << ": a note at " << p << " inside a hold";
+        for (std::int64_t p : points) EXPECT_FALSE(p > s && p < e) << entry.name << ": a note at " << p << " inside a hold";
 }
 
 TEST_P(GeneratedSong, TapsLandOnAudibleOnsets)
 {
-    const SongSpec& spec = GetParam();
-    const Decoded d = Decode(ContentPath(songgen::SongWriter::AudioAddress(spec.name)));
+    const SongEntry& entry = GetParam();
+    const Decoded d = Decode(ContentPath(songgen::SongWriter::AudioAddress(entry.name)));
     ASSERT_FALSE(d.mono.empty());
     const std::vector<std::int64_t> onsets = songgen_test::OnsetDetector().Detect(d.mono);
-    const ChartFile chart = ReadChart(spec.name);
+    const ChartFile chart = ReadChart(entry.name);
     const std::int64_t tolerance = 44100 * 15 / 1000;
     int taps = 0, found = 0;
     std::vector<std::int64_t> missed;
@@ -240,14 +240,14 @@ TEST_P(GeneratedSong, TapsLandOnAudibleOnsets)
     std::ostringstream list;
     for (std::size_t i = 0; i < std::min<std::size_t>(missed.size(), 12); ++i) list << missed[i] << " ";
     EXPECT_GE(found, static_cast<int>(std::ceil(0.9 * taps)))
-        << spec.name << ": " << found << " of " << taps << " taps have an onset within 15 ms; missed e.g. " << list.str();
+        << entry.name << ": " << found << " of " << taps << " taps have an onset within 15 ms; missed e.g. " << list.str();
 }
 
 TEST_P(GeneratedSong, CoverIsASquarePictureWithContent)
 {
-    const SongSpec& spec = GetParam();
+    const SongEntry& entry = GetParam();
     int w = 0, h = 0, n = 0;
-    unsigned char* pixels = stbi_load(ContentPath(songgen::SongWriter::IconAddress(spec.name)).c_str(), &w, &h, &n, 3);
+    unsigned char* pixels = stbi_load(ContentPath(songgen::SongWriter::IconAddress(entry.name)).c_str(), &w, &h, &n, 3);
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(w, 512);
     EXPECT_EQ(h, 512);
@@ -263,14 +263,14 @@ TEST_P(GeneratedSong, CoverIsASquarePictureWithContent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, GeneratedSong, ::testing::ValuesIn(ShippedSongs()),
-                         [](const ::testing::TestParamInfo<SongSpec>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SongEntry>& info) { return info.param.name; });
 
 TEST(GeneratedGuide, StaysAtMostOneAndAHalfNotesPerSecond)
 {
     songgen::SongList list;
     std::string error;
     ASSERT_TRUE(list.Load(kSource + "/content/songs.json", error)) << error;
-    const SongSpec* guide = list.Guide();
+    const SongEntry* guide = list.Guide();
     ASSERT_NE(guide, nullptr);
     const ChartFile chart = ReadChart(guide->name);
     const json side = json::parse(ReadText(kBuild + "/songgen/" + guide->name + ".json"), nullptr, false);
@@ -292,7 +292,7 @@ TEST(GeneratedGuide, ComposingAgainGivesTheSameAudioAndChart)
     songgen::SongList list;
     std::string error;
     ASSERT_TRUE(list.Load(kSource + "/content/songs.json", error)) << error;
-    const SongSpec* guide = list.Guide();
+    const SongEntry* guide = list.Guide();
     ASSERT_NE(guide, nullptr);
     const songgen::ComposedSong song = songgen::SongComposer().Compose(*guide);
     const json side = json::parse(ReadText(kBuild + "/songgen/" + guide->name + ".json"), nullptr, false);

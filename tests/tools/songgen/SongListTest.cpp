@@ -28,7 +28,7 @@ TEST(SongList, ReadsEveryFieldOfASong)
     std::string error;
     ASSERT_TRUE(list.Parse(ValidList().dump(), error)) << error;
     ASSERT_EQ(list.Songs().size(), 2u);
-    const songgen::SongSpec& s = list.Songs()[1];
+    const songgen::SongEntry& s = list.Songs()[1];
     EXPECT_EQ(s.name, "Other_2");
     EXPECT_EQ(s.title, "A Title");
     EXPECT_EQ(s.artist, "Someone");
@@ -105,14 +105,14 @@ TEST(SongList, ShippedListHasAGentleGuideAndVariedSongs)
     SongList list;
     std::string error;
     ASSERT_TRUE(list.Load(std::string(TRILANE_SOURCE_DIR) + "/content/songs.json", error)) << error;
-    const songgen::SongSpec* guide = list.Guide();
+    const songgen::SongEntry* guide = list.Guide();
     ASSERT_NE(guide, nullptr);
     EXPECT_GE(guide->lengthSeconds, 40.0);
     EXPECT_LE(guide->lengthSeconds, 50.0);
     std::set<std::pair<int, int>> keys;
     std::set<int> moods, leads, grooves, difficulties;
     int others = 0;
-    for (const songgen::SongSpec& s : list.Songs()) {
+    for (const songgen::SongEntry& s : list.Songs()) {
         if (s.guide) continue;
         ++others;
         EXPECT_GE(s.lengthSeconds, 60.0) << s.name;
