@@ -90,7 +90,7 @@ void Canvas::ApplyRootFrame(const RectTransform& crt) const {
   f.pivot = {screen.x / 2, screen.y / 2};
   f.scale = {s, s};
   Transform& t = gameObject()->transform;
-  if (rt.valid_ && f == rt.frame_ && Vector2{t.localPosition.x, t.localPosition.y} == rt.writtenLocal_ &&
+  if (rt.valid_ && !rt.dirty_ && f == rt.frame_ && Vector2{t.localPosition.x, t.localPosition.y} == rt.writtenLocal_ &&
       Vector2{t.localScale.x, t.localScale.y} == rt.cachedScale_)
     return;
   // The canvas's transform maps canvas units to screen pixels, so world positions below it are

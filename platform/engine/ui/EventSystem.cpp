@@ -74,7 +74,18 @@ void EventSystem::RegisterCanvas(Canvas* canvas) {
 
 void EventSystem::UnregisterCanvas(Canvas* canvas) { std::erase(canvases_, canvas); }
 
+void EventSystem::SetSelectedGameObject(GameObject* object) {
+  if (object == selected_ || selecting_) return;
+  selecting_ = true;
+  GameObject* old = selected_;
+  selected_ = object;
+  Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
+  Execute<ISelectHandler>(selected_, [](ISelectHandler& h) { h.OnSelect(); });
+  selecting_ = false;
+}
+
 void EventSystem::ForgetObject(const GameObject* object) {
+  if (selected_ == object) selected_ = nullptr;
   for (auto& p : pointers_) {
     PointerEventData& d = p->data;
     if (d.pointerPress == object) d.pointerPress = nullptr;
@@ -180,6 +191,9 @@ void EventSystem::Press(Pointer& p, const Touch& t) {
   p.down = true;
   d.pointerCurrentRaycast = hit;
   d.pointerPressRaycast = hit;
+  // Pressing something that cannot take the selection clears it; a selectable takes it in its
+  // press hook.
+  if (FindHandler<ISelectHandler>(hit) != selected_) SetSelectedGameObject(nullptr);
   GameObject* press = FindHandler<IPointerDownHandler>(hit);
   d.pointerPress = press ? press : FindHandler<IPointerClickHandler>(hit);
   d.pointerDrag = FindHandler<IDragHandler>(hit);

@@ -50,6 +50,10 @@ class EventSystem : public Behaviour {
   // The finger's state while it is down, else null.
   const PointerEventData* GetPointer(int fingerId) const;
 
+  // The selected object: deselect hooks go to the old one, select hooks to the new one.
+  GameObject* currentSelectedGameObject() const { return selected_; }
+  void SetSelectedGameObject(GameObject* object);
+
   void RegisterCanvas(Canvas* canvas);
   void UnregisterCanvas(Canvas* canvas);
   // Called when a UI object goes away: no pointer may keep naming it.
@@ -72,6 +76,8 @@ class EventSystem : public Behaviour {
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> sorted_;
   std::vector<Touch> touches_;
+  GameObject* selected_ = nullptr;
+  bool selecting_ = false;  // inside SetSelectedGameObject's hooks
   bool idle_ = false;
 };
 

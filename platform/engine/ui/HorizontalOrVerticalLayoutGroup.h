@@ -28,7 +28,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  private:
   void ChildSizes(const Child& child, int axis, float& min, float& preferred, float& flexible) const;
   void ArrangeAxis(Vector2 selfSize, int axis);
-  bool vertical_;
+  bool vertical_ = false;
 };
 
 }  // namespace engine

@@ -66,6 +66,20 @@ class IDragHandler {
   virtual void OnDrag(PointerEventData& eventData) = 0;
 };
 
+// Selection: the selectable pressed last is the selected object (EventSystem::
+// currentSelectedGameObject); a press on anything that cannot be selected clears it.
+class ISelectHandler {
+ public:
+  virtual ~ISelectHandler() = default;
+  virtual void OnSelect() = 0;
+};
+
+class IDeselectHandler {
+ public:
+  virtual ~IDeselectHandler() = default;
+  virtual void OnDeselect() = 0;
+};
+
 class IEndDragHandler {
  public:
   virtual ~IEndDragHandler() = default;

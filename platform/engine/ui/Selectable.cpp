@@ -2,6 +2,7 @@
 
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Graphic.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ void Selectable::OnPointerDown(PointerEventData&) {
   if (!IsInteractable()) return;
   ++presses_;
   ShowPressed(true);
+  if (EventSystem* es = EventSystem::Instance()) es->SetSelectedGameObject(gameObject());
 }
 
 void Selectable::OnPointerUp(PointerEventData&) {
@@ -46,6 +48,8 @@ void Selectable::OnPointerUp(PointerEventData&) {
 }
 
 void Selectable::OnDisable() {
+  EventSystem* es = EventSystem::Instance();
+  if (es && es->currentSelectedGameObject() == gameObject()) es->SetSelectedGameObject(nullptr);
   presses_ = 0;
   ShowPressed(false);
 }

@@ -7,6 +7,8 @@
 // A selectable ignores presses while it is not interactable: its own flag off, or a CanvasGroup
 // above it with interactable off (it still catches the touch, so nothing below gets it).
 // If other code changes the local scale during a press, the release leaves the new scale alone.
+// A press on an interactable selectable makes it the EventSystem's selected object; OnSelect and
+// OnDeselect are there for widgets built on this one.
 #include "platform/engine/core/Behaviour.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/ui/PointerEventData.h"
@@ -15,7 +17,11 @@ namespace engine {
 
 class Graphic;
 
-class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
+class Selectable : public Behaviour,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler {
  public:
   enum class Transition { None, Scale, ColorTint };
 
@@ -34,6 +40,8 @@ class Selectable : public Behaviour, public IPointerDownHandler, public IPointer
   void LateUpdate() override;
   void OnPointerDown(PointerEventData& eventData) override;
   void OnPointerUp(PointerEventData& eventData) override;
+  void OnSelect() override {}
+  void OnDeselect() override {}
 
   bool IsInteractable() const;
   bool isPressed() const { return presses_ > 0; }

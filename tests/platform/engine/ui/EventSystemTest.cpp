@@ -7,6 +7,7 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectMask2D.h"
+#include "platform/engine/ui/Selectable.h"
 #include "tests/platform/engine/ui/UITestSupport.h"
 
 namespace engine::uitest {
@@ -46,6 +47,17 @@ class PressRecorder : public Behaviour, public IPointerDownHandler, public IPoin
   void OnPointerDown(PointerEventData&) override { log_->push_back(gameObject()->name + ".down"); }
   void OnPointerUp(PointerEventData&) override { log_->push_back(gameObject()->name + ".up"); }
   void OnPointerClick(PointerEventData&) override { log_->push_back(gameObject()->name + ".click"); }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+// A selectable that notes when it gains and loses the selection.
+class SelectRecorder : public Selectable {
+ public:
+  explicit SelectRecorder(std::vector<std::string>* log) : log_(log) {}
+  void OnSelect() override { log_->push_back(gameObject()->name + ".select"); }
+  void OnDeselect() override { log_->push_back(gameObject()->name + ".deselect"); }
 
  private:
   std::vector<std::string>* log_;
@@ -197,6 +209,21 @@ TEST_F(Events, DraggingHandsTheTouchFromThePressedButtonToTheDragTarget) {
   Drag(0, {270, 480}, {270, 540}, 3);
   EXPECT_EQ(log, (std::vector<std::string>{"row.down", "list.init", "list.begin", "row.up", "list.drag", "list.end"}));
   EXPECT_EQ(EventSystem::Instance()->GetPointer(0), nullptr);
+}
+
+TEST_F(Events, ThePressedSelectableIsSelectedUntilSomethingElseIsPressed) {
+  Box("normalTab", nullptr, {-300, 0}, {200, 100})->AddComponent<SelectRecorder>(&log);
+  Box("endlessTab", nullptr, {300, 0}, {200, 100})->AddComponent<SelectRecorder>(&log);
+  Box("background", nullptr, {0, -600}, {200, 100});
+  Frames(1);
+  Tap({120, 480});
+  Tap({120, 480});
+  Tap({420, 480});
+  EXPECT_EQ(EventSystem::Instance()->currentSelectedGameObject()->name, "endlessTab");
+  Tap({270, 180});  // on a plain image
+  EXPECT_EQ(EventSystem::Instance()->currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"normalTab.select", "normalTab.deselect", "endlessTab.select",
+                                           "endlessTab.deselect"}));
 }
 
 TEST_F(Events, AButtonDestroyedWhilePressedIsForgotten) {
