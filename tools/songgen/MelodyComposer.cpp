@@ -48,7 +48,7 @@ public:
         legato_ = mood == Mood::Playful ? 0.6 : 0.92;
     }
 
-    void Section(const songgen::Section& sec, bool firstChorus)
+    void Section(const songgen::Section& sec)
     {
         const int phrases = sec.bars / 2;
         switch (sec.kind) {
@@ -67,7 +67,7 @@ public:
             break;
         case SectionKind::Chorus:
             for (int p = 0; p < phrases; ++p)
-                Place(sec, p, p == phrases - 1 ? Role::HookEnd : Role::Hook, 1.0f, p == 0 && firstChorus ? true : p == 0);
+                Place(sec, p, p == phrases - 1 ? Role::HookEnd : Role::Hook, 1.0f, p == 0);
             break;
         case SectionKind::Bridge:
             for (int p = 0; p < phrases; ++p)
@@ -149,8 +149,8 @@ private:
             if (c == 'x') {
                 if (open >= 0) r.notes.push_back({open, s - open});
                 open = s;
-            } else if (c == '.' && s % 4 == 0 && beats[static_cast<std::size_t>(s)] == '.' &&
-                       beats.compare(static_cast<std::size_t>(s), 4, "....") == 0 && open >= 0) {
+            } else if (open >= 0 && s % 4 == 0 && beats.compare(static_cast<std::size_t>(s), 4, "....") == 0) {
+                // A silent beat ends the note before it; any other '.' lets it ring on.
                 r.notes.push_back({open, s - open});
                 open = -1;
             }
@@ -213,7 +213,7 @@ private:
         return out;
     }
 
-    // The key under which a phrase is cached: its role and the chords under its four beats pairs.
+    // The chords under a phrase's two bars: with its role, the key under which its pitches are kept.
     std::string ChordKey(int phraseStep) const
     {
         std::string key;
@@ -313,11 +313,7 @@ private:
 void MelodyComposer::Compose(Score& score, Random& rng) const
 {
     MelodyWriter write(score, rng);
-    bool firstChorus = true;
-    for (const Section& sec : score.sections) {
-        write.Section(sec, sec.kind == SectionKind::Chorus && firstChorus);
-        if (sec.kind == SectionKind::Chorus) firstChorus = false;
-    }
+    for (const Section& sec : score.sections) write.Section(sec);
     std::stable_sort(score.lead.begin(), score.lead.end(), [](const Note& a, const Note& b) { return a.start < b.start; });
     // A note never overlaps the next one: the lead is monophonic.
     for (std::size_t i = 0; i + 1 < score.lead.size(); ++i)

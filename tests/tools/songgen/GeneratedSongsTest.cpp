@@ -20,6 +20,11 @@
 #include "tools/songgen/SongList.h"
 #include "tools/songgen/SongWriter.h"
 
+namespace songgen {
+// Test names and failure messages show a song by its name.
+void PrintTo(const SongEntry& entry, std::ostream* os) { *os << entry.name; }
+}  // namespace songgen
+
 namespace {
 
 using nlohmann::json;
