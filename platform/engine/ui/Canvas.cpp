@@ -64,10 +64,26 @@ bool Canvas::IsRootCanvas() const {
 
 float Canvas::ScaleFactor() const {
   Vector2 screen = ScreenSize();
-  if (scaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
+  if (scaleMode == ScaleMode::ConstantPixelSize) {
+    if (scaleFactor > 0 && std::isfinite(scaleFactor)) return scaleFactor;
+    if (!warnedSettings_) {
+      warnedSettings_ = true;
+      Log::Error(Format("Canvas {0}: scale factor {1} is unusable; using 1", gameObject()->name, scaleFactor));
+    }
+    return 1.0f;
+  }
   Vector2 ref = referenceResolution;
-  if (!(ref.x > 0) || !(ref.y > 0)) ref = {1080, 1920};
-  float m = Mathf::Clamp01(matchWidthOrHeight);
+  float m = matchWidthOrHeight;
+  if (!(ref.x > 0) || !(ref.y > 0) || !std::isfinite(ref.x) || !std::isfinite(ref.y) || !std::isfinite(m)) {
+    if (!warnedSettings_) {
+      warnedSettings_ = true;
+      Log::Error(Format("Canvas {0}: reference resolution {1} x {2} or match {3} is unusable; using 1080 x 1920, "
+                        "matching the width", gameObject()->name, ref.x, ref.y, m));
+    }
+    ref = {1080, 1920};
+    m = 0;
+  }
+  m = Mathf::Clamp01(m);
   float lw = std::log2(screen.x / ref.x), lh = std::log2(screen.y / ref.y);
   return std::exp2(lw + (lh - lw) * m);
 }

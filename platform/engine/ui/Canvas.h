@@ -79,6 +79,7 @@ class Canvas : public OverlayRenderer {
 
   UIMeshBuilder mesh_;
   UIDrawContext context_;
+  mutable bool warnedSettings_ = false;
   EventSystem* registeredWith_ = nullptr;  // compared with EventSystem::Instance(), never followed when stale
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
@@ -13,6 +14,15 @@ namespace {
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 Vector2 XY(Vector3 v) { return {v.x, v.y}; }
 }  // namespace
+
+bool RectTransform::Accept(const char* what, std::initializer_list<float> values) const {
+  for (float v : values)
+    if (!std::isfinite(v)) {
+      Log::Error(Format("RectTransform {0}: {1} given a value that is not a number; ignored", gameObject()->Path(), what));
+      return false;
+    }
+  return true;
+}
 
 RectTransform* RectTransform::Require(GameObject* object) {
   if (!object) return nullptr;
@@ -128,6 +138,7 @@ void RectTransform::SetAnchorMin(Vector2 v) { SetAnchors(v, anchorMax_); }
 void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(anchorMin_, v); }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+  if (!Accept("SetAnchors", {min.x, min.y, max.x, max.y})) return;
   RectFrame pf = ParentFrame();
   AdoptTransformMove(pf);
   anchorMin_ = min;
@@ -136,6 +147,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 }
 
 void RectTransform::SetPivot(Vector2 v) {
+  if (!Accept("SetPivot", {v.x, v.y})) return;
   RectFrame pf = ParentFrame();
   AdoptTransformMove(pf);
   pivot_ = v;
@@ -143,11 +155,13 @@ void RectTransform::SetPivot(Vector2 v) {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
+  if (!Accept("SetAnchoredPosition", {v.x, v.y})) return;
   anchoredPosition_ = v;
   Changed(ParentFrame());
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
+  if (!Accept("SetSizeDelta", {v.x, v.y})) return;
   RectFrame pf = ParentFrame();
   AdoptTransformMove(pf);
   sizeDelta_ = v;
@@ -155,6 +169,7 @@ void RectTransform::SetSizeDelta(Vector2 v) {
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
+  if (!Accept("SetOffsetMin", {v.x, v.y})) return;
   RectFrame pf = ParentFrame();
   AdoptTransformMove(pf);
   Vector2 d = v - (anchoredPosition_ - Mul(sizeDelta_, pivot_));
@@ -164,6 +179,7 @@ void RectTransform::SetOffsetMin(Vector2 v) {
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
+  if (!Accept("SetOffsetMax", {v.x, v.y})) return;
   RectFrame pf = ParentFrame();
   AdoptTransformMove(pf);
   Vector2 d = v - (anchoredPosition_ + Mul(sizeDelta_, Vector2{1, 1} - pivot_));
@@ -173,6 +189,7 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  if (!Accept("SetInsetAndSizeFromParentEdge", {inset, size})) return;
   RectFrame pf = ParentFrame();
   AdoptTransformMove(pf);
   const bool horizontal = edge == Edge::Left || edge == Edge::Right;
@@ -191,6 +208,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  if (!Accept("SetSizeWithCurrentAnchors", {size})) return;
   RectFrame pf = ParentFrame();
   AdoptTransformMove(pf);
   if (axis == Axis::Horizontal)

@@ -26,6 +26,8 @@
 // The computed rectangle is cached and recomputed only when an input changed (these values, the
 // transform's position, scale or rotation, the parent's rectangle). A query checks the chain of
 // parents up to the canvas, each check a few comparisons. Main thread only.
+#include <initializer_list>
+
 #include "platform/engine/core/Math.h"
 #include "platform/engine/ui/UIBehaviour.h"
 
@@ -121,6 +123,8 @@ class RectTransform : public UIBehaviour {
   void WriteLocalPosition(const RectFrame& parent) const;
   const RectFrame& CurrentParentFrame() const;
   void Changed(const RectFrame& parent);
+  // False (with a log line) when a value is not a finite number.
+  bool Accept(const char* what, std::initializer_list<float> values) const;
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
+
+#include "platform/engine/Log.h"
 
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/RectMask2D.h"
@@ -134,6 +138,22 @@ TEST_F(RectLayout, RotationTurnsCornersAndHitTestsButNotTheBox) {
   EXPECT_TRUE(rt->ContainsScreenPoint({320, 460}));   // inside once turned
   EXPECT_FALSE(rt->ContainsScreenPoint({410, 380}));  // inside only before turning
   ExpectRectNear(rt->GetScreenRect(), {220, 305, 200, 150}, 0.01f);
+}
+
+TEST_F(RectLayout, UnusableValuesAreRefusedWithALogLine) {
+  std::vector<std::string> lines;
+  int id = Log::AddListener([&](LogLevel, const std::string& line) { lines.push_back(line); });
+  GameObject* o = BuildCase(*this, Case::TopRight);
+  auto* rt = o->GetComponent<RectTransform>();
+  rt->SetSizeDelta({std::nanf(""), 10});
+  rt->SetAnchoredPosition({INFINITY, 0});
+  canvas->referenceResolution = {0, 0};
+  Rect r = rt->GetScreenRect();
+  Log::RemoveListener(id);
+  ExpectRectNear(r, {430, 895, 100, 50}, 0.01f);  // as before, on the default design size
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find("SetSizeDelta"), std::string::npos);
+  EXPECT_NE(lines[2].find("1080 x 1920"), std::string::npos);
 }
 
 using UIQueries = UIFixture;
