@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
-#include <chrono>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
 
-#include "game/startup/GameScenes.h"
+#include "game/startup/GameBoot.h"
 #include "platform/catalog/AssetCatalog.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/engine/Engine.h"
@@ -17,6 +17,9 @@
 #include "platform/engine/audio/AudioMixer.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/input/InputScript.h"
+#include "platform/engine/space/Camera.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/UIQueries.h"
 #include "platform/engine/backend/headless/HeadlessBackend.h"
 #include "platform/engine/backend/sdl/SdlBackend.h"
 #include "platform/engine/prefs/PlayerPrefs.h"
@@ -125,14 +128,48 @@ int App::Run() {
   catalog::AssetCatalog assets(catalog::CatalogSettings{contentDir, fs::path(dataDir) / "packs", 2, 1u << 20});
   engine.AddFrameHook(engine::FramePhase::PreUpdate, [&assets] { assets.Pump(); });
 
-  RegisterGameScenes(engine);
+  GameBootSettings bootSettings;
+  bootSettings.contentRoot = contentDir;
+  bootSettings.dataDir = dataDir;
+  bootSettings.catalog = &assets;
+  bootSettings.adsMode = options_.ads;
+  bootSettings.autoplay = options_.autoplay;
+  if (!options_.openedFromNotification.empty()) {
+    int id = 0;
+    auto [p, ec] = std::from_chars(options_.openedFromNotification.data(),
+                                   options_.openedFromNotification.data() + options_.openedFromNotification.size(), id);
+    if (ec == std::errc() && p == options_.openedFromNotification.data() + options_.openedFromNotification.size())
+      bootSettings.openedFromNotification = id;
+    else
+      engine::Log::Warning(engine::Format("--opened-from-notification wants a reminder id, not {0}; ignored",
+                                          options_.openedFromNotification));
+  }
+  GameBoot boot(engine, bootSettings);
   if (!engine.scenes().LoadScene(0)) return 1;
   engine::GameObject* keeper = engine.scenes().activeScene()->CreateObject("PrefsKeeper");
   keeper->AddComponent<PauseCommit>()->prefs = &prefs;
 
   std::unique_ptr<engine::InputScript> script;
   if (!options_.inputFile.empty()) {
-    script = std::make_unique<engine::InputScript>(engine, engine::InputScript::Locator{});
+    // UI objects are found by their rectangles; anything else through the main camera.
+    engine::InputScript::Locator locator;
+    locator.centre = [](const engine::GameObject* o, engine::Vector2& centre) {
+      engine::Rect r;
+      if (o->GetComponent<engine::RectTransform>() && engine::ScreenRectOf(o, r)) {
+        centre = r.center();
+        return true;
+      }
+      engine::Camera* cam = engine::Camera::main();
+      if (!cam) return false;
+      engine::Vector3 s = cam->WorldToScreenPoint(o->transform.position());
+      centre = {s.x, s.y};
+      return true;
+    };
+    locator.visible = [](const engine::GameObject* o) {
+      if (o->GetComponent<engine::RectTransform>()) return engine::IsVisibleOnScreen(o);
+      return o->activeInHierarchy();
+    };
+    script = std::make_unique<engine::InputScript>(engine, locator);
     std::string error;
     if (!script->LoadFile(options_.inputFile, error)) {
       engine::Log::Error(error);

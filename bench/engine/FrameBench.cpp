@@ -4,7 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchRatios.h"
-#include "game/startup/GameScenes.h"
+#include "game/startup/TitleCard.h"
+#include "platform/engine/core/GameObject.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/backend/headless/HeadlessBackend.h"
 
@@ -38,7 +39,9 @@ void BM_TitleCardFrame(benchmark::State& state) {
   engine::Engine engine{engine::EngineConfig{kW, kH, 1, std::nullopt}};
   engine::HeadlessBackend backend(kW, kH, 60);
   backend.Open(engine);
-  trilane::RegisterGameScenes(engine);
+  engine.scenes().Register("Title", 0, [](engine::Scene& scene) {
+    scene.CreateObject("TitleCard")->AddComponent<trilane::TitleCard>()->version = "0.1.0";
+  });
   engine.scenes().LoadScene(0);
   engine::DrawList list;
   for (auto _ : state) {

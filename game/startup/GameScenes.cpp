@@ -1,9 +1,17 @@
 #include "game/startup/GameScenes.h"
 
+#include "game/data/GameCacheData.h"
+#include "game/play/RhythmGameController.h"
+#include "game/services/AnalyticsUtility.h"
+#include "game/startup/AAManager.h"
+#include "game/startup/GameManager.h"
+#include "game/startup/Launch.h"
+#include "game/startup/LoadingUIPanel.h"
 #include "game/startup/TitleCard.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/space/Camera.h"
+#include "platform/engine/ui/Canvas.h"
 
 #ifndef TRILANE_VERSION
 #define TRILANE_VERSION "dev"
@@ -11,14 +19,45 @@
 
 namespace trilane {
 
+namespace {
+constexpr int kLoadingCanvasOrder = 100;  // over every panel of the level scene
+
+engine::GameObject* MakeCamera(engine::Scene& scene, const char* name) {
+  engine::GameObject* cam = scene.CreateObject(name);
+  cam->tag = "MainCamera";
+  cam->transform.localPosition = {0, 20, 0};
+  cam->AddComponent<engine::Camera>()->backgroundColor = engine::Color::Hex(0x05060d, 1);
+  return cam;
+}
+}  // namespace
+
 void RegisterGameScenes(engine::Engine& engine) {
   engine.scenes().Register(kBootSceneName, 0, [](engine::Scene& scene) {
-    engine::GameObject* cam = scene.CreateObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform.localPosition = {0, 20, 0};
-    cam->AddComponent<engine::Camera>()->backgroundColor = engine::Color::Hex(0x05060d, 1);
-    engine::GameObject* card = scene.CreateObject("TitleCard");
-    card->AddComponent<TitleCard>()->version = TRILANE_VERSION;
+    engine::GameObject* camera = MakeCamera(scene, "BootCamera");
+    auto* cache = scene.CreateObject("GameCacheData")->AddComponent<GameCacheData>();
+    scene.CreateObject("Launch")->AddComponent<Launch>();
+    cache->SetDebugSwitch([] { return Launch::Instance() && Launch::Instance()->IsDebug(); });
+    cache->SetReports({[](int32_t stars) { AnalyticsUtility::UserAdd_Stars(stars); },
+                       [](int32_t coins) { AnalyticsUtility::UserAdd_Coins(coins); },
+                       [](int32_t diamonds) { AnalyticsUtility::UserAdd_Diamonds(diamonds); },
+                       [](const std::string& role) { AnalyticsUtility::AttributionTrack_Skin(role); }});
+    GameManager* gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
+    gm->cameraWeDontUse = camera;
+    scene.CreateObject("AAManager")->AddComponent<AAManager>();
+
+    engine::GameObject* canvasObject = scene.CreateObject("LoadingCanvas");
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = kLoadingCanvasOrder;
+    auto* loading = canvasObject->AddComponent<LoadingUIPanel>();
+    loading->Build(canvasObject);
+    // The normal look is the title card, drawn under the loading screen's own parts.
+    auto* card = loading->goNormal->AddComponent<TitleCard>();
+    card->version = TRILANE_VERSION;
+    card->sortingOrder = kLoadingCanvasOrder - 1;
+  });
+  engine.scenes().Register(kLevelSceneName, 1, [](engine::Scene& scene) {
+    MakeCamera(scene, "Main Camera");
+    scene.CreateObject("RhythmGameController")->AddComponent<RhythmGameController>();
   });
 }
 

@@ -7,6 +7,8 @@ class Engine;
 namespace trilane {
 
 inline constexpr const char* kBootSceneName = "Boot";
+// The level scene every song plays in (the level table's "scene").
+inline constexpr const char* kLevelSceneName = "Game";
 
 void RegisterGameScenes(engine::Engine& engine);
 

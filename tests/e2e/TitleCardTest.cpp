@@ -22,7 +22,7 @@ bool DecodeFile(const std::string& path, int& w, int& h, std::vector<uint8_t>& r
 TEST(TitleCard, HeadlessScreenshotEqualsGolden) {
   TempDir data;
   std::string shot = data.path() + "/title.png";
-  RunResult run = RunTrilane({"--headless", "--data-dir", data.path(), "--until", "frames:120", "--screenshot",
+  RunResult run = RunTrilane({"--headless", "--data-dir", data.path(), "--now", "2026-12-22T10:00:00", "--until", "frames:120", "--screenshot",
                               "60:" + shot});
   ASSERT_EQ(run.exitCode, 0) << run.err;
 

@@ -1,0 +1,29 @@
+#include "game/startup/GameBoot.h"
+
+#include "game/data/ConfigLoader.h"
+#include "game/data/SceneValues.h"
+#include "game/services/AnalyticsUtility.h"
+#include "game/startup/GameScenes.h"
+#include "platform/catalog/LoadError.h"
+#include "platform/engine/Engine.h"
+
+namespace trilane {
+
+GameBoot::GameBoot(engine::Engine& engine, GameBootSettings settings) : settings_(std::move(settings)) {
+  instance_ = this;
+  sceneValues_ = std::make_unique<SceneValues>(settings_.contentRoot);
+  ConfigLoader::Configure({settings_.catalog, settings_.contentRoot,
+                           [](int state, int type, const std::string& address, std::uint64_t size,
+                              const catalog::LoadError& error) {
+                             AnalyticsUtility::Track_Resource_Update(state, type, address, static_cast<int64_t>(size),
+                                                                     state == 3 ? &error : nullptr);
+                           }});
+  RegisterGameScenes(engine);
+}
+
+GameBoot::~GameBoot() {
+  ConfigLoader::Configure({});
+  if (instance_ == this) instance_ = nullptr;
+}
+
+}  // namespace trilane

@@ -1,0 +1,47 @@
+#pragma once
+// What the game needs around it before its boot scene loads: the scene values, the table loader's
+// catalogue, and the desktop services behind the analytics, notification and advert facades.
+// The program makes one after the engine, the preference store and the catalogue, and keeps it
+// until the engine stops; it registers the game's scenes.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace catalog {
+class AssetCatalog;
+}
+namespace engine {
+class Engine;
+}
+
+namespace trilane {
+
+class SceneValues;
+
+struct GameBootSettings {
+  std::filesystem::path contentRoot;
+  std::filesystem::path dataDir;
+  catalog::AssetCatalog* catalog = nullptr;
+  std::string adsMode = "fill";               // fill | nofill | fail
+  std::optional<int> openedFromNotification;  // the reminder that opened the game
+  bool autoplay = false;
+};
+
+class GameBoot {
+ public:
+  GameBoot(engine::Engine& engine, GameBootSettings settings);
+  ~GameBoot();
+  GameBoot(const GameBoot&) = delete;
+  GameBoot& operator=(const GameBoot&) = delete;
+
+  static GameBoot* Instance() { return instance_; }
+  const GameBootSettings& settings() const { return settings_; }
+
+ private:
+  GameBootSettings settings_;
+  std::unique_ptr<SceneValues> sceneValues_;
+  static inline GameBoot* instance_ = nullptr;
+};
+
+}  // namespace trilane

@@ -1,0 +1,180 @@
+#include "game/startup/GameManager.h"
+
+#include "game/data/DataCfg.h"
+#include "game/data/GameCacheData.h"
+#include "game/data/bd_const.h"
+#include "game/play/RhythmGameController.h"
+#include "game/services/AnalyticsUtility.h"
+#include "game/startup/AAManager.h"
+#include "game/startup/DeviceDate.h"
+#include "game/startup/LoadingUIPanel.h"
+#include "game/startup/SwitchSceneUtility.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/prefs/PlayerPrefs.h"
+
+namespace trilane {
+
+GameManager::GameManager() {
+  if (!instance_) instance_ = this;
+}
+
+GameManager::~GameManager() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void GameManager::Init() {
+  if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->ShowInit();
+  RefreshDay();
+  // The advert SDKs start here.
+  InitAA();
+}
+
+namespace {
+
+// A stored day-rollover date; a text that is not a date counts as never stored (and is then
+// written anew), where a device's date parser would have stopped the game.
+std::optional<engine::DateTime> StoredDay(engine::PlayerPrefs& prefs, const char* key) {
+  std::string text = prefs.GetString(key, "");
+  if (text.empty()) return std::nullopt;
+  auto date = DeviceDate::Parse(text);
+  if (!date) engine::Log::Warning(engine::Format("{0} holds \"{1}\", which is not a date; reading it as never set", key, text));
+  return date;
+}
+
+}  // namespace
+
+void GameManager::RefreshDay() {
+  engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance();
+  if (!prefs) {
+    engine::Log::Error("RefreshDay without a preference store");
+    return;
+  }
+  const engine::DateTime now = engine::Engine::Instance()->clock().Now();
+  const std::string today = DeviceDate::ShortDate(now);
+
+  loginTime_ = prefs->GetInt(KEY_LOGIN_TIME, 0);
+  if (loginTime_ == 0) prefs->SetString(KEY_LOGIN_FIRST_DAY, today);
+  ++loginTime_;
+  prefs->SetInt(KEY_LOGIN_TIME, loginTime_);
+
+  std::optional<engine::DateTime> firstDay = StoredDay(*prefs, KEY_LOGIN_FIRST_DAY);
+  if (!firstDay) {
+    prefs->SetString(KEY_LOGIN_FIRST_DAY, today);
+    firstDay = now.Date();
+  }
+  isDayNew_ = DeviceDate::DaysSince(now, *firstDay) <= 0;
+  AnalyticsUtility::SetSuperProperty("IsNew", isDayNew_);
+
+  std::optional<engine::DateTime> dayFirst = StoredDay(*prefs, KEY_LOGIN_DAY_FIRST_TIME);
+  if (!dayFirst || DeviceDate::DaysSince(now, *dayFirst) >= 1) {
+    prefs->SetString(KEY_LOGIN_DAY_FIRST_TIME, today);
+    isDayFirst_ = true;
+  } else {
+    isDayFirst_ = false;
+  }
+}
+
+void GameManager::InitAA() {
+  AAManager* aa = AAManager::Instance();
+  if (!aa) {
+    engine::Log::Error("No AAManager in the boot scene");
+    OnAAInitCompleted();
+    return;
+  }
+  aa->onAAInitCompleted.push_back([this] { OnAAInitCompleted(); });
+  aa->AAInit();
+}
+
+void GameManager::OnAAInitCompleted() { InitDataTables(); }
+
+void GameManager::InitDataTables() {
+  bd_const::Init();
+  DataCfg::Init();
+  dataTableFlag = false;
+}
+
+void GameManager::Update() {
+  if (!dataTableFlag.has_value() || *dataTableFlag) return;
+  if (!bd_const::hasInit || !DataCfg::hasInit()) return;
+  dataTableFlag = true;
+  OnDataTablesInitCompleted();
+}
+
+void GameManager::OnDataTablesInitCompleted() {
+  GameCacheData* cache = GameCacheData::Instance();
+  if (!cache) {
+    engine::Log::Error("No GameCacheData in the boot scene: start-up cannot go on");
+    return;
+  }
+  cache->InitData();
+  InitSDK();
+  if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->HideInit();
+  if (cache->ExternalGuide() != 0) {
+    cache->playLevelType = "login";
+    AnalyticsUtility::Track_Level_In(cache->PlayerPlayMusicID(), isDayNew_, "login", "Normal");
+  } else {
+    cache->playLevelType = "guide";
+    cache->LastNameID(cache->ExternalResurrectionGuide() != 0 ? "None" : "New");
+    AnalyticsUtility::SetScene(AnalyticsUtility::SceneNumberOfTheme(cache->PlayerDefaultTheme()));
+    AnalyticsUtility::Track_Level_In(cache->GuideMusicName, isDayNew_, "guide", "Normal");
+  }
+  GotoLevel();
+}
+
+void GameManager::InitSDK() {
+  // The attribution, analytics-automatic-tracking and social SDKs join here, and the "Login"
+  // report with the notification that opened the game.
+  isStart = true;
+}
+
+void GameManager::DestroyBootCamera() {
+  if (cameraWeDontUse) {
+    engine::GameObject::Destroy(cameraWeDontUse);
+    cameraWeDontUse = nullptr;
+  }
+}
+
+void GameManager::GotoLevel() {
+  GameCacheData* cache = GameCacheData::Instance();
+  const datatable_level* row = cache ? cache->GetMusicInfo(cache->PlayerPlayMusicID()) : nullptr;
+  if (!row) {
+    engine::Log::Error("GotoLevel: the song to play is not in the level table");
+    return;
+  }
+  SwitchSceneUtility* switcher = SwitchSceneUtility::Instance();
+  if (!switcher) {
+    engine::Log::Error("GotoLevel before the scene switcher exists");
+    return;
+  }
+  switcher->SwitchTo(
+      row->scene, [](const std::string&) {
+        if (LoadingUIPanel* l = LoadingUIPanel::Instance()) l->Show(false);
+      },
+      [](const std::string&, float) {
+        if (LoadingUIPanel* l = LoadingUIPanel::Instance()) l->Progress(0);
+      },
+      [this](const std::string&) {
+        DestroyBootCamera();
+        if (RhythmGameController* runner = RhythmGameController::Instance()) runner->Init();
+      });
+}
+
+void GameManager::GotoMenu() {
+  SwitchSceneUtility* switcher = SwitchSceneUtility::Instance();
+  if (!switcher) return;
+  switcher->SwitchTo(
+      menuSceneName, [](const std::string&) {
+        if (LoadingUIPanel* l = LoadingUIPanel::Instance()) l->Show(false);
+      },
+      [](const std::string&, float p) {
+        if (LoadingUIPanel* l = LoadingUIPanel::Instance()) l->Progress(p);
+      },
+      [this](const std::string&) {
+        if (LoadingUIPanel* l = LoadingUIPanel::Instance()) l->Hide(false, true);
+        DestroyBootCamera();
+      });
+}
+
+}  // namespace trilane

@@ -1,0 +1,154 @@
+#include "game/startup/LoadingUIPanel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/data/GameCacheData.h"
+#include "game/services/AnalyticsUtility.h"
+#include "platform/engine/Format.h"
+#include "game/ui/UIFactory.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
+
+namespace trilane {
+
+using engine::Color;
+using engine::FontStyle;
+using engine::TextAnchor;
+
+namespace {
+int CeilSeconds(float seconds) { return static_cast<int>(std::ceil(std::max(0.0f, seconds) - 1e-4f)); }
+}  // namespace
+
+LoadingUIPanel::LoadingUIPanel() {
+  if (!instance_) instance_ = this;
+}
+
+LoadingUIPanel::~LoadingUIPanel() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void LoadingUIPanel::Build(engine::GameObject* canvas) {
+  root_ = UIFactory::Fill("LoadingUIPanel", canvas, 0);
+  // Invisible, but it takes every touch so nothing below the loading screen is pressed.
+  UIFactory::AddImage(root_, Color::Hex(0x000000, 0), 0);
+
+  // The normal look's art (the title card) is drawn by whoever builds the scene, under this
+  // panel's parts; the object only says when it shows.
+  goNormal = UIFactory::Fill("goNormal", root_, 0);
+
+  goTips = UIFactory::Fill("goTips", root_, 0);
+  UIFactory::AddImage(goTips, Color::Hex(0x101a2e, 1), 0)->raycastTarget = false;
+  UIFactory::AddText(UIFactory::At("tipsTitle", goTips, {0.5f, 0.62f}, {0, 60}, {960, 90}), "TIP", 64,
+                     Color::Hex(0xffc93c, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
+  UIFactory::AddText(UIFactory::At("tipsText", goTips, {0.5f, 0.62f}, {0, -90}, {900, 220}),
+                     "Keep your finger down on a long note until its end reaches the line.", 50,
+                     Color::Hex(0xffffff, 0.92f), TextAnchor::MiddleCenter, FontStyle::Regular);
+
+  progressNode = UIFactory::At("progressNode", root_, {0.5f, 0.12f}, {0, 0}, {760, 140});
+  engine::GameObject* track = UIFactory::At("progressTrack", progressNode, {0.5f, 0.5f}, {0, -20}, {760, 34});
+  UIFactory::AddImage(track, Color::Hex(0xffffff, 0.15f), 17)->raycastTarget = false;
+  engine::GameObject* fill = UIFactory::Fill("fillImage", track, 0);
+  fillImage = UIFactory::AddImage(fill, Color::Hex(0xff4fa3, 1), 17);
+  fillImage->type = engine::Image::Type::Filled;
+  fillImage->fillMethod = engine::Image::FillMethod::Horizontal;
+  fillImage->fillOrigin = engine::Image::FillOrigin::Left;
+  fillImage->raycastTarget = false;
+  progressText = UIFactory::AddText(UIFactory::At("progressText", progressNode, {0.5f, 0.5f}, {0, 40}, {400, 60}),
+                                    "0%", 44, Color::Hex(0xffffff, 0.9f), TextAnchor::MiddleCenter, FontStyle::Bold);
+
+  initNode = UIFactory::At("initNode", root_, {0.5f, 0.12f}, {0, 0}, {760, 140});
+  UIFactory::AddText(UIFactory::Fill("initText", initNode, 0), "Getting the stage ready...", 44,
+                     Color::Hex(0xffffff, 0.8f), TextAnchor::MiddleCenter, FontStyle::Regular);
+  initNode->SetActive(false);
+
+  failNode = UIFactory::At("failNode", root_, {0.5f, 0.38f}, {0, 0}, {860, 420});
+  UIFactory::AddImage(failNode, Color::Hex(0x2a1f4d, 0.97f), 40);
+  UIFactory::AddText(UIFactory::At("failText", failNode, {0.5f, 1}, {0, -120}, {780, 160}),
+                     "The song could not be loaded.", 50, Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter,
+                     FontStyle::Regular);
+  engine::GameObject* retry = UIFactory::At("retryButton", failNode, {0.5f, 0}, {0, 110}, {420, 130});
+  UIFactory::AddButton(retry, Color::Hex(0xff4fa3, 1), "Try again", 52, Color::Hex(0xffffff, 1))
+      ->onClick.AddListener([this] { FailClick(); });
+  failNode->SetActive(false);
+
+  Hide(false, true);
+}
+
+bool LoadingUIPanel::isShown() const { return root_ && root_->activeSelf(); }
+
+void LoadingUIPanel::Show(bool isFirst) {
+  if (!root_) return;
+  root_->SetActive(true);
+  if (loadingNumber < 2 || isFirst) {
+    ++loadingNumber;
+    goNormal->SetActive(true);
+    goTips->SetActive(false);
+  } else {
+    goNormal->SetActive(false);
+    goTips->SetActive(true);
+  }
+  cache = 0;
+  Progress(0);
+  failNode->SetActive(false);
+  startTime = engine::Time::time();
+  // The banner advert that runs under the loading screen joins with the ad placements.
+}
+
+void LoadingUIPanel::Hide(bool isInitGame, bool hidebannder) {
+  if (!root_) return;
+  root_->SetActive(false);
+  failNode->SetActive(false);
+  failClickEvent = nullptr;
+  endTime = engine::Time::time();
+  AnalyticsUtility::Track_Loading(CeilSeconds(endTime - startTime), isInitGame ? "Login" : "LevelIn");
+}
+
+void LoadingUIPanel::Progress(float p) {
+  if (p < cache) return;
+  cache = p;
+  if (fillImage) fillImage->fillAmount = std::clamp(p, 0.0f, 1.0f);
+  if (progressText) progressText->text = engine::Format("{0}%", static_cast<int>(std::ceil(p * 100 - 1e-4f)));
+}
+
+void LoadingUIPanel::ShowInit() {
+  loadingNumber = 0;
+  isFirstLoading = true;
+  IsInitLoading = true;
+  if (GameCacheData* cache = GameCacheData::Instance()) cache->ChallengeLevelPattern(0);
+  Show(true);
+  progressNode->SetActive(false);
+  initNode->SetActive(true);
+}
+
+void LoadingUIPanel::HideInit() {
+  initNode->SetActive(false);
+  progressNode->SetActive(true);
+  Hide(true, true);
+}
+
+void LoadingUIPanel::ShowFailed(std::function<void()> onFailed) {
+  failNode->SetActive(true);
+  failClickEvent = std::move(onFailed);
+}
+
+void LoadingUIPanel::FailClick() {
+  failNode->SetActive(false);
+  if (auto action = std::move(failClickEvent)) {
+    failClickEvent = nullptr;
+    action();
+  }
+}
+
+void LoadingUIPanel::StartWaiting() { startWaitingTime = engine::Time::time(); }
+
+void LoadingUIPanel::Waiting(bool isHide) {
+  endWaitingTime = engine::Time::time();
+  int v = isHide ? 5 : std::min(5, CeilSeconds(endWaitingTime - startWaitingTime));
+  AnalyticsUtility::Track_Loading(v, "Waiting");
+}
+
+}  // namespace trilane
