@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "tools/songgen/DrumComposer.h"
 #include "tools/songgen/MelodyComposer.h"
@@ -90,7 +91,7 @@ int SectionEnergy(SectionKind kind)
 
 using Progression = std::vector<Chord>;
 
-Progression P(std::initializer_list<int> degrees) 
+Progression P(std::initializer_list<int> degrees)
 {
     Progression p;
     for (int d : degrees) p.push_back(Chord{d, false, false});

@@ -30,16 +30,15 @@ namespace {
 using nlohmann::json;
 using songgen::SongEntry;
 
-const std::string kSource = TRILANE_SOURCE_DIR;
-const std::string kBuild = TRILANE_BUILD_DIR;
-
-std::string ContentPath(const std::string& address) { return kBuild + "/content/" + address; }
+std::string SourcePath(const std::string& path) { return std::string(TRILANE_SOURCE_DIR) + "/" + path; }
+std::string BuildPath(const std::string& path) { return std::string(TRILANE_BUILD_DIR) + "/" + path; }
+std::string ContentPath(const std::string& address) { return BuildPath("content/" + address); }
 
 std::vector<SongEntry> ShippedSongs()
 {
     songgen::SongList list;
     std::string error;
-    if (!list.Load(kSource + "/content/songs.json", error)) return {};
+    if (!list.Load(SourcePath("content/songs.json"), error)) return {};
     return list.Songs();
 }
 
@@ -104,7 +103,7 @@ class GeneratedSong : public ::testing::TestWithParam<SongEntry> {};
 TEST_P(GeneratedSong, DecodesToExactlyThePcmThatWasEncoded)
 {
     const SongEntry& entry = GetParam();
-    const json side = json::parse(ReadText(kBuild + "/songgen/" + entry.name + ".json"), nullptr, false);
+    const json side = json::parse(ReadText(BuildPath("songgen/" + entry.name + ".json")), nullptr, false);
     ASSERT_TRUE(side.is_object()) << "missing sidecar for " << entry.name;
     const Decoded d = Decode(ContentPath(songgen::SongWriter::AudioAddress(entry.name)));
     ASSERT_EQ(d.rate, 44100);
@@ -157,7 +156,7 @@ TEST_P(GeneratedSong, ChartIsWellFormedAndPlayable)
     EXPECT_EQ(chart.root["audioClip"], songgen::SongWriter::AudioAddress(entry.name));
     EXPECT_EQ(chart.root["sampleRate"], 44100);
     EXPECT_EQ(chart.root["tracks"][0]["eventId"], "Notes");
-    const json side = json::parse(ReadText(kBuild + "/songgen/" + entry.name + ".json"), nullptr, false);
+    const json side = json::parse(ReadText(BuildPath("songgen/" + entry.name + ".json")), nullptr, false);
     ASSERT_TRUE(side.is_object());
     const std::int64_t frames = side["frames"];
 
@@ -274,11 +273,11 @@ TEST(GeneratedGuide, StaysAtMostOneAndAHalfNotesPerSecond)
 {
     songgen::SongList list;
     std::string error;
-    ASSERT_TRUE(list.Load(kSource + "/content/songs.json", error)) << error;
+    ASSERT_TRUE(list.Load(SourcePath("content/songs.json"), error)) << error;
     const SongEntry* guide = list.Guide();
     ASSERT_NE(guide, nullptr);
     const ChartFile chart = ReadChart(guide->name);
-    const json side = json::parse(ReadText(kBuild + "/songgen/" + guide->name + ".json"), nullptr, false);
+    const json side = json::parse(ReadText(BuildPath("songgen/" + guide->name + ".json")), nullptr, false);
     ASSERT_TRUE(side.is_object());
     // Every head counts, and a double counts twice.
     int notes = 0;
@@ -296,11 +295,11 @@ TEST(GeneratedGuide, ComposingAgainGivesTheSameAudioAndChart)
 {
     songgen::SongList list;
     std::string error;
-    ASSERT_TRUE(list.Load(kSource + "/content/songs.json", error)) << error;
+    ASSERT_TRUE(list.Load(SourcePath("content/songs.json"), error)) << error;
     const SongEntry* guide = list.Guide();
     ASSERT_NE(guide, nullptr);
     const songgen::ComposedSong song = songgen::SongComposer().Compose(*guide);
-    const json side = json::parse(ReadText(kBuild + "/songgen/" + guide->name + ".json"), nullptr, false);
+    const json side = json::parse(ReadText(BuildPath("songgen/" + guide->name + ".json")), nullptr, false);
     ASSERT_TRUE(side.is_object());
     std::ostringstream hash;
     hash << std::hex << songgen::SongComposer::PcmHash(song.audio);
