@@ -39,6 +39,8 @@ void AdProvider::Post(int frames, std::string loadingUnit, std::function<void()>
     return;
   }
   if (running != engine_) {
+    // Requests made under an engine that is gone are never answered.
+    pending_.clear();
     engine_ = running;
     hookId_ = running->AddFrameHook(engine::FramePhase::PreUpdate, [this] { Tick(); });
   }
