@@ -6,7 +6,7 @@
 namespace songgen {
 
 // Derives the choreography from the composition. Candidates are the lead's notes (holds where a
-// note is sustained), the kick and snare hits and, for the hardest songs, the hats; accents
+// note is sustained), the kick, snare, clap and tom hits and, from difficulty 3, the closed hats; accents
 // (a section's downbeat, the final note) become doubles. Each section gets a share of the song's
 // note budget, denser where the music is fuller, and candidates are taken best first as long as
 // no two notes come closer than the playable gap. Every note starts on the exact sample where the
