@@ -21,6 +21,15 @@ void AnalyticsUtility::Reset() {
   warnedNoAttribution_ = false;
 }
 
+GameCacheData::Reports AnalyticsUtility::StoreReports() {
+  GameCacheData::Reports reports;
+  reports.UserAdd_Stars = [](int32_t stars) { UserAdd_Stars(stars); };
+  reports.UserAdd_Coins = [](int32_t coins) { UserAdd_Coins(coins); };
+  reports.UserAdd_Diamonds = [](int32_t diamonds) { UserAdd_Diamonds(diamonds); };
+  reports.AttributionTrack_Skin = [](const std::string& roleId) { AttributionTrack_Skin(roleId); };
+  return reports;
+}
+
 void AnalyticsUtility::Send(const char* eventName) {
   analytics::AnalyticsService* service = analytics::AnalyticsService::Instance();
   if (service == nullptr) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/data/ConfigRecords.h"
+#include "game/data/GameCacheData.h"
 #include "game/services/DynamicProps.h"
 #include "platform/analytics/Properties.h"
 
@@ -76,6 +77,9 @@ class AnalyticsUtility {
 
   // Back to the start: empty properties, default super properties, nothing said yet.
   static void Reset();
+  // The reports the save store makes of its own writes, connected to this facade
+  // (GameCacheData::SetReports).
+  static GameCacheData::Reports StoreReports();
 
   // ---- Super properties ----
 

@@ -189,6 +189,18 @@ TEST_F(AnalyticsUtilityTest, TheStartUpUserPropertiesKeepTheirKindsAndTypes) {
   EXPECT_EQ(services_test::RecordsOf(Records(), "user_add", "").size(), 3u);
 }
 
+TEST_F(AnalyticsUtilityTest, TheStoresOwnWritesReachTheFacade) {
+  StartAttribution();
+  store_->SetReports(AnalyticsUtility::StoreReports());
+  store_->PlayerGoldUpdate(IncreaseOrDecrease::Increase, 50);
+  store_->PlayerGoldUpdate(IncreaseOrDecrease::Decrease, 80);
+  auto adds = services_test::RecordsOf(Records(), "user_add", "");
+  ASSERT_EQ(adds.size(), 2u);
+  EXPECT_EQ(adds[1]["properties"], (json{{"Coins", -80}}));
+  store_->SetSelectedRole("3");
+  EXPECT_EQ(AttributionEvents(), std::vector<std::string>{"af_skin3"});
+}
+
 TEST_F(AnalyticsUtilityTest, LeavingDuringALevelReportsTheQuitAndTheStay) {
   store_->levelInTime = engine_->clock().Now();
   engine_->clock().Set(engine_->clock().Now().AddSeconds(95));
