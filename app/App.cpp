@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -134,16 +133,7 @@ int App::Run() {
   bootSettings.catalog = &assets;
   bootSettings.adsMode = options_.ads;
   bootSettings.autoplay = options_.autoplay;
-  if (!options_.openedFromNotification.empty()) {
-    int id = 0;
-    auto [p, ec] = std::from_chars(options_.openedFromNotification.data(),
-                                   options_.openedFromNotification.data() + options_.openedFromNotification.size(), id);
-    if (ec == std::errc() && p == options_.openedFromNotification.data() + options_.openedFromNotification.size())
-      bootSettings.openedFromNotification = id;
-    else
-      engine::Log::Warning(engine::Format("--opened-from-notification wants a reminder id, not {0}; ignored",
-                                          options_.openedFromNotification));
-  }
+  bootSettings.openedFromNotification = options_.openedFromNotification;
   GameBoot boot(engine, bootSettings);
   if (!engine.scenes().LoadScene(0)) return 1;
   engine::GameObject* keeper = engine.scenes().activeScene()->CreateObject("PrefsKeeper");

@@ -3,6 +3,7 @@
 #include "game/data/ConfigLoader.h"
 #include "game/data/SceneValues.h"
 #include "game/services/AnalyticsUtility.h"
+#include "game/services/GameServices.h"
 #include "game/startup/GameScenes.h"
 #include "platform/catalog/LoadError.h"
 #include "platform/engine/Engine.h"
@@ -12,6 +13,12 @@ namespace trilane {
 GameBoot::GameBoot(engine::Engine& engine, GameBootSettings settings) : settings_(std::move(settings)) {
   instance_ = this;
   sceneValues_ = std::make_unique<SceneValues>(settings_.contentRoot);
+  GameServices::Options services;
+  services.dataDir = settings_.dataDir.string();
+  services.contentDir = settings_.contentRoot.string();
+  services.ads = settings_.adsMode;
+  services.openedFromNotification = settings_.openedFromNotification;
+  services_ = std::make_unique<GameServices>(services);
   ConfigLoader::Configure({settings_.catalog, settings_.contentRoot,
                            [](int state, int type, const std::string& address, std::uint64_t size,
                               const catalog::LoadError& error) {
@@ -23,6 +30,7 @@ GameBoot::GameBoot(engine::Engine& engine, GameBootSettings settings) : settings
 
 GameBoot::~GameBoot() {
   ConfigLoader::Configure({});
+  services_.reset();
   if (instance_ == this) instance_ = nullptr;
 }
 

@@ -17,14 +17,15 @@ class Engine;
 
 namespace trilane {
 
+class GameServices;
 class SceneValues;
 
 struct GameBootSettings {
   std::filesystem::path contentRoot;
   std::filesystem::path dataDir;
   catalog::AssetCatalog* catalog = nullptr;
-  std::string adsMode = "fill";               // fill | nofill | fail
-  std::optional<int> openedFromNotification;  // the reminder that opened the game
+  std::string adsMode = "fill";           // fill | nofill | fail
+  std::string openedFromNotification;     // the reminder id that opened the game, or empty
   bool autoplay = false;
 };
 
@@ -41,6 +42,7 @@ class GameBoot {
  private:
   GameBootSettings settings_;
   std::unique_ptr<SceneValues> sceneValues_;
+  std::unique_ptr<GameServices> services_;
   static inline GameBoot* instance_ = nullptr;
 };
 

@@ -4,7 +4,9 @@
 #include "game/data/GameCacheData.h"
 #include "game/data/bd_const.h"
 #include "game/play/RhythmGameController.h"
+#include "game/services/ADUtility.h"
 #include "game/services/AnalyticsUtility.h"
+#include "game/services/GameServices.h"
 #include "game/startup/AAManager.h"
 #include "game/startup/DeviceDate.h"
 #include "game/startup/LoadingUIPanel.h"
@@ -27,7 +29,7 @@ GameManager::~GameManager() {
 void GameManager::Init() {
   if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->ShowInit();
   RefreshDay();
-  // The advert SDKs start here.
+  if (ADUtility* ads = ADUtility::Instance()) ads->InitAD();
   InitAA();
 }
 
@@ -124,9 +126,34 @@ void GameManager::OnDataTablesInitCompleted() {
 }
 
 void GameManager::InitSDK() {
-  // The attribution, analytics-automatic-tracking and social SDKs join here, and the "Login"
-  // report with the notification that opened the game.
+  GameServices* services = GameServices::Instance();
+  if (services) {
+    // The device's identifier on the desktop is the game's own pseudonymous install id.
+    services->attribution().SetCustomerUserId(services->analytics().DistinctId());
+    services->analytics().EnableAutoTrack(analytics::AutoTrackEvents::All());
+  }
+  if (loginTime_ == 1) {
+    AnalyticsUtility::UserSetOnce_First_LoginTime();
+    AnalyticsUtility::UserSetOnce_FirstVersion();
+  }
+  if (isDayFirst_) AnalyticsUtility::UserAdd_PlayDays();
+  AnalyticsUtility::UserSet_PhoneModel();
+  AnalyticsUtility::UserSet_OSVersion();
+  AnalyticsUtility::UserSet_NowVersion();
+  AnalyticsUtility::UserSet_Scene();
+  AnalyticsUtility::UserSet_last_game_start_time();
+  AnalyticsUtility::UserAdd_OpenNum();
+  std::string loginType = "App";
+  int pushId = 0;
+  if (services && services->notifications().OpenedFrom()) {
+    loginType = "Push";
+    pushId = services->notifications().OpenedFrom()->id;
+  }
+  GameCacheData* cache = GameCacheData::Instance();
+  AnalyticsUtility::Track_Login(isDayNew_, isDayFirst_, loginType, pushId, cache ? cache->LoginDayNumber() : 0);
   isStart = true;
+  // The social SDK takes no set-up on the desktop.
+  engine::Log::Info("Social SDK initialised");
 }
 
 void GameManager::DestroyBootCamera() {

@@ -2,7 +2,11 @@
 
 #include "game/data/GameCacheData.h"
 #include "game/play/RhythmGameController.h"
+#include "game/services/ADUtility.h"
 #include "game/services/AnalyticsUtility.h"
+#include "game/services/AttributionUtility.h"
+#include "game/services/CrashReportUtility.h"
+#include "game/services/NotificationSender.h"
 #include "game/startup/AAManager.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/Launch.h"
@@ -44,6 +48,10 @@ void RegisterGameScenes(engine::Engine& engine) {
     GameManager* gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
     gm->cameraWeDontUse = camera;
     scene.CreateObject("AAManager")->AddComponent<AAManager>();
+    scene.CreateObject("ADUtility")->AddComponent<ADUtility>();
+    scene.CreateObject("AttributionUtility")->AddComponent<AttributionUtility>();
+    scene.CreateObject("CrashReportUtility")->AddComponent<CrashReportUtility>();
+    scene.CreateObject("NotificationSender")->AddComponent<NotificationSender>();
 
     engine::GameObject* canvasObject = scene.CreateObject("LoadingCanvas");
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();

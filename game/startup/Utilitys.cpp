@@ -1,5 +1,6 @@
 #include "game/startup/Utilitys.h"
 
+#include "game/services/AndroidNotificationSender.h"
 #include "game/startup/SwitchSceneUtility.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/GameObject.h"
@@ -18,8 +19,6 @@ void Utilitys::InitLoadScene() {
   load->AddComponent<SwitchSceneUtility>();
 }
 
-void Utilitys::InitNotification() {
-  // The reminder sender joins here.
-}
+void Utilitys::InitNotification() { AndroidNotificationSender::Init(); }
 
 }  // namespace trilane
