@@ -1,0 +1,145 @@
+// Start-up as a player meets it: real launches of the program on one data folder, on the days
+// that --now names, checked through the log, the stored keys and the analytics log.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/e2e/TrilaneRun.h"
+
+namespace trilane::e2e {
+namespace {
+
+using nlohmann::json;
+
+std::map<std::string, std::string> DumpPrefs(const std::string& dataDir) {
+  RunResult r = RunTrilane({"--dump-prefs", "--data-dir", dataDir});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::map<std::string, std::string> keys;
+  std::istringstream in(r.out);
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t t1 = line.find('\t'), t2 = line.find('\t', t1 + 1);
+    if (t1 == std::string::npos || t2 == std::string::npos) continue;
+    keys[line.substr(0, t1)] = line.substr(t2 + 1);
+  }
+  return keys;
+}
+
+// The "track" records of the analytics log, in order.
+std::vector<json> Events(const std::string& dataDir) {
+  std::vector<json> events;
+  std::istringstream in(ReadFile(dataDir + "/analytics.jsonl"));
+  std::string line;
+  while (std::getline(in, line)) {
+    json j = json::parse(line, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << line;
+    if (!j.is_discarded() && j.value("kind", "") == "track") events.push_back(j);
+  }
+  return events;
+}
+
+std::vector<json> EventsNamed(const std::vector<json>& all, const std::string& name) {
+  std::vector<json> out;
+  for (auto& e : all)
+    if (e.value("event", "") == name) out.push_back(e);
+  return out;
+}
+
+RunResult Launch(const std::string& dataDir, const std::string& now) {
+  return RunTrilane({"--headless", "--data-dir", dataDir, "--now", now, "--until", "seconds:10"});
+}
+
+TEST(Startup, FirstLaunchReachesTheLevelInOrderAndRecordsTheDay) {
+  TempDir data;
+  RunResult run = Launch(data.path(), "2026-12-22T10:00:00");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  // The start-up steps, in their order.
+  const char* steps[] = {"Check  Catalogs", "Status Succeeded", "Need Update Catalogs Count 0", "Social SDK initialised",
+                         "RhythmGameController ready - Music Name : FirstSteps"};
+  size_t at = 0;
+  for (const char* step : steps) {
+    size_t found = run.err.find(step, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << run.err;
+    at = found;
+  }
+  EXPECT_NE(ReadFile(data.path() + "/trilane.log").find("Need Update Catalogs Count 0"), std::string::npos);
+
+  auto keys = DumpPrefs(data.path());
+  EXPECT_EQ(keys["KEY_LOGIN_TIME"], "1");
+  EXPECT_EQ(keys["KEY_LOGIN_FIRST_DAY"], "12/22/2026");
+  EXPECT_EQ(keys["KEY_LOGIN_DAY_FIRST_TIME"], "12/22/2026");
+
+  auto events = Events(data.path());
+  auto login = EventsNamed(events, "Login");
+  ASSERT_EQ(login.size(), 1u);
+  EXPECT_EQ(login[0]["properties"]["LogType"], "App");
+  EXPECT_EQ(login[0]["properties"]["Isfirstlogin"], true);
+  EXPECT_EQ(login[0]["properties"]["IsNew"], true);
+  auto levelIn = EventsNamed(events, "Level_In");
+  ASSERT_EQ(levelIn.size(), 1u);
+  EXPECT_EQ(levelIn[0]["properties"]["InType"], "guide");
+  EXPECT_EQ(levelIn[0]["properties"]["Name"], "FirstSteps");
+  // "Login" goes out with the SDKs, before the level is entered.
+  size_t loginIndex = 0, levelInIndex = 0;
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (events[i]["event"] == "Login") loginIndex = i;
+    if (events[i]["event"] == "Level_In") levelInIndex = i;
+  }
+  EXPECT_LT(loginIndex, levelInIndex);
+  // Leaving is reported on quit, from inside the level.
+  auto leave = EventsNamed(events, "Leave_Game");
+  ASSERT_EQ(leave.size(), 1u);
+  EXPECT_EQ(leave[0]["properties"]["Leave_Page"], "level");
+  EXPECT_EQ(leave[0]["properties"]["IsFirstLeave"], true);
+}
+
+TEST(Startup, DayRolloverOverLaunches) {
+  TempDir data;
+  struct Step {
+    const char* now;
+    const char* loginTime;
+    bool isNew;
+    bool firstOfDay;
+    const char* dayFirstKey;
+  };
+  const Step steps[] = {
+      {"2026-12-22T10:00:00", "1", true, true, "12/22/2026"},    // first start ever
+      {"2026-12-22T18:30:00", "2", true, false, "12/22/2026"},   // same day
+      {"2026-12-23T00:01:00", "3", false, true, "12/23/2026"},   // one minute after midnight
+      // Clock set back before the first day: both day tests read no days passed, so the player
+      // counts as new again and nothing is rewritten.
+      {"2026-12-21T09:00:00", "4", true, false, "12/23/2026"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.now);
+    RunResult run = Launch(data.path(), s.now);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto keys = DumpPrefs(data.path());
+    EXPECT_EQ(keys["KEY_LOGIN_TIME"], s.loginTime);
+    EXPECT_EQ(keys["KEY_LOGIN_FIRST_DAY"], "12/22/2026");
+    EXPECT_EQ(keys["KEY_LOGIN_DAY_FIRST_TIME"], s.dayFirstKey);
+    auto login = EventsNamed(Events(data.path()), "Login");
+    ASSERT_FALSE(login.empty());
+    EXPECT_EQ(login.back()["properties"]["IsNew"], s.isNew);
+    EXPECT_EQ(login.back()["properties"]["Isfirstlogin"], s.firstOfDay);
+  }
+}
+
+TEST(Startup, OpenedFromAReminder) {
+  TempDir data;
+  ASSERT_EQ(Launch(data.path(), "2026-12-22T10:00:00").exitCode, 0);
+  // The first run left its reminders scheduled; reminder 2 opens the next start.
+  RunResult run = RunTrilane({"--headless", "--data-dir", data.path(), "--now", "2026-12-22T14:00:05",
+                              "--opened-from-notification", "2", "--until", "seconds:5"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto login = EventsNamed(Events(data.path()), "Login");
+  ASSERT_EQ(login.size(), 2u);
+  EXPECT_EQ(login[1]["properties"]["LogType"], "Push");
+  EXPECT_EQ(login[1]["properties"]["PushID"], 2);
+}
+
+}  // namespace
+}  // namespace trilane::e2e
