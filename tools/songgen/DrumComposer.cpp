@@ -83,7 +83,7 @@ public:
         const int first = Timing::kStepsPerBar - beats * Timing::kStepsPerBeat;
         const bool sixteenths = score_.timing.SamplesPerStep() >= 0.1 * score_.timing.SampleRate();
         for (int s = first; s < Timing::kStepsPerBar; s += sixteenths ? 1 : 2) {
-            const float rise = 0.5f + 0.5f * static_cast<float>(s - first) / static_cast<float>(16 - first);
+            const float rise = 0.45f + 0.4f * static_cast<float>(s - first) / static_cast<float>(16 - first);
             const int step = bar * Timing::kStepsPerBar + s;
             if (toms) Hit(step, DrumSound::Tom, 0.85f, 1.5f - 0.6f * static_cast<float>(s - first) / (16 - first));
             else Hit(step, DrumSound::Snare, rise, 1.0f);

@@ -30,7 +30,7 @@ float SongComposer::TargetRmsDb(Mood mood)
     }
 }
 
-std::uint64_t SongComposer::PcmHash(const StereoBuffer& audio)
+std::uint64_t SongComposer::PcmHash(const StereoBuffer& audio, float gain)
 {
     std::uint64_t h = 0xCBF29CE484222325ULL;
     auto mix = [&h](float v) {
@@ -42,8 +42,8 @@ std::uint64_t SongComposer::PcmHash(const StereoBuffer& audio)
         }
     };
     for (std::size_t i = 0; i < audio.left.size(); ++i) {
-        mix(audio.left[i]);
-        mix(audio.right[i]);
+        mix(audio.left[i] * gain);
+        mix(audio.right[i] * gain);
     }
     return h;
 }

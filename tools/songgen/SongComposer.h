@@ -23,14 +23,17 @@ struct ComposedSong {
 // deterministic (same entry, same bytes); safe to run for different songs on different threads.
 class SongComposer {
 public:
-    static constexpr float kCeilingDb = -1.2f;
+    // Sample peak of the master. MP3 coding overshoots sharp, dense attacks by up to about 2 dB,
+    // so the PCM stays well under full scale for the decoded song to stay under it too.
+    static constexpr float kCeilingDb = -2.5f;
 
     ComposedSong Compose(const SongEntry& entry) const;
 
     // Loud-passage RMS the master aims for: the calm moods sit a little lower.
     static float TargetRmsDb(Mood mood);
-    // FNV-1a over the bit patterns of the interleaved samples (left, right, left, ...).
-    static std::uint64_t PcmHash(const StereoBuffer& audio);
+    // FNV-1a over the bit patterns of the interleaved samples (left, right, left, ...), each
+    // multiplied by `gain` first, as the writer hands them to the encoder.
+    static std::uint64_t PcmHash(const StereoBuffer& audio, float gain);
 };
 
 }  // namespace songgen

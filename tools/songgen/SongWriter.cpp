@@ -52,7 +52,8 @@ bool SongWriter::Write(const ComposedSong& song, std::string& error) const
             return false;
         }
     }
-    if (!WriteAudio(song, root_ / AudioAddress(name), error)) return false;
+    float gain = 1.0f;
+    if (!WriteAudio(song, root_ / AudioAddress(name), gain, error)) return false;
     if (!WriteText(ChartText(song), root_ / ChartAddress(name), error)) return false;
     if (!WriteCover(song, root_ / IconAddress(name), error)) return false;
     if (!sidecar_.empty()) {
@@ -61,14 +62,57 @@ bool SongWriter::Write(const ComposedSong& song, std::string& error) const
             error = "cannot create " + sidecar_.string() + ": " + ec.message();
             return false;
         }
-        if (!WriteText(SidecarText(song), sidecar_ / (name + ".json"), error)) return false;
+        if (!WriteText(SidecarText(song, gain), sidecar_ / (name + ".json"), error)) return false;
     }
     return true;
 }
 
-bool SongWriter::WriteAudio(const ComposedSong& song, const fs::path& path, std::string& error) const
+bool SongWriter::WriteAudio(const ComposedSong& song, const fs::path& path, float& gain, std::string& error) const
 {
+    // MP3 coding overshoots sharp, dense attacks; the master leaves room for that, and this
+    // loop makes sure: the encoded file is decoded, and encoded again a little quieter when its
+    // peak comes too close to full scale.
     const fs::path temp = TempOf(path);
+    gain = 1.0f;
+    for (int attempt = 0;; ++attempt) {
+        float peakDb = 0.0f;
+        if (!Encode(song, temp, gain, error) || !DecodedPeakDb(temp, peakDb, error)) {
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return false;
+        }
+        if (peakDb <= kMaxDecodedPeakDb) break;
+        if (attempt == 3) {
+            error = "the MP3 of " + song.score.entry.name + " still peaks at " + std::to_string(peakDb) + " dBFS";
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return false;
+        }
+        gain *= std::pow(10.0f, (kMaxDecodedPeakDb - 0.2f - peakDb) / 20.0f);
+    }
+    return Publish(temp, path, error);
+}
+
+bool SongWriter::DecodedPeakDb(const fs::path& path, float& peakDb, std::string& error) const
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.string().c_str(), SFM_READ, &info);
+    if (!file) {
+        error = "cannot decode " + path.string() + ": " + sf_strerror(nullptr);
+        return false;
+    }
+    std::vector<float> chunk(static_cast<std::size_t>(8192 * std::max(1, info.channels)));
+    float peak = 0.0f;
+    sf_count_t got = 0;
+    while ((got = sf_readf_float(file, chunk.data(), 8192)) > 0)
+        for (sf_count_t i = 0; i < got * info.channels; ++i) peak = std::max(peak, std::fabs(chunk[static_cast<std::size_t>(i)]));
+    sf_close(file);
+    peakDb = 20.0f * std::log10(std::max(peak, 1e-9f));
+    return true;
+}
+
+bool SongWriter::Encode(const ComposedSong& song, const fs::path& temp, float gain, std::string& error) const
+{
     SF_INFO info{};
     info.samplerate = song.score.timing.SampleRate();
     info.channels = 2;
@@ -86,7 +130,6 @@ bool SongWriter::WriteAudio(const ComposedSong& song, const fs::path& path, std:
         !sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof mode)) {
         error = "the MP3 encoder refused its quality settings: " + std::string(sf_strerror(file));
         sf_close(file);
-        fs::remove(temp);
         return false;
     }
     sf_set_string(file, SF_STR_TITLE, song.score.entry.title.c_str());
@@ -98,22 +141,17 @@ bool SongWriter::WriteAudio(const ComposedSong& song, const fs::path& path, std:
     for (std::int64_t at = 0; at < a.Frames() && ok; at += kChunkFrames) {
         const std::int64_t n = std::min(kChunkFrames, a.Frames() - at);
         for (std::int64_t i = 0; i < n; ++i) {
-            chunk[static_cast<std::size_t>(2 * i)] = a.left[static_cast<std::size_t>(at + i)];
-            chunk[static_cast<std::size_t>(2 * i + 1)] = a.right[static_cast<std::size_t>(at + i)];
+            chunk[static_cast<std::size_t>(2 * i)] = a.left[static_cast<std::size_t>(at + i)] * gain;
+            chunk[static_cast<std::size_t>(2 * i + 1)] = a.right[static_cast<std::size_t>(at + i)] * gain;
         }
         ok = sf_writef_float(file, chunk.data(), n) == n;
     }
-    if (!ok) error = "MP3 encoding failed for " + path.string() + ": " + sf_strerror(file);
+    if (!ok) error = "MP3 encoding failed for " + temp.string() + ": " + sf_strerror(file);
     if (sf_close(file) != 0 && ok) {
         ok = false;
         error = "cannot finish " + temp.string();
     }
-    if (!ok) {
-        std::error_code ec;
-        fs::remove(temp, ec);
-        return false;
-    }
-    return Publish(temp, path, error);
+    return ok;
 }
 
 bool SongWriter::WriteText(const std::string& text, const fs::path& path, std::string& error) const
@@ -168,7 +206,7 @@ std::string SongWriter::ChartText(const ComposedSong& song)
     return out.str();
 }
 
-std::string SongWriter::SidecarText(const ComposedSong& song) const
+std::string SongWriter::SidecarText(const ComposedSong& song, float gain) const
 {
     // Excerpts start a little before three taps (first, middle, last), where attacks make a
     // misaligned decode obvious; samples are the mono mix scaled to 16-bit integers.
@@ -180,8 +218,9 @@ std::string SongWriter::SidecarText(const ComposedSong& song) const
     j["sampleRate"] = song.score.timing.SampleRate();
     j["channels"] = 2;
     j["frames"] = song.audio.Frames();
+    j["gain"] = gain;
     std::ostringstream hash;
-    hash << std::hex << SongComposer::PcmHash(song.audio);
+    hash << std::hex << SongComposer::PcmHash(song.audio, gain);
     j["pcmHash"] = hash.str();
     j["peakDb"] = std::round(song.mastering.peakDb * 100.0f) / 100.0f;
     j["loudRmsDb"] = std::round(song.mastering.loudRmsDb * 100.0f) / 100.0f;
@@ -194,7 +233,7 @@ std::string SongWriter::SidecarText(const ComposedSong& song) const
             std::vector<int> mono;
             for (std::int64_t i = start; i < start + length; ++i) {
                 const auto k = static_cast<std::size_t>(i);
-                mono.push_back(static_cast<int>(std::lround(16383.5 * (song.audio.left[k] + song.audio.right[k]))));
+                mono.push_back(static_cast<int>(std::lround(16383.5 * gain * (song.audio.left[k] + song.audio.right[k]))));
             }
             excerpts.push_back({{"start", start}, {"mono", mono}});
         }

@@ -55,6 +55,7 @@ struct Decoded {
     int channels = 0;
     std::int64_t frames = 0;  // as the header says
     std::vector<float> mono;  // (left + right) / 2 of every frame read
+    float peak = 0.0f;        // largest absolute sample of either channel
 };
 
 Decoded Decode(const std::string& path)
@@ -71,7 +72,11 @@ Decoded Decode(const std::string& path)
     while ((got = sf_readf_float(f, chunk.data(), 4096)) > 0)
         for (sf_count_t i = 0; i < got; ++i) {
             float sum = 0.0f;
-            for (int c = 0; c < info.channels; ++c) sum += chunk[static_cast<std::size_t>(i * info.channels + c)];
+            for (int c = 0; c < info.channels; ++c) {
+                const float v = chunk[static_cast<std::size_t>(i * info.channels + c)];
+                sum += v;
+                d.peak = std::max(d.peak, std::fabs(v));
+            }
             d.mono.push_back(sum / static_cast<float>(info.channels));
         }
     sf_close(f);
@@ -110,6 +115,8 @@ TEST_P(GeneratedSong, DecodesToExactlyThePcmThatWasEncoded)
     ASSERT_EQ(d.channels, 2);
     EXPECT_EQ(d.frames, side["frames"].get<std::int64_t>());
     EXPECT_EQ(static_cast<std::int64_t>(d.mono.size()), side["frames"].get<std::int64_t>());
+    EXPECT_LE(20.0 * std::log10(d.peak), songgen::SongWriter::kMaxDecodedPeakDb) << entry.name << " comes too close to clipping";
+    EXPECT_GT(side["gain"].get<double>(), 0.7) << entry.name << " needed much more headroom than the master left";
 
     ASSERT_GE(side["excerpts"].size(), 2u);
     for (const json& ex : side["excerpts"]) {
@@ -302,7 +309,7 @@ TEST(GeneratedGuide, ComposingAgainGivesTheSameAudioAndChart)
     const json side = json::parse(ReadText(BuildPath("songgen/" + guide->name + ".json")), nullptr, false);
     ASSERT_TRUE(side.is_object());
     std::ostringstream hash;
-    hash << std::hex << songgen::SongComposer::PcmHash(song.audio);
+    hash << std::hex << songgen::SongComposer::PcmHash(song.audio, side["gain"].get<float>());
     EXPECT_EQ(hash.str(), side["pcmHash"].get<std::string>());
     EXPECT_EQ(songgen::SongWriter::ChartText(song), ReadText(ContentPath(songgen::SongWriter::ChartAddress(guide->name))));
 }
