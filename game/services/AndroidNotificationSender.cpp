@@ -12,23 +12,27 @@ namespace trilane {
 bool AndroidNotificationSender::_isInitialized = false;
 std::vector<NotificationInfo> AndroidNotificationSender::_notificationInfos;
 int32_t AndroidNotificationSender::_notificationId = 1;
+bool AndroidNotificationSender::warnedNoService_ = false;
 
 namespace {
 
 constexpr int64_t kOneDay = 24 * 60 * 60;
 
-notifications::NotificationService* Service() {
+}  // namespace
+
+notifications::NotificationService* AndroidNotificationSender::Service() {
   notifications::NotificationService* service = notifications::NotificationService::Instance();
-  if (service == nullptr) engine::Log::Warning("Notifications: no notification service runs; reminders are skipped");
+  if (service == nullptr && !warnedNoService_)
+    engine::Log::Warning("Notifications: no notification service runs; reminders are skipped");
+  warnedNoService_ = service == nullptr;
   return service;
 }
-
-}  // namespace
 
 void AndroidNotificationSender::Reset() {
   _isInitialized = false;
   _notificationInfos.clear();
   _notificationId = 1;
+  warnedNoService_ = false;
 }
 
 void AndroidNotificationSender::Init() {

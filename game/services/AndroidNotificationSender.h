@@ -12,6 +12,10 @@
 
 #include "game/services/NotificationInfo.h"
 
+namespace notifications {
+class NotificationService;
+}
+
 namespace trilane {
 
 class AndroidNotificationSender {
@@ -46,6 +50,11 @@ class AndroidNotificationSender {
   static bool dateTime(int32_t time);
 
   static void Reset();
+
+ private:
+  // The service, or null (said once in the log until one runs again).
+  static notifications::NotificationService* Service();
+  static bool warnedNoService_;
 };
 
 }  // namespace trilane
