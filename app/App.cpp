@@ -133,6 +133,9 @@ int App::Run() {
   bootSettings.catalog = &assets;
   bootSettings.adsMode = options_.ads;
   bootSettings.autoplay = options_.autoplay;
+  bootSettings.headless = headless;
+  bootSettings.song = options_.song;
+  bootSettings.judgmentLog = options_.judgmentLog;
   bootSettings.openedFromNotification = options_.openedFromNotification;
   GameBoot boot(engine, bootSettings);
   if (!engine.scenes().LoadScene(0)) return 1;

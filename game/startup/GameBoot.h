@@ -26,7 +26,10 @@ struct GameBootSettings {
   catalog::AssetCatalog* catalog = nullptr;
   std::string adsMode = "fill";           // fill | nofill | fail
   std::string openedFromNotification;     // the reminder id that opened the game, or empty
-  bool autoplay = false;
+  bool autoplay = false;                  // every lane plays itself; the screens are pressed on
+  bool headless = false;                  // prints a RESULT line at each results screen
+  std::string song;                       // a song to play first (testing), or empty
+  std::string judgmentLog;                // a file for one line per judgment, or empty
 };
 
 class GameBoot {

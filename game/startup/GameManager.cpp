@@ -8,6 +8,7 @@
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/GameServices.h"
 #include "game/startup/AAManager.h"
+#include "game/startup/GameBoot.h"
 #include "game/startup/DeviceDate.h"
 #include "game/startup/LoadingUIPanel.h"
 #include "game/startup/SwitchSceneUtility.h"
@@ -111,6 +112,14 @@ void GameManager::OnDataTablesInitCompleted() {
     return;
   }
   cache->InitData();
+  // --song: a launch option for testing, stored as the current song before the travel.
+  if (GameBoot* boot = GameBoot::Instance(); boot && !boot->settings().song.empty()) {
+    const std::string& song = boot->settings().song;
+    if (cache->GetMusicInfo(song) && cache->GetMusicInfo(song)->musicPath == song)
+      cache->SetPlayMusic(song);
+    else
+      engine::Log::Warning(engine::Format("--song {0}: no such song in the level table; playing the current one", song));
+  }
   InitSDK();
   if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->HideInit();
   if (cache->ExternalGuide() != 0) {

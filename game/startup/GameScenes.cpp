@@ -1,7 +1,7 @@
 #include "game/startup/GameScenes.h"
 
 #include "game/data/GameCacheData.h"
-#include "game/play/RhythmGameController.h"
+#include "game/play/LevelScene.h"
 #include "game/services/ADUtility.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/AttributionUtility.h"
@@ -63,10 +63,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     card->version = TRILANE_VERSION;
     card->sortingOrder = kLoadingCanvasOrder - 1;
   });
-  engine.scenes().Register(kLevelSceneName, 1, [](engine::Scene& scene) {
-    MakeCamera(scene, "Main Camera");
-    scene.CreateObject("RhythmGameController")->AddComponent<RhythmGameController>();
-  });
+  engine.scenes().Register(kLevelSceneName, 1, [](engine::Scene& scene) { BuildLevelScene(scene); });
 }
 
 }  // namespace trilane

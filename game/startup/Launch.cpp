@@ -3,6 +3,7 @@
 #include "game/data/GameCacheData.h"
 #include "game/play/RhythmGameController.h"
 #include "game/services/AnalyticsUtility.h"
+#include "game/startup/GameBoot.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/LoadingUIPanel.h"
 #include "game/startup/Utilitys.h"
@@ -16,6 +17,10 @@ Launch::Launch() {
 
 Launch::~Launch() {
   if (instance_ == this) instance_ = nullptr;
+}
+
+void Launch::Awake() {
+  if (GameBoot* boot = GameBoot::Instance()) auto_ = boot->settings().autoplay;
 }
 
 void Launch::Start() {

@@ -18,6 +18,7 @@ class Launch : public engine::Behaviour {
   bool InAD() const { return inAD_; }
   void InAD(bool value) { inAD_ = value; }
 
+  void Awake() override;
   void Start() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
