@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/songgen/DrumSynth.h"
+#include "tools/songgen/Dsp.h"
 #include "tools/songgen/EchoDelay.h"
 #include "tools/songgen/PatchBook.h"
 #include "tools/songgen/Reverb.h"
@@ -46,6 +47,39 @@ void Duck(StereoBuffer& bus, const Score& score, float depth, double recover)
         const auto g = static_cast<float>(1.0 - depth * shape);
         bus.left[static_cast<std::size_t>(n)] *= g;
         bus.right[static_cast<std::size_t>(n)] *= g;
+    }
+}
+
+// A noise sweep rising into every chorus over the bar or two before it, cut at the downbeat
+// where the crash takes over.
+void Risers(const Score& score, StereoBuffer& bus)
+{
+    const double sr = score.timing.SampleRate();
+    const double barSeconds = 4.0 * score.timing.SecondsPerBeat();
+    const int bars = barSeconds > 2.2 ? 1 : 2;
+    for (std::size_t si = 1; si < score.sections.size(); ++si) {
+        const Section& sec = score.sections[si];
+        if (sec.kind != SectionKind::Chorus) continue;
+        const std::int64_t end = sec.startSample;
+        const std::int64_t start = score.timing.BarSample(sec.firstBar - bars);
+        const double length = static_cast<double>(end - start);
+        dsp::Noise left(static_cast<std::uint32_t>(score.entry.seed * 31 + si)), right(static_cast<std::uint32_t>(score.entry.seed * 37 + si));
+        dsp::Svf filterL, filterR;
+        for (std::int64_t n = start; n < end; ++n) {
+            const double x = static_cast<double>(n - start) / length;  // 0 .. 1
+            if ((n - start) % 32 == 0) {
+                const double cutoff = 300.0 * std::pow(9000.0 / 300.0, x);
+                filterL.Tune(cutoff, 1.6, sr);
+                filterR.Tune(cutoff, 1.6, sr);
+            }
+            filterL.Process(left.Next());
+            filterR.Process(right.Next());
+            const std::int64_t toEnd = end - n;
+            const double cut = toEnd < static_cast<std::int64_t>(0.004 * sr) ? static_cast<double>(toEnd) / (0.004 * sr) : 1.0;
+            const auto g = static_cast<float>(0.09 * x * x * cut);
+            bus.left[static_cast<std::size_t>(n)] += g * filterL.Band();
+            bus.right[static_cast<std::size_t>(n)] += g * filterR.Band();
+        }
     }
 }
 
@@ -155,9 +189,26 @@ StereoBuffer Mixer::Render(const Score& score) const
     const Patch leadPatch = patches.Lead(entry.lead);
     for (std::size_t i = 0; i < score.lead.size(); ++i)
         synth.Render(score.lead[i], leadPatch, 0.05f, SoundSeed(entry.seed, 5, i), bus);
+    // The last chorus lifts: the lead doubled an octave up, quietly, where it is not too high.
+    const Section* last = nullptr;
+    for (const Section& sec : score.sections)
+        if (sec.kind == SectionKind::Chorus) last = &sec;
+    if (last)
+        for (std::size_t i = 0; i < score.lead.size(); ++i) {
+            Note n = score.lead[i];
+            if (n.start < last->startSample || n.start >= last->endSample || n.midi + 12 > 88) continue;
+            n.midi += 12;
+            n.velocity *= 0.3f;
+            synth.Render(n, leadPatch, -0.2f, SoundSeed(entry.seed, 6, i), bus);
+        }
     AddInto(mix, bus, 0.6f);
     AddInto(reverbSend, bus, 0.22f * space);
     AddInto(echoSend, bus, entry.mood == Mood::Dreamy || entry.mood == Mood::Chill ? 0.16f : 0.1f);
+
+    bus.Clear();
+    Risers(score, bus);
+    AddInto(mix, bus, 1.0f);
+    AddInto(reverbSend, bus, 0.4f * space);
 
     const int echo = static_cast<int>(std::lround(0.75 * score.timing.SamplesPerBeat()));
     EchoDelay(echo, 0.38f, 3200.0 * patches.Brightness(), sr).Process(echoSend, mix, 1.0f);
