@@ -6,7 +6,6 @@
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/AttributionUtility.h"
 #include "game/services/CrashReportUtility.h"
-#include "game/services/NotificationSender.h"
 #include "game/startup/AAManager.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/Launch.h"
@@ -41,17 +40,13 @@ void RegisterGameScenes(engine::Engine& engine) {
     auto* cache = scene.CreateObject("GameCacheData")->AddComponent<GameCacheData>();
     scene.CreateObject("Launch")->AddComponent<Launch>();
     cache->SetDebugSwitch([] { return Launch::Instance() && Launch::Instance()->IsDebug(); });
-    cache->SetReports({[](int32_t stars) { AnalyticsUtility::UserAdd_Stars(stars); },
-                       [](int32_t coins) { AnalyticsUtility::UserAdd_Coins(coins); },
-                       [](int32_t diamonds) { AnalyticsUtility::UserAdd_Diamonds(diamonds); },
-                       [](const std::string& role) { AnalyticsUtility::AttributionTrack_Skin(role); }});
+    cache->SetReports(AnalyticsUtility::StoreReports());
     GameManager* gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
     gm->cameraWeDontUse = camera;
     scene.CreateObject("AAManager")->AddComponent<AAManager>();
     scene.CreateObject("ADUtility")->AddComponent<ADUtility>();
     scene.CreateObject("AttributionUtility")->AddComponent<AttributionUtility>();
     scene.CreateObject("CrashReportUtility")->AddComponent<CrashReportUtility>();
-    scene.CreateObject("NotificationSender")->AddComponent<NotificationSender>();
 
     engine::GameObject* canvasObject = scene.CreateObject("LoadingCanvas");
     auto* canvas = canvasObject->AddComponent<engine::Canvas>();
