@@ -46,9 +46,8 @@ void World::RunLateUpdate() {
 
 SequenceId World::AddSequence(Behaviour* owner, TimeMode mode, std::vector<Step> steps, bool loop) {
   SequenceId id = nextSequenceId_++;
-  sequences_.push_back(std::make_unique<Sequence>(id, owner, mode, std::move(steps), loop));
-  Sequence* seq = sequences_.back().get();
-  seqStartFrame_.push_back(frame_);
+  sequences_.push_back({std::make_unique<Sequence>(id, owner, mode, std::move(steps), loop), frame_});
+  Sequence* seq = sequences_.back().sequence.get();
   // Leading actions run at once; a wait then counts from the next frame's tick.
   seq->Tick(0, 0, false);
   return id;
@@ -57,8 +56,8 @@ SequenceId World::AddSequence(Behaviour* owner, TimeMode mode, std::vector<Step>
 void World::RunSequences(double dtScaled, double dtUnscaled) {
   const size_t n = sequences_.size();
   for (size_t i = 0; i < n; ++i) {
-    Sequence* s = sequences_[i].get();
-    if (s->finished() || seqStartFrame_[i] >= frame_) continue;
+    Sequence* s = sequences_[i].sequence.get();
+    if (s->finished() || sequences_[i].startFrame >= frame_) continue;
     if (!s->owner()->isActiveAndEnabled()) {
       s->Stop();
       continue;
@@ -68,34 +67,27 @@ void World::RunSequences(double dtScaled, double dtUnscaled) {
 }
 
 void World::StopSequencesOf(Behaviour* owner) {
-  for (auto& s : sequences_)
-    if (s->owner() == owner) s->Stop();
+  for (auto& e : sequences_)
+    if (e.sequence->owner() == owner) e.sequence->Stop();
 }
 
 void World::StopSequence(Behaviour* owner, SequenceId id) {
-  for (auto& s : sequences_)
-    if (s->owner() == owner && s->id() == id) s->Stop();
+  for (auto& e : sequences_)
+    if (e.sequence->owner() == owner && e.sequence->id() == id) e.sequence->Stop();
 }
 
 void World::RunEndOfFrame() {
   const size_t n = sequences_.size();
   for (size_t i = 0; i < n; ++i) {
-    Sequence* s = sequences_[i].get();
+    Sequence* s = sequences_[i].sequence.get();
     if (s->WaitingForEndOfFrame() && s->owner()->isActiveAndEnabled()) s->Tick(0, 0, true);
   }
   FlushDestroyed();
-  // Drop finished sequences.
-  size_t w = 0;
-  for (size_t i = 0; i < sequences_.size(); ++i) {
-    if (sequences_[i]->finished()) continue;
-    if (w != i) {
-      sequences_[w] = std::move(sequences_[i]);
-      seqStartFrame_[w] = seqStartFrame_[i];
-    }
-    ++w;
-  }
-  sequences_.resize(w);
-  seqStartFrame_.resize(w);
+  DropFinishedSequences();
+}
+
+void World::DropFinishedSequences() {
+  std::erase_if(sequences_, [](const SequenceEntry& e) { return e.sequence->finished(); });
 }
 
 void World::QueueDestroy(GameObject* object) {
@@ -142,19 +134,9 @@ void World::FlushDestroyed() {
       for (Behaviour* b : behaviours_)
         if (b->destroyed_) componentHook(b, false);
     std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
-    for (auto& s : sequences_)
-      if (s->owner()->destroyed_) s->Stop();
-    size_t w = 0;
-    for (size_t i = 0; i < sequences_.size(); ++i) {
-      if (sequences_[i]->owner()->destroyed_) continue;
-      if (w != i) {
-        sequences_[w] = std::move(sequences_[i]);
-        seqStartFrame_[w] = seqStartFrame_[i];
-      }
-      ++w;
-    }
-    sequences_.resize(w);
-    seqStartFrame_.resize(w);
+    for (auto& e : sequences_)
+      if (e.sequence->owner()->destroyed_) e.sequence->Stop();
+    DropFinishedSequences();
 
     for (Behaviour* c : components) {
       if (!c->destroyed_ || c->gameObject_->pendingDestroy_) continue;

@@ -55,8 +55,12 @@ class World {
 
   int frame_ = 0;
   std::vector<Behaviour*> behaviours_;  // creation order
-  std::vector<std::unique_ptr<Sequence>> sequences_;
-  std::vector<int> seqStartFrame_;  // parallel to sequences_: the frame each was started on
+  struct SequenceEntry {
+    std::unique_ptr<Sequence> sequence;
+    int startFrame;  // sequences do not tick on the frame they were started
+  };
+  void DropFinishedSequences();
+  std::vector<SequenceEntry> sequences_;
   SequenceId nextSequenceId_ = 1;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Behaviour*> componentDestroyQueue_;
