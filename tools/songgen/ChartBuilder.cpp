@@ -202,7 +202,8 @@ Chart ChartBuilder::Build(const Score& score) const
     }
 
     Selection selection(gap);
-    // Forced first: the final note, then every section's opening accent.
+    // Taken before any budget: the final note (always a double), then the strongest accents of
+    // the non-guide songs, then every section's opening accent.
     for (Candidate& c : merged)
         if (c.start == finalNote) {
             c.isDouble = true;
