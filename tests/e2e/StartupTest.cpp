@@ -53,7 +53,7 @@ RunResult Launch(const std::string& dataDir, const std::string& now) {
 
 TEST(Startup, FirstLaunchReachesTheLevelInOrderAndRecordsTheDay) {
   TempDir data;
-  RunResult run = Launch(data.path(), "2026-12-22T10:00:00");
+  RunResult run = Launch(data.Path(), "2026-12-22T10:00:00");
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   // The start-up steps, in their order.
@@ -65,14 +65,14 @@ TEST(Startup, FirstLaunchReachesTheLevelInOrderAndRecordsTheDay) {
     ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step << "\n" << run.err;
     at = found;
   }
-  EXPECT_NE(ReadFile(data.path() + "/trilane.log").find("Need Update Catalogs Count 0"), std::string::npos);
+  EXPECT_NE(ReadFile(data.Path() + "/trilane.log").find("Need Update Catalogs Count 0"), std::string::npos);
 
-  auto keys = DumpPrefs(data.path());
+  auto keys = DumpPrefs(data.Path());
   EXPECT_EQ(keys["KEY_LOGIN_TIME"], "1");
   EXPECT_EQ(keys["KEY_LOGIN_FIRST_DAY"], "12/22/2026");
   EXPECT_EQ(keys["KEY_LOGIN_DAY_FIRST_TIME"], "12/22/2026");
 
-  auto events = Events(data.path());
+  auto events = Events(data.Path());
   auto login = EventsNamed(events, "Login");
   ASSERT_EQ(login.size(), 1u);
   EXPECT_EQ(login[0]["properties"]["LogType"], "App");
@@ -115,13 +115,13 @@ TEST(Startup, DayRolloverOverLaunches) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.now);
-    RunResult run = Launch(data.path(), s.now);
+    RunResult run = Launch(data.Path(), s.now);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    auto keys = DumpPrefs(data.path());
+    auto keys = DumpPrefs(data.Path());
     EXPECT_EQ(keys["KEY_LOGIN_TIME"], s.loginTime);
     EXPECT_EQ(keys["KEY_LOGIN_FIRST_DAY"], "12/22/2026");
     EXPECT_EQ(keys["KEY_LOGIN_DAY_FIRST_TIME"], s.dayFirstKey);
-    auto login = EventsNamed(Events(data.path()), "Login");
+    auto login = EventsNamed(Events(data.Path()), "Login");
     ASSERT_FALSE(login.empty());
     EXPECT_EQ(login.back()["properties"]["IsNew"], s.isNew);
     EXPECT_EQ(login.back()["properties"]["Isfirstlogin"], s.firstOfDay);
@@ -130,12 +130,12 @@ TEST(Startup, DayRolloverOverLaunches) {
 
 TEST(Startup, OpenedFromAReminder) {
   TempDir data;
-  ASSERT_EQ(Launch(data.path(), "2026-12-22T10:00:00").exitCode, 0);
+  ASSERT_EQ(Launch(data.Path(), "2026-12-22T10:00:00").exitCode, 0);
   // The first run left its reminders scheduled; reminder 2 opens the next start.
-  RunResult run = RunTrilane({"--headless", "--data-dir", data.path(), "--now", "2026-12-22T14:00:05",
+  RunResult run = RunTrilane({"--headless", "--data-dir", data.Path(), "--now", "2026-12-22T14:00:05",
                               "--opened-from-notification", "2", "--until", "seconds:5"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  auto login = EventsNamed(Events(data.path()), "Login");
+  auto login = EventsNamed(Events(data.Path()), "Login");
   ASSERT_EQ(login.size(), 2u);
   EXPECT_EQ(login[1]["properties"]["LogType"], "Push");
   EXPECT_EQ(login[1]["properties"]["PushID"], 2);

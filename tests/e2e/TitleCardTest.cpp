@@ -21,8 +21,8 @@ bool DecodeFile(const std::string& path, int& w, int& h, std::vector<uint8_t>& r
 
 TEST(TitleCard, HeadlessScreenshotEqualsGolden) {
   TempDir data;
-  std::string shot = data.path() + "/title.png";
-  RunResult run = RunTrilane({"--headless", "--data-dir", data.path(), "--now", "2026-12-22T10:00:00", "--until", "frames:120", "--screenshot",
+  std::string shot = data.Path() + "/title.png";
+  RunResult run = RunTrilane({"--headless", "--data-dir", data.Path(), "--now", "2026-12-22T10:00:00", "--until", "frames:120", "--screenshot",
                               "60:" + shot});
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -50,9 +50,9 @@ TEST(Program, BadArgumentsAndLogFile) {
   EXPECT_NE(bad.err.find("--until wants"), std::string::npos) << bad.err;
 
   TempDir data;
-  RunResult run = RunTrilane({"--headless", "--data-dir", data.path(), "--until", "frames:3"});
+  RunResult run = RunTrilane({"--headless", "--data-dir", data.Path(), "--until", "frames:3"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(ReadFile(data.path() + "/trilane.log").find("Run ended after 3 frames"), std::string::npos);
+  EXPECT_NE(ReadFile(data.Path() + "/trilane.log").find("Run ended after 3 frames"), std::string::npos);
 }
 
 }  // namespace

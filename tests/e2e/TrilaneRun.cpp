@@ -16,17 +16,6 @@ namespace trilane::e2e {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-  std::string tmpl = (fs::temp_directory_path() / "trilane-e2e-XXXXXX").string();
-  char* made = mkdtemp(tmpl.data());
-  path_ = made ? made : "";
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  if (!path_.empty()) fs::remove_all(path_, ec);
-}
-
 std::string TrilanePath() { return std::string(TRILANE_BUILD_DIR) + "/trilane"; }
 
 std::string ReadFile(const std::string& path) {
@@ -39,7 +28,7 @@ std::string ReadFile(const std::string& path) {
 RunResult RunTrilane(const std::vector<std::string>& args) {
   RunResult result;
   TempDir io;
-  std::string outPath = io.path() + "/out", errPath = io.path() + "/err";
+  std::string outPath = io.Path() + "/out", errPath = io.Path() + "/err";
   std::vector<std::string> full = {TrilanePath()};
   full.insert(full.end(), args.begin(), args.end());
   std::vector<char*> argv;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace trilane::e2e {
 
 struct RunResult {
@@ -12,18 +14,7 @@ struct RunResult {
   std::string err;  // stderr (the log)
 };
 
-// A new empty folder under the system's temporary folder, removed by the destructor.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using TempDir = test_support::TempFolder;
 
 // The trilane executable of this build.
 std::string TrilanePath();

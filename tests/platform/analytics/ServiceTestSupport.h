@@ -13,69 +13,14 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace services_test {
 
-// A new empty folder under /tmp, removed with everything in it when the object goes.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "trilane-services-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
+using test_support::TempFolder;
 
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-// Collects every log line while it lives and keeps stderr quiet.
-class LogCapture {
- public:
-  LogCapture() {
-    engine::Log::SetEcho(false);
-    id_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& line) {
-      lines_.push_back({level, line});
-    });
-  }
-  ~LogCapture() {
-    engine::Log::RemoveListener(id_);
-    engine::Log::SetEcho(true);
-  }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  struct Line {
-    engine::LogLevel level;
-    std::string text;
-  };
-  const std::vector<Line>& Lines() const { return lines_; }
-  // Lines of this level that contain `piece`.
-  int Count(engine::LogLevel level, const std::string& piece) const {
-    int n = 0;
-    for (const Line& line : lines_)
-      if (line.level == level && line.text.find(piece) != std::string::npos) ++n;
-    return n;
-  }
-  bool Has(const std::string& piece) const {
-    for (const Line& line : lines_)
-      if (line.text.find(piece) != std::string::npos) return true;
-    return false;
-  }
-  void Clear() { lines_.clear(); }
-
- private:
-  int id_ = 0;
-  std::vector<Line> lines_;
-};
+using test_support::LogCapture;
 
 inline std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
