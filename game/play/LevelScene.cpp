@@ -1,18 +1,141 @@
 #include "game/play/LevelScene.h"
 
+#include <nlohmann/json.hpp>
+
+#include "game/data/SceneValues.h"
+#include "game/play/LaneController.h"
+#include "game/play/NoteHitEffect.h"
+#include "game/play/NoteLongItem.h"
+#include "game/play/NoteLongPress.h"
+#include "game/play/NoteShortItem.h"
+#include "game/play/NoteTap.h"
+#include "game/play/PlayFieldRenderer.h"
 #include "game/play/RhythmGameController.h"
+#include "game/play/RhythmLine.h"
+#include "game/themes/GameThemeController.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/space/Camera.h"
+#include "platform/engine/space/Physics.h"
 
 namespace trilane {
 
+namespace {
+
+// Layout of the play field; the scene values file's "RhythmGameController" section may set any.
+struct PlayFieldValues {
+  float orthographicSize = 8;  // half the visible height, world units
+  float laneSpacing = 2.08f;   // world units between lane centres
+  float faultTolerant = 1;
+  float recovery = 1;
+  float noteWidth = 1.7f;
+};
+
+PlayFieldValues ReadValues() {
+  PlayFieldValues v;
+  SceneValues* values = SceneValues::Instance();
+  const nlohmann::json* s = values ? values->Section("RhythmGameController") : nullptr;
+  if (!s) return v;
+  auto read = [&](const char* key, float& field) {
+    if (auto it = s->find(key); it != s->end() && it->is_number()) field = it->get<float>();
+  };
+  read("orthographicSize", v.orthographicSize);
+  read("laneSpacing", v.laneSpacing);
+  read("faultTolerant", v.faultTolerant);
+  read("recovery", v.recovery);
+  read("noteWidth", v.noteWidth);
+  return v;
+}
+
+constexpr int kPickableLayer = 8;
+constexpr int kGoldLayer = 9;
+
+// Each note carries one visual per look of theme 0; later themes add their own variants.
+template <typename Note, typename Item>
+engine::GameObject* BuildNote(engine::GameObject* parent, const char* name, const PlayFieldValues& v, int order,
+                              engine::Vector3 colliderSize, engine::Color low, engine::Color high) {
+  engine::GameObject* go = engine::GameObject::Create(name, parent);
+  go->layer = kPickableLayer;
+  auto* collider = go->AddComponent<engine::BoxCollider>();
+  collider->size = colliderSize;
+  Note* note = go->AddComponent<Note>();
+  for (int look = 0; look < 2; ++look) {
+    engine::GameObject* variant = engine::GameObject::Create(look == 0 ? "LowTide_0" : "HighTide_0", go);
+    Item* item = variant->AddComponent<Item>();
+    item->sortingOrder = order;
+    item->width = v.noteWidth;
+    if constexpr (std::is_same_v<Item, NoteShortItem>) item->color = look == 0 ? low : high;
+    else item->headColor = look == 0 ? low : high;
+    variant->SetActive(false);
+    (look == 0 ? note->allNormalLowTide : note->allNormalHighTide).push_back(variant);
+  }
+  return go;
+}
+
+}  // namespace
+
 void BuildLevelScene(engine::Scene& scene) {
+  PlayFieldValues v = ReadValues();
+  engine::LayerMask::Define(kPickableLayer, "Pickable");
+  engine::LayerMask::Define(kGoldLayer, "Gold");
+
   engine::GameObject* cam = scene.CreateObject("Main Camera");
   cam->tag = "MainCamera";
   cam->transform.localPosition = {0, 20, 0};
-  cam->AddComponent<engine::Camera>()->backgroundColor = engine::Color::Hex(0x05060d, 1);
-  scene.CreateObject("RhythmGameController")->AddComponent<RhythmGameController>();
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->backgroundColor = engine::Color::Hex(0x05060d, 1);
+  camera->orthographicSize = v.orthographicSize;
+
+  engine::GameObject* runnerObject = scene.CreateObject("RhythmGameController");
+  // 9:16 screens sit the play field a little higher than taller ones.
+  int w = engine::Screen::width(), h = engine::Screen::height();
+  int ratio = h > 0 ? static_cast<int>(static_cast<double>(w) / h * 100) : 0;
+  runnerObject->transform.localPosition = {0, 0, ratio == 56 ? 1.5f : -0.45f};
+  auto* runner = runnerObject->AddComponent<RhythmGameController>();
+  runner->mainCamera = camera;
+
+  engine::GameObject* lanes = engine::GameObject::Create("LaneController", runnerObject);
+  auto* lane = lanes->AddComponent<LaneController>();
+  lane->gameController = runner;
+  runner->noteLanes.push_back(lane);
+  runner->lanesNode = engine::GameObject::Create("lanesNode", lanes);
+
+  engine::GameObject* lineObject = engine::GameObject::Create("RhythmLine", runnerObject);
+  auto* line = lineObject->AddComponent<RhythmLine>();
+  line->rhythmPoints = {{-v.laneSpacing, 0, 0}, {0, 0, 0}, {v.laneSpacing, 0, 0}};
+  line->faultTolerant = v.faultTolerant;
+  line->recovery = v.recovery;
+  line->laneController = lane;
+  auto* field = lineObject->AddComponent<PlayFieldRenderer>();
+  field->line = line;
+  field->laneWidth = v.laneSpacing;
+  field->sortingOrder = -10;
+  runner->rhythmLine = line;
+
+  runner->actNotesParent = engine::GameObject::Create("actNotesParent", runnerObject);
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject* effect = engine::GameObject::Create("noteGreatItem", runnerObject);
+    effect->transform.localPosition = {(i - 1) * v.laneSpacing, 0, 0};
+    effect->AddComponent<NoteHitEffect>()->sortingOrder = 20;
+    runner->noteGreatItem.push_back(effect);
+  }
+
+  runner->noteObjs = {
+      {"NoteTap",
+       [v](engine::GameObject* parent) {
+         return BuildNote<NoteTap, NoteShortItem>(parent, "NoteTap", v, 10, {1.9f, 1.0f, 1.4f},
+                                                  engine::Color::Hex(0x35e0ff, 1), engine::Color::Hex(0xff6ad5, 1));
+       }},
+      {"NoteLongPress",
+       [v](engine::GameObject* parent) {
+         return BuildNote<NoteLongPress, NoteLongItem>(parent, "NoteLongPress", v, 5, {1.9f, 1.0f, 1.4f},
+                                                       engine::Color::Hex(0xffb13b, 1), engine::Color::Hex(0x9dff6a, 1));
+       }},
+  };
+
+  scene.CreateObject("GameThemeController")->AddComponent<GameThemeController>();
+  scene.CreateObject("UIRoot")->tag = "UIRoot";
 }
 
 }  // namespace trilane

@@ -1,21 +1,466 @@
 #include "game/play/RhythmGameController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/data/GameCacheData.h"
+#include "game/play/LaneController.h"
+#include "game/play/NoteObject.h"
+#include "game/play/RhythmLine.h"
+#include "game/services/AnalyticsUtility.h"
+#include "game/startup/AssetUtility.h"
+#include "game/startup/GameBoot.h"
+#include "game/startup/GameManager.h"
+#include "game/startup/LoadingUIPanel.h"
+#include "platform/catalog/AssetCatalog.h"
+#include "platform/choreography/ChoreographyLoader.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/prefs/PlayerPrefs.h"
+#include "platform/tween/TweenManager.h"
 
 namespace trilane {
 
-RhythmGameController::RhythmGameController() { instance_ = this; }
+RhythmGameController::RhythmGameController() {
+  if (!instance_) instance_ = this;
+  MakeHitSound();
+}
 
 RhythmGameController::~RhythmGameController() {
   if (instance_ == this) instance_ = nullptr;
 }
 
+void RhythmGameController::OnDestroy() {
+  if (tween::TweenManager* tweens = tween::TweenManager::Instance()) tweens->Kill(this, false);
+  if (choreographer) choreographer->UnregisterForAllEvents(this);
+  if (opHandle.IsValid())
+    if (catalog::AssetCatalog* assets = catalog::AssetCatalog::Instance()) assets->Release(opHandle);
+}
+
+void RhythmGameController::MakeHitSound() {
+  // A 40 ms click: a decaying 1.8 kHz tone over a short noise burst, mono at 44.1 kHz.
+  constexpr int kRate = 44100;
+  constexpr int kFrames = kRate * 40 / 1000;
+  std::vector<float> pcm(kFrames);
+  uint32_t noise = 0x9e3779b9u;
+  for (int i = 0; i < kFrames; ++i) {
+    double t = static_cast<double>(i) / kRate;
+    double env = std::exp(-t * 90.0);
+    noise = noise * 1664525u + 1013904223u;
+    double n = (static_cast<double>(noise >> 8) / (1u << 24)) * 2.0 - 1.0;
+    double tone = std::sin(2 * 3.14159265358979 * 1800.0 * t);
+    pcm[i] = static_cast<float>(0.35 * env * (0.7 * tone + 0.3 * n * std::exp(-t * 400.0)));
+  }
+  mathAudio = engine::AudioClip::FromPcm("HitClick", 1, kRate, std::move(pcm));
+  hitSource->SetVolume(0.6f);
+}
+
+const datatable_level* RhythmGameController::CurrentMusicInfo() const {
+  if (currentMusicIdx < 0 || currentMusicIdx >= static_cast<int>(musicInfos.size())) return nullptr;
+  return &musicInfos[currentMusicIdx];
+}
+
+namespace {
+const datatable_level* PlayRow() {
+  GameCacheData* cache = GameCacheData::Instance();
+  return cache ? cache->GetMusicInfo(cache->PlayerPlayMusicID()) : nullptr;
+}
+}  // namespace
+
 void RhythmGameController::Init() {
-  init_ = true;
+  init = true;
   GameCacheData* cache = GameCacheData::Instance();
   std::string song = cache ? cache->PlayerPlayMusicID() : std::string();
   engine::Log::Infof("RhythmGameController ready - Music Name : {0}", song);
+  if (GameBoot* boot = GameBoot::Instance(); boot && !boot->settings().judgmentLog.empty())
+    judgmentLog.Open(boot->settings().judgmentLog);
+  InitPools();
+  musicInfos.clear();
+  if (const datatable_level* row = PlayRow()) musicInfos.push_back(*row);
+  currentMusicIdx = 0;
+  levelSpeed = musicInfos.empty() ? 0 : musicInfos[0].baseSpeed;
+  RefreshVibration();
+  LoadMusic();
+}
+
+void RhythmGameController::LoadMusic() {
+  isLoadingSong = true;
+  const datatable_level* row = PlayRow();
+  if (!row) {
+    engine::Log::Error("RhythmGameController: the current song has no level row; nothing to load");
+    isLoadingSong = false;
+    if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->ShowFailed([this] { GoNextLevel(); });
+    return;
+  }
+  musicInfo = *row;
+  std::string key = AssetUtility::GetLevelPath(musicInfo.musicPath);
+  catalog::AssetCatalog* assets = catalog::AssetCatalog::Instance();
+  if (!assets) {
+    engine::Log::Error("RhythmGameController: no asset catalogue; the song cannot load");
+    isLoadingSong = false;
+    return;
+  }
+  int load = ++loadSequence;
+  assets->GetDownloadSizeAsync(key, [this, key, load](std::uint64_t size) {
+    if (load != loadSequence) return;
+    if (size > 0) AnalyticsUtility::Track_Resource_Update(1, 4, key, static_cast<int64_t>(size), nullptr);
+    catalog::Decoder<choreo::Choreography> decode = [](const catalog::LoadedFile& file, std::string& error) {
+      std::string text(file.bytes.begin(), file.bytes.end());
+      std::shared_ptr<choreo::Choreography> chart = choreo::ChoreographyLoader::FromText(text, file.address, error);
+      if (!chart) return chart;
+      std::vector<std::uint8_t> audio;
+      catalog::LoadError readError;
+      if (!file.readAddress || !file.readAddress(chart->GetAudioClipAddress(), audio, readError)) {
+        error = "audio clip " + chart->GetAudioClipAddress() + ": " + readError.message;
+        return std::shared_ptr<choreo::Choreography>();
+      }
+      engine::AudioClip::DecodeResult clip = engine::AudioClip::DecodeMemory(audio, chart->GetName());
+      if (!clip.ok()) {
+        error = "audio clip " + chart->GetAudioClipAddress() + ": " + clip.error;
+        return std::shared_ptr<choreo::Choreography>();
+      }
+      chart->SetAudioClip(clip.clip);
+      return chart;
+    };
+    catalog::AssetCatalog* cat = catalog::AssetCatalog::Instance();
+    if (!cat) return;
+    opHandle = cat->LoadAsync<choreo::Choreography>(key, decode);
+    opHandle.OnCompleted([this, key, size, load](const catalog::Handle<choreo::Choreography>& handle) {
+      if (load != loadSequence) return;
+      if (handle.Status() != catalog::LoadStatus::Succeeded || !handle.Result()) {
+        LoadFailed(key, size, handle.Error());
+        return;
+      }
+      if (size > 0) AnalyticsUtility::Track_Resource_Update(2, 4, key, static_cast<int64_t>(size), nullptr);
+      if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->Progress(1);
+      std::shared_ptr<choreo::Choreography> asset = handle.Result();
+      StartDelay(0.5f, [this, asset, load] {
+        if (load == loadSequence) LoadFinish(asset);
+      });
+    });
+  });
+}
+
+void RhythmGameController::LoadFailed(const std::string& key, std::uint64_t size, const catalog::LoadError& error) {
+  engine::Log::Errorf("RhythmGameController: the song {0} failed to load: {1}", key, error.message);
+  if (size > 0) AnalyticsUtility::Track_Resource_Update(3, 4, key, static_cast<int64_t>(size), &error);
+  auto fallback = [this] {
+    isLoadingSong = false;
+    GameCacheData* cache = GameCacheData::Instance();
+    if (cache) {
+      engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance();
+      std::string last = prefs ? prefs->GetString(GameCacheData::kLastLevelRuntimeKey, "") : std::string();
+      cache->SetNextMusicInfo(last.empty() ? cache->GuideMusicName : last);
+      if (cache->ChallengeLevelPattern() == 1) cache->ChallengeLevelPattern(0);
+    }
+    GoNextLevel();
+  };
+  if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->ShowFailed(fallback);
+  else isLoadingSong = false;
+}
+
+void RhythmGameController::LoadFinish(const std::shared_ptr<choreo::Choreography>& asset) {
+  if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance())
+    prefs->SetString(GameCacheData::kLastLevelRuntimeKey, musicInfo.musicPath);
+  choreographer->LoadChoreography(asset);
+  InitUIRoot();
+  InitGame();
+  LoadMusicFinish();
+  if (musicInfo.id < 900 && musicInfo.gold == 0)
+    if (GameCacheData* cache = GameCacheData::Instance()) cache->GetNextOrdinaryMusic(musicInfo.musicPath);
+}
+
+void RhythmGameController::InitUIRoot() {
+  if (uiRootUIPanel) return;
+  engine::GameObject* root = nullptr;
+  if (engine::Scene* scene = gameObject()->scene())
+    for (const auto& top : scene->roots())
+      if (top->tag == "UIRoot") root = top.get();
+  PanelsInitRoot(root);
+}
+
+int RhythmGameController::StartingHp() const {
+  GameCacheData* cache = GameCacheData::Instance();
+  if (!cache) return 3;
+  int threeStar = 0;
+  for (const datatable_level& row : cache->allMusicInfoItmes)
+    if (cache->GetMusicStarCrownCount(row.musicPath) >= 3) ++threeStar;
+  if (threeStar < 2) return 3;
+  if (threeStar <= 3) return 2;
+  return cache->HP;
+}
+
+void RhythmGameController::InitGame() {
+  isGoldClick = false;
+  TouchEnable = true;
+  currentGameData = GameData{};
+  HudInit();
+  hp = StartingHp();
+  HudHpInit(hp);
+  HomeResetThemeData();
+}
+
+void RhythmGameController::LoadMusicFinish() {
+  FuHuoCiShuAD = 0;
+  speedUpIdx = 0;
+  InitializeEvents();
+  GameCacheData* cache = GameCacheData::Instance();
+  if (cache) cache->levelInTime = engine::Engine::Instance()->clock().Now();
+  isLoadingSong = false;
+  if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) {
+    GameManager* gm = GameManager::Instance();
+    if (!loading->IsInitLoading) {
+      loading->Hide(false, true);
+    } else if (gm && gm->loginTime() == 1) {
+      loading->Hide(false, true);
+      loading->IsInitLoading = false;
+    } else {
+      // The desktop has no app-open advert to show here; the wait ends the start-up screen.
+      loading->StartWaiting();
+      StartDelay(5.0f, [] {
+        if (LoadingUIPanel* panel = LoadingUIPanel::Instance()) {
+          panel->Hide(false, true);
+          panel->IsInitLoading = false;
+          panel->Waiting(true);
+        }
+      });
+    }
+  }
+  HomeInitGameData();
+  HomeAwaitPlay();
+}
+
+void RhythmGameController::ShowOpenAD() {
+  openAD = false;
+  AnalyticsUtility::Track_Ads_Splash("AdSplashLogin");
+  openAD = true;
+}
+
+void RhythmGameController::StartLevel() {
+  P = true;
+  GameCacheData* cache = GameCacheData::Instance();
+  audioCom->SetVolume(cache ? static_cast<float>(cache->SoundSwitch()) : 1.0f);
+  hitSource->SetVolume(cache ? 0.6f * static_cast<float>(cache->SoundSwitch()) : 0.6f);
+  IsSuccess = false;
+  audioCom->SetPitch(MusicSpeed());
+  InitializeLeadIn();
+  StopAllSequences();
+  isGoldClick = false;
+  playing = true;
+  canleadIn = true;
+  TouchEnable = true;
+  isStartLevel = true;
+  isStartPlay = false;
+  audioStarted = false;
+  if (rhythmLine) rhythmLine->PublishLaneKeys();
+  const datatable_level* row = CurrentMusicInfo();
+  engine::Log::Infof("Game Start - Music Name : {0}  Speed Base : {1}  Speed Up : {2}  Speed : {3}",
+                     row ? row->musicName : std::string(), row ? row->baseSpeed : 0.0f, SpeedUp(),
+                     levelSpeed * SpeedUp());
+}
+
+void RhythmGameController::InitializeLeadIn() {
+  const datatable_level* row = CurrentMusicInfo();
+  GameCacheData* cache = GameCacheData::Instance();
+  leadInTimeLeft = row && row->leadInTimeDisable ? 0.1f : (cache ? cache->Time0 : 0.0f);
+  timeLeftToPlay = leadInTimeLeft - musicPlayer->GetEventDelayInSeconds();
+}
+
+void RhythmGameController::StartAudio(float overshootSeconds) {
+  int rate = SampleRate();
+  musicPlayer->Play();
+  if (overshootSeconds > 0 && rate > 0) musicPlayer->SeekToSample(static_cast<int>(overshootSeconds * rate));
+  audioStarted = true;
+}
+
+void RhythmGameController::Update() {
+  if (openAD && *openAD) {
+    if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) {
+      loading->Hide(false, false);
+      loading->IsInitLoading = false;
+    }
+    openAD.reset();
+  }
+  if (isLoadingSong && opHandle.IsValid() && !opHandle.IsDone())
+    if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->Progress(0.2f + 0.8f * opHandle.PercentComplete());
+  musicPlayer->Update();
+  UserInputAndroid();
+  if (!playing) return;
+  if (canleadIn) {
+    float dt = engine::Time::deltaTime();
+    if (leadInTimeLeft > 0) leadInTimeLeft = std::max(leadInTimeLeft - dt, 0.0f);
+    if (timeLeftToPlay > 0) {
+      timeLeftToPlay -= dt;
+      if (timeLeftToPlay <= 0) {
+        StartAudio(-timeLeftToPlay);
+        timeLeftToPlay = 0;
+      }
+    }
+  }
+  UpdateProgress();
+  UpdateHappyTime();
+  CheckSpawnNext();
+  NewAuto();
+}
+
+void RhythmGameController::UpdateProgress() {
+  MusicProgress = endSample > 0 ? std::clamp(static_cast<float>(musicPlayer->GetCurrentSampleTime()) / endSample, 0.0f, 1.0f)
+                                : 0.0f;
+  HudProgress(MusicProgress);
+  currentGameData.Progress = MusicProgress;
+}
+
+float RhythmGameController::SpeedUp() const {
+  GameCacheData* cache = GameCacheData::Instance();
+  if (!cache || cache->SpeedUpParam.empty()) return 1.0f;
+  return cache->SpeedUpParam[std::min<size_t>(speedUpIdx, cache->SpeedUpParam.size() - 1)];
+}
+
+float RhythmGameController::MusicSpeed() const {
+  GameCacheData* cache = GameCacheData::Instance();
+  if (!cache || cache->MusicUpParam.empty()) return 1.0f;
+  return cache->MusicUpParam[std::min<size_t>(speedUpIdx, cache->MusicUpParam.size() - 1)];
+}
+
+void RhythmGameController::SetIfiniteMode(bool isIfinite) {
+  ifiniteMode = isIfinite;
+  currentGameData.IsIfiniteMode = isIfinite;
+}
+
+bool RhythmGameController::InfiniteModeEnable() {
+  if (!ifiniteMode) return false;
+  currentGameData.IfiniteCount = speedUpIdx + 1;
+  return currentGameData.IfiniteCount < 3;
+}
+
+void RhythmGameController::OnMusicFinish() {
+  if (IsSuccess) return;
+  IsSuccess = true;
+  GameCacheData* cache = GameCacheData::Instance();
+  float time1 = cache ? cache->Time1 : 0.0f;
+  float time3 = cache ? cache->Time3 : 0.0f;
+  float time4 = cache ? cache->Time4 : 0.0f;
+  if (InfiniteModeEnable()) {
+    StartDelay(time3, [this, time4] { StartDelay(time4, [this] { SpeedUpAndStart(); }); });
+    return;
+  }
+  StartDelay(time1, [this] { Stop(); });
+  HudPauseButton(false);
+}
+
+void RhythmGameController::SpeedUpAndStart() {
+  ++speedUpIdx;
+  ResetMusic(false);
+  InitializeEvents();
+  HudEndless(currentGameData.IfiniteCount + 1);
+  StartLevel();
+  HomeResetThemeData();
+}
+
+void RhythmGameController::Stop() {
+  UpdateProgress();
+  playing = false;
+  musicPlayer->Stop();
+  if (rhythmLine) rhythmLine->StartShow(false);
+  HudGoldShow();
+  isGoldClick = true;
+  CoinShowerShow();
+}
+
+void RhythmGameController::ShowResult() {
+  TouchEnable = false;
+  HudHide();
+  currentGameData.IsSuccess = true;
+  ResultsShow(currentGameData);
+}
+
+void RhythmGameController::ResetMusic(bool) {
+  musicPlayer->Stop();
+  for (NoteObject* note : LiveNotes()) {
+    note->SetEnabled(false);
+    note->isRecovery = true;
+    note->OnReset();
+  }
+  poolDic.DespawnAll();
+  noteObjectsEvent.clear();
+  noDic.clear();
+  CurMiss = nullptr;
+  pendingEventIdx = 0;
+  if (playingChart) {
+    choreographer->FlushDelayedEvents(*playingChart);
+    choreographer->ResetTimings(*playingChart);
+  }
+  choreographer->UnregisterForAllEvents(this);
+  playing = false;
+  isStartLevel = false;
+  audioStarted = false;
+  if (rhythmLine) rhythmLine->StartShow(true);
+}
+
+void RhythmGameController::RestartLevel() {
+  AnalyticsUtility::GameMode("Normal");
+  missTimes.clear();
+  FuHuoCiShuAD = 0;
+  speedUpIdx = 0;
+  GameCacheData* cache = GameCacheData::Instance();
+  hp = cache ? cache->HP : 3;
+  engine::Time::SetTimeScale(1);
+  score = 0;
+  combo = 0;
+  isStartLevel = false;
+  isInvincible = false;
+  P = true;
+  ResetMusic(true);
+  if (const datatable_level* row = CurrentMusicInfo()) levelSpeed = row->baseSpeed;
+  InitializeEvents();
+  SetIfiniteMode(false);
+  InitGame();
+  HomeAwaitPlay();
+}
+
+void RhythmGameController::GoNextLevel() {
+  engine::Time::SetTimeScale(1);
+  score = 0;
+  combo = 0;
+  isStartLevel = false;
+  UnloadLevel();
+  musicInfos.clear();
+  if (const datatable_level* row = PlayRow()) musicInfos.push_back(*row);
+  levelSpeed = musicInfos.empty() ? 0 : musicInfos[0].baseSpeed;
+  currentMusicIdx = 0;
+  LoadMusic();
+  SetIfiniteMode(false);
+}
+
+void RhythmGameController::UnloadLevel() {
+  ResetMusic(true);
+  choreographer->UnloadAllChoreographies();
+  if (opHandle.IsValid())
+    if (catalog::AssetCatalog* assets = catalog::AssetCatalog::Instance()) assets->Release(opHandle);
+  opHandle = {};
+  musicPlayer->ClearSong();
+  playingChart.reset();
+  prevChart.reset();
+}
+
+void RhythmGameController::Pause(bool pause) {
+  TouchEnable = !pause;
+  engine::Time::SetTimeScale(pause ? 0.0f : 1.0f);
+  if (pause) musicPlayer->Pause();
+  else if (musicPlayer->GetCurrentSampleTime() > 0 && playing && audioStarted) musicPlayer->Play();
+}
+
+void RhythmGameController::GameStop(bool isStop) { playing = !isStop; }
+
+void RhythmGameController::StartDelay(float time, std::function<void()> action) {
+  tween::TweenManager* tweens = tween::TweenManager::Instance();
+  if (!tweens) {
+    StartSequence(engine::TimeMode::Scaled, {engine::Step::Wait(time), engine::Step::Do(std::move(action))});
+    return;
+  }
+  tweens->FromTo(0, 1, time, [](float) {}).SetTarget(this).OnComplete(std::move(action));
 }
 
 }  // namespace trilane

@@ -1,12 +1,53 @@
 #pragma once
-// The level runner of the level scene. Start-up travels to the level scene and calls Init once
-// the scene is active; from then on every song is run here. This first form only takes over from
-// start-up: it ends the start-up loading and reports that the level is ready.
+// The level runner of the level scene (one per scene; Instance() set when made, cleared when
+// destroyed). It loads a song's choreography through the asset catalogue, builds the chart, spawns
+// and moves the notes, reads touches and judges them, and runs a pass from the lead-in to the
+// result. Everything runs on the main thread.
+//
+// Units: chart times are samples of the song at the choreography's rate (SampleRate()); play-field
+// distances are world units along z (up the screen); speeds are world units per second; lead-in
+// and delays are seconds of scaled game time, so they freeze while the game is paused.
+//
+// Its code is split by concern: RhythmGameController.cpp (set-up, loading, the per-frame order,
+// the pass), RhythmGameControllerChart.cpp (chart and theme schedule), ...Spawn.cpp (pools,
+// spawning, timing), ...Input.cpp (touches, judgment, score, hit points, death), and
+// ...Panels.cpp (every call into the panels).
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "game/data/GameEnums.h"
+#include "game/data/datatable_level.h"
+#include "game/play/ChangeThemeSample.h"
+#include "game/play/GameData.h"
+#include "game/play/JudgmentLog.h"
+#include "game/play/LongPressType.h"
+#include "game/play/NewChartEvent.h"
+#include "platform/catalog/Handle.h"
+#include "platform/choreography/Choreographer.h"
+#include "platform/choreography/MusicPlayer.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/Behaviour.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/core/Templates.h"
+#include "platform/pool/PoolRegistry.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class RandomSource;
+}  // namespace engine
 
 namespace trilane {
+
+struct LevelFailReport;
+class InternalUIRootUIPanel;
+class LaneController;
+class NoteObject;
+class RhythmLine;
 
 class RhythmGameController : public engine::Behaviour {
  public:
@@ -14,16 +55,238 @@ class RhythmGameController : public engine::Behaviour {
   ~RhythmGameController() override;
   static RhythmGameController* Instance() { return instance_; }
 
-  // Called by the scene travel's finish, with the level scene active.
+  void Update() override;
+  void OnDestroy() override;
+
+  // ---- Scene objects (set by the level scene's builder) ----
+  engine::Camera* mainCamera = nullptr;
+  // Note templates: 0 the tap (NoteTap), 1 the hold (NoteLongPress).
+  std::vector<std::pair<std::string, engine::TemplateFactory>> noteObjs;
+  engine::GameObject* actNotesParent = nullptr;
+  std::vector<LaneController*> noteLanes;  // only the first spawns, for all three lanes
+  RhythmLine* rhythmLine = nullptr;
+  engine::GameObject* lanesNode = nullptr;  // its z is where travel time is measured from
+  // Where a Great hit shows, per lane (the Great effect).
+  std::vector<engine::GameObject*> noteGreatItem;
+
+  // ---- Set-up and run ----
+  // Called once by the scene travel's finish, with the level scene active.
   void Init();
-  // True while a song's chart is loading.
-  bool IsLoadingSong() const { return isLoadingSong_; }
-  bool isInit() const { return init_; }
+  void InitPools();
+  void LoadMusic();
+  void GoNextLevel();
+  void RestartLevel();
+  void UnloadLevel();
+  void StartLevel();
+  void SetIfiniteMode(bool isIfinite);
+  void SpeedUpAndStart();
+  void Pause(bool pause);
+  void GameStop(bool isStop);
+  void Stop();
+  void ShowResult();
+  void RefreshVolume() {}
+  void RefreshVibration();
+  // Runs `action` after `time` seconds of scaled game time.
+  void StartDelay(float time, std::function<void()> action);
+
+  const datatable_level* CurrentMusicInfo() const;
+  bool Playing() const { return playing; }
+  int Score() const { return score; }
+  float SpeedUp() const;
+  float MusicSpeed() const;
+  bool InfiniteModeEnable();
+  int SpeedUpLevel() const { return speedUpIdx; }
+  const std::vector<std::string>& MissTimes() const { return missTimes; }
+  bool GetIsSuccess() const { return IsSuccess; }
+  float GetMusicProgress() const { return MusicProgress; }
+  bool IsLoadingSong() const { return isLoadingSong; }
+  float LevelSpeed() const { return levelSpeed; }
+  bool IfiniteMode() const { return ifiniteMode; }
+  int FuHuoNumber() const { return FuHuoCiShuAD; }
+  bool IsInvincible() const { return isInvincible; }
+  int HP() const { return hp; }
+  const GameData& CurrentGameData() const { return currentGameData; }
+  InternalUIRootUIPanel* UIRoot() const { return uiRootUIPanel; }
+  choreo::Choreographer& Library() { return *choreographer; }
+  choreo::MusicPlayer& Player() { return *musicPlayer; }
+  engine::AudioSource& Audio() { return *audioCom; }
+
+  // ---- Chart ----
+  void InitializeEvents();
+  std::shared_ptr<const choreo::Choreography> GetChart() const;
+  void Sort();
+  // Lane choice from the lane or lanes of the previous event (empty before the first).
+  static int NewRandomSingleTrack(const std::vector<int>& trackValue, engine::RandomSource& random);
+  static std::pair<int, int> NewRandomMultipleTrack(const std::vector<int>& trackValue, engine::RandomSource& random);
+  void ResetHappyTime();
+  void SetChangeTheme(int sample, bool end);
+  void UpdateHappyTime();
+  void PreChangeTheme();
+  void OnChangeTheme();
+  void UpdateLevelSpeed(int start, int end);
+  ChangeThemeSample* curChangeSample();
+  void OnMusicEvent(const choreo::ChoreoEvent& evt);
+  void OnMusicFinish();
+  const std::vector<NewChartEvent>& NewEvents() const { return allNewEvents; }
+  int ChangeThemeNumber() const { return changeThemeNumber; }
+  int EndSample() const { return endSample; }
+  int ThemeChangeNumber() const { return themeChangeNumber; }
+
+  // ---- Spawning and timing ----
+  void CheckSpawnNext();
+  double GetSecsToTarget() const;
+  int GetSpawnSampleOffset() const;
+  float NoteSpeed() const { return levelSpeed * SpeedUp(); }
+  int DelayedSampleTime() const;
+  int SampleRate() const;
+  int CurSampleTime() const;
+  NoteObject* GetFreshNoteObject(int val);
+  void ReturnNoteObjectToPool(NoteObject* obj);
+  void AddNoteObjects(NoteObject* no);
+  void RemoveNoteObjects(NoteObject* no);
+  const std::vector<NoteObject*>& NoteObjectsEvent() const { return noteObjectsEvent; }
+  // Every note copy now out of its pool (judged or not), for the rewind and for tests.
+  std::vector<NoteObject*> LiveNotes() const;
+  int PendingEventIdx() const { return pendingEventIdx; }
+
+  // ---- Input and judgment ----
+  void UserInputAndroid();
+  NoteObject* ClickRayCheck(engine::Vector2 screenPos, int fingerId, bool isAndroid);
+  void ClickRayCheckGold(engine::Vector2 screenPos);
+  void GoldClickAnimator(int number, float vecZ);
+  void OnMatch(RhythmItmeType t, ComboType combo, NoteObject* note);
+  void OnMiss(RhythmItmeType t, LongPressType l, NoteObject* note);
+  void OutScreenMiss(NoteObject* note);
+  void UpdateHP(int val, RhythmItmeType t, NoteObject* note);
+  void NoteGreatShow(int track, float vecZ);
+  void NotePrefectShow(int track, float vecZ);
+  void NewAuto();
+  void PlayHitSound();
+  // Audio time of the song, seconds.
+  float AudioTime() const;
+  // Records one judgment in the judgment log (no-op without one).
+  void LogJudgment(const NoteObject& note, const char* kind, ComboType grade);
+  int Combo() const { return combo; }
+
+  // ---- Death (least form: no rewind and no revive yet; the song restarts) ----
+  void Zhun_Bei_Fu_Huo(NoteObject* note);
+  bool KeYiFuHuo() const;
+  void Level_Fail(bool isDouble);
+  int GetStar() const;
+
+  // ---- State (public fields, as the panels read them) ----
+  bool TouchEnable = false;
+  bool isGoldClick = false;
+  bool P = true;  // notes move by frame time (true) or by the music clock (false)
+  bool isStartLevel = false;
+  bool isStartPlay = false;
+  bool outScreen = false;
+  float FailMusicTime = 0;
+  RhythmItmeType DeathType = RhythmItmeType::None;
+  NoteObject* CurMiss = nullptr;
+  bool MuteVibration = false;
+  int FuHuoCiShuAD = 0;
+  bool isInvincible = false;
+  std::vector<std::string> missTimes;
 
  private:
-  bool isLoadingSong_ = false;
-  bool init_ = false;
+  friend class RhythmGameControllerTestAccess;
+
+  // Set-up steps of a load.
+  void LoadFinish(const std::shared_ptr<choreo::Choreography>& asset);
+  void LoadFailed(const std::string& key, std::uint64_t size, const catalog::LoadError& error);
+  void InitUIRoot();
+  void InitGame();
+  void LoadMusicFinish();
+  void ShowOpenAD();
+  void InitializeLeadIn();
+  void UpdateProgress();
+  void ResetMusic(bool resetcombo);
+  void StartAudio(float overshootSeconds);
+  void MakeHitSound();
+  int StartingHp() const;
+  // The set-up of the screen geometry, once the camera knows the screen.
+  void ShiftPlayField();
+
+  // ---- Calls into the panels (RhythmGameControllerPanels.cpp, the one file that knows them) ----
+  void PanelsInitRoot(engine::GameObject* uiRootObject);
+  void HudInit();
+  void HudHpInit(int hearts);
+  void HudScore(int value);
+  void HudCombo(ComboType grade);
+  void HudHp(int val, int hearts, NoteObject* note);
+  void HudProgress(float progress);
+  void HudPauseButton(bool show);
+  void HudEndless(int cycle);
+  void HudGoldShow();
+  void HudHide();
+  int HudThemeStageFirst();
+  int HudThemeStageNext();
+  void HudFailCounters(LevelFailReport& report);
+  // The run's theme set-up: one theme in low tide, a stage per theme-change mark.
+  void HomeResetThemeData();
+  void HomeInitGameData();
+  // Waits for the home panel's Play; without a home panel the pass starts at once.
+  void HomeAwaitPlay();
+  void CoinShowerShow();
+  void ResultsShow(const GameData& data);
+  // The hit effect of a lane at world z.
+  void ShowHitEffect(int track, float z, ComboType grade);
+
   static inline RhythmGameController* instance_ = nullptr;
+
+  // Chart.
+  std::vector<NewChartEvent> allNewEvents;
+  std::vector<int> availableTrackList{0, 1, 2};
+  std::vector<int> usedTrack;
+  std::vector<ChangeThemeSample> changeSamplesList;
+  int curThemeTimeIdx = 0;
+  int themeChangeNumber = 0;
+  int changeThemeNumber = 0;
+  int endSample = 0;
+  std::shared_ptr<const choreo::Choreography> playingChart;
+  std::shared_ptr<const choreo::Choreography> prevChart;
+
+  // Spawning.
+  pool::PoolRegistry poolDic;
+  std::vector<NoteObject*> noteObjectsEvent;
+  int pendingEventIdx = 0;
+  float leadInTimeLeft = 0;
+  float levelSpeed = 0;
+  int speedUpIdx = 0;
+
+  // Input.
+  std::map<int, NoteObject*> noDic;
+  int score = 0;
+  int hp = 0;
+  int combo = 0;  // consecutive Perfect hits, as the judgment log reports it
+
+  // Run.
+  std::vector<datatable_level> musicInfos;
+  int currentMusicIdx = 0;
+  datatable_level musicInfo;
+  catalog::Handle<choreo::Choreography> opHandle;
+  bool isLoadingSong = false;
+  InternalUIRootUIPanel* uiRootUIPanel = nullptr;
+  bool playing = false;
+  bool canleadIn = false;
+  float timeLeftToPlay = 0;
+  bool ifiniteMode = false;
+  bool IsSuccess = false;
+  float MusicProgress = 0;
+  GameData currentGameData;
+  std::optional<bool> openAD;
+  bool audioStarted = false;
+  bool init = false;
+  bool loadingProgressShown = false;
+  int loadSequence = 0;  // the load that the pending catalogue callbacks belong to
+
+  std::unique_ptr<choreo::Choreographer> choreographer = std::make_unique<choreo::Choreographer>();
+  std::unique_ptr<engine::AudioSource> audioCom = std::make_unique<engine::AudioSource>();
+  std::unique_ptr<choreo::MusicPlayer> musicPlayer = std::make_unique<choreo::MusicPlayer>(*choreographer, *audioCom);
+  std::unique_ptr<engine::AudioSource> hitSource = std::make_unique<engine::AudioSource>();
+  std::shared_ptr<const engine::AudioClip> mathAudio;
+  JudgmentLog judgmentLog;
 };
 
 }  // namespace trilane

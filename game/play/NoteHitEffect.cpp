@@ -1,0 +1,27 @@
+#include "game/play/NoteHitEffect.h"
+
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/space/Camera.h"
+
+namespace trilane {
+
+void NoteHitEffect::Play(ComboType grade) {
+  grade_ = grade;
+  startedAt_ = engine::Time::time();
+}
+
+void NoteHitEffect::Render(engine::DrawList& list, const engine::Camera& camera) {
+  float t = (engine::Time::time() - startedAt_) / duration;
+  if (grade_ == ComboType::None || t < 0 || t >= 1) return;
+  engine::Vector3 s = camera.WorldToScreenPoint(transform().position());
+  float ppu = 1.0f / camera.WorldPerPixel();
+  bool prefect = grade_ == ComboType::Prefect;
+  engine::Color c = prefect ? prefectColor : greatColor;
+  float r = (0.35f + 0.65f * t) * radius * (prefect ? 1.0f : 0.8f) * ppu;
+  float fade = 1 - t;
+  list.FillCircle({s.x, s.y}, r * 0.55f, c.WithAlpha(0.35f * fade));
+  list.Ring({s.x, s.y}, r * 0.82f, r, 0, 360, c.WithAlpha(0.9f * fade));
+}
+
+}  // namespace trilane

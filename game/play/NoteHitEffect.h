@@ -1,0 +1,26 @@
+#pragma once
+// The burst drawn where a note was hit on its lane: a ring that widens and fades, brighter and
+// larger for a Perfect. Its object is moved to the hit's z; the burst runs in scaled time, so it
+// freezes with the game.
+#include "game/data/GameEnums.h"
+#include "platform/engine/core/Math.h"
+#include "platform/engine/render/Renderer.h"
+
+namespace trilane {
+
+class NoteHitEffect : public engine::Renderer {
+ public:
+  float duration = 0.32f;  // seconds
+  float radius = 1.2f;     // world units at the end of the burst
+  engine::Color prefectColor = engine::Color::Hex(0xfff27a, 1);
+  engine::Color greatColor = engine::Color::Hex(0x7ad7ff, 1);
+
+  void Play(ComboType grade);
+  void Render(engine::DrawList& list, const engine::Camera& camera) override;
+
+ private:
+  ComboType grade_ = ComboType::None;
+  float startedAt_ = -100;
+};
+
+}  // namespace trilane

@@ -1,0 +1,51 @@
+#include "game/play/PlayFieldRenderer.h"
+
+#include <string>
+
+#include "game/play/RhythmLine.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/space/Camera.h"
+
+namespace trilane {
+
+void PlayFieldRenderer::Render(engine::DrawList& list, const engine::Camera& camera) {
+  if (!line) return;
+  float h = static_cast<float>(engine::Screen::height());
+  float ppu = 1.0f / camera.WorldPerPixel();
+  float laneW = laneWidth * ppu;
+  for (int i = 0; i < static_cast<int>(line->rhythmPoints.size()) && i < 3; ++i) {
+    engine::Vector3 c = camera.WorldToScreenPoint(line->GetRhythmPoint(i));
+    engine::Rect lane{c.x - laneW / 2, 0, laneW, h};
+    list.VerticalGradient(lane, laneColors[i].WithAlpha(0.35f), laneColors[i]);
+    list.FillRect({lane.x, 0, 2, h}, engine::Color::Hex(0x5a63b8, 0.6f));
+    list.FillRect({lane.xMax() - 2, 0, 2, h}, engine::Color::Hex(0x5a63b8, 0.6f));
+  }
+  if (!line->isShow) return;
+  engine::Vector3 l = camera.WorldToScreenPoint(line->transform().position());
+  float left = 0, right = static_cast<float>(engine::Screen::width());
+  if (!line->rhythmPoints.empty()) {
+    left = camera.WorldToScreenPoint(line->GetRhythmPoint(0)).x - laneW / 2;
+    right = camera.WorldToScreenPoint(line->GetRhythmPoint(static_cast<int>(line->rhythmPoints.size()) - 1)).x + laneW / 2;
+  }
+  list.FillRect({left, l.y - 9, right - left, 18}, lineColor.WithAlpha(0.18f));
+  list.FillRect({left, l.y - 3, right - left, 6}, lineColor);
+  for (int i = 0; i < static_cast<int>(line->rhythmPoints.size()); ++i) {
+    engine::Vector3 c = camera.WorldToScreenPoint(line->GetRhythmPoint(i));
+    list.Ring({c.x, c.y}, laneW * 0.30f, laneW * 0.34f, 0, 360, engine::Color::Hex(0xffffff, 0.55f));
+  }
+  float since = engine::Time::time() - line->shownAt;
+  if (line->shownGrade == ComboType::None || since < 0 || since > gradeSeconds) return;
+  bool prefect = line->shownGrade == ComboType::Prefect;
+  engine::TextRun run;
+  run.text = prefect ? "Perfect" : "Great";
+  run.style = engine::FontStyle::Bold;
+  run.size = 44 + 10 * (1 - since / gradeSeconds);
+  run.color = (prefect ? engine::Color::Hex(0xfff27a, 1) : engine::Color::Hex(0x7ad7ff, 1)).WithAlpha(1 - since / gradeSeconds);
+  float w = engine::Engine::Instance()->textMetrics().Measure(run.text, run.style, run.size).x;
+  run.topLeft = {(left + right) / 2 - w / 2, l.y + 60 + run.size + 30 * since / gradeSeconds};
+  list.Text(run);
+}
+
+}  // namespace trilane

@@ -1,0 +1,24 @@
+#pragma once
+// Draws the play field under the notes: three lanes side by side, the judgment line across them
+// with a target at each lane's judgment point, and the grade of the last hit ("Perfect" or
+// "Great") just above the line. Reads the RhythmLine it is given; draws nothing without one.
+#include "platform/engine/core/Math.h"
+#include "platform/engine/render/Renderer.h"
+
+namespace trilane {
+
+class RhythmLine;
+
+class PlayFieldRenderer : public engine::Renderer {
+ public:
+  RhythmLine* line = nullptr;
+  float laneWidth = 2.08f;  // world units
+  float gradeSeconds = 0.45f;
+  engine::Color laneColors[3] = {engine::Color::Hex(0x1b1f4a, 1), engine::Color::Hex(0x20264f, 1),
+                                 engine::Color::Hex(0x1b1f4a, 1)};
+  engine::Color lineColor = engine::Color::Hex(0xff5fd2, 1);
+
+  void Render(engine::DrawList& list, const engine::Camera& camera) override;
+};
+
+}  // namespace trilane

@@ -1,0 +1,188 @@
+// The chart: lane choice, the long-note piece table and the theme schedule with its speed ramp.
+#include <algorithm>
+#include <cmath>
+
+#include "game/data/GameCacheData.h"
+#include "game/play/LaneController.h"
+#include "game/play/RhythmGameController.h"
+#include "game/themes/GameThemeController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace trilane {
+
+std::shared_ptr<const choreo::Choreography> RhythmGameController::GetChart() const {
+  const datatable_level* row = CurrentMusicInfo();
+  if (!row) return nullptr;
+  for (const auto& c : choreographer->GetLoadedChoreographies())
+    if (c && c->GetName() == row->musicPath) return c;
+  return nullptr;
+}
+
+void RhythmGameController::InitializeEvents() {
+  if (playingChart) prevChart = playingChart;
+  playingChart = GetChart();
+  if (!playingChart) {
+    engine::Log::Errorf("RhythmGameController: no loaded chart for {0}; nothing to play",
+                        CurrentMusicInfo() ? CurrentMusicInfo()->musicPath : std::string("(no song)"));
+    ResetHappyTime();
+    allNewEvents.clear();
+    changeThemeNumber = 0;
+    return;
+  }
+  musicPlayer->LoadSong(playingChart, 0, false);
+  if (prevChart) choreographer->LoadChoreography(prevChart);
+
+  const choreo::ChoreographyTrack* track = playingChart->GetTrackAtIndex(0);
+  ResetHappyTime();
+  allNewEvents.clear();
+  changeThemeNumber = 0;
+  if (!track) {
+    engine::Log::Errorf("RhythmGameController: chart {0} has no track", playingChart->GetName());
+    return;
+  }
+  choreographer->RegisterForEvents(track->GetEventID(), this,
+                                   [this](const choreo::ChoreoEvent& evt) { OnMusicEvent(evt); });
+  for (const choreo::ChoreoEvent& evt : track->GetAllEvents()) {
+    if (evt.GetTextValue() == "1000") {
+      endSample = evt.StartSample;
+      SetChangeTheme(evt.StartSample, true);
+    } else if (evt.HasIntPayload()) {
+      if (evt.GetIntValue() == 88) {
+        SetChangeTheme(evt.StartSample, false);
+        ++changeThemeNumber;
+      } else {
+        allNewEvents.push_back(NewChartEvent{evt.GetIntValue(), evt.StartSample, evt.EndSample, 0, false});
+      }
+    }
+  }
+  Sort();
+  if (!noteLanes.empty() && noteLanes[0]) noteLanes[0]->ResetGroup();
+}
+
+void RhythmGameController::Sort() {
+  std::vector<NewChartEvent> source = std::move(allNewEvents);
+  allNewEvents.clear();
+  usedTrack.clear();
+  availableTrackList = {0, 1, 2};
+  engine::RandomSource& random = engine::Engine::Instance()->random();
+  for (const NewChartEvent& evt : source) {
+    if (evt.GetIntValue == 1 || evt.GetIntValue == 16) {
+      int lane = NewRandomSingleTrack(usedTrack, random);
+      usedTrack = {lane};
+      allNewEvents.push_back({evt.GetIntValue, evt.StartSample, evt.EndSample, lane, false});
+    } else if (evt.GetIntValue == 8 || evt.GetIntValue == 32) {
+      auto [a, b] = NewRandomMultipleTrack(usedTrack, random);
+      usedTrack = {a, b};
+      allNewEvents.push_back({evt.GetIntValue, evt.StartSample, evt.EndSample, a, true});
+      allNewEvents.push_back({evt.GetIntValue, evt.StartSample, evt.EndSample, b, true});
+    }
+  }
+  // Stable, so that a replay with the same seed builds the same chart; the halves of a double
+  // keep the order the lane choice gave them.
+  std::stable_sort(allNewEvents.begin(), allNewEvents.end(),
+                   [](const NewChartEvent& x, const NewChartEvent& y) { return x.StartSample < y.StartSample; });
+}
+
+namespace {
+// The lane that a double on lanes a and b left free.
+int FreeLane(int a, int b) { return 3 - a - b; }
+}  // namespace
+
+int RhythmGameController::NewRandomSingleTrack(const std::vector<int>& trackValue, engine::RandomSource& random) {
+  if (trackValue.empty()) return random.Range(0, 3);
+  if (trackValue.size() >= 2) return FreeLane(trackValue[0], trackValue[1]);
+  if (trackValue[0] == 1) return random.Range(0, 2) == 0 ? 0 : 2;
+  return 1;
+}
+
+std::pair<int, int> RhythmGameController::NewRandomMultipleTrack(const std::vector<int>& trackValue,
+                                                                 engine::RandomSource& random) {
+  if (trackValue.empty()) {
+    int left = random.Range(0, 3);
+    int a = left == 0 ? 1 : 0;
+    int b = left == 2 ? 1 : 2;
+    return {a, b};
+  }
+  if (trackValue.size() == 1) {
+    int p = trackValue[0];
+    if (p == 0) return {1, 2};
+    if (p == 1) return {0, 2};
+    return {0, 1};
+  }
+  int free = FreeLane(trackValue[0], trackValue[1]);
+  if (free == 0) return {0, 1};
+  if (free == 2) return {1, 2};
+  return random.Range(0, 2) == 0 ? std::pair<int, int>{1, 0} : std::pair<int, int>{1, 2};
+}
+
+void RhythmGameController::ResetHappyTime() {
+  changeSamplesList.clear();
+  curThemeTimeIdx = 0;
+  themeChangeNumber = 0;
+}
+
+void RhythmGameController::SetChangeTheme(int sample, bool end) {
+  GameCacheData* cache = GameCacheData::Instance();
+  float lead = cache ? cache->Time5 : 1.0f;
+  int rate = playingChart ? playingChart->GetSampleRate() : SampleRate();
+  int before = static_cast<int>(std::ceil(static_cast<double>(lead) * rate));
+  changeSamplesList.emplace_back(sample, sample - before, end);
+}
+
+ChangeThemeSample* RhythmGameController::curChangeSample() {
+  if (curThemeTimeIdx < 0 || curThemeTimeIdx >= static_cast<int>(changeSamplesList.size())) return nullptr;
+  return &changeSamplesList[curThemeTimeIdx];
+}
+
+void RhythmGameController::UpdateHappyTime() {
+  ChangeThemeSample* entry = curChangeSample();
+  if (!entry) return;
+  int t = musicPlayer->GetCurrentSampleTime();
+  if (entry->PreStart && *entry->PreStart < t) {
+    isStartPlay = true;
+    PreChangeTheme();
+    entry->PreStart.reset();
+  } else if (entry->Start && *entry->Start < t) {
+    isStartLevel = false;
+    isStartPlay = false;
+    OnChangeTheme();
+  }
+  entry = curChangeSample();
+  if (entry && isStartPlay && TouchEnable && isStartLevel) UpdateLevelSpeed(entry->temporaryPreStart, entry->temporaryStart);
+}
+
+void RhythmGameController::PreChangeTheme() {
+  ChangeThemeSample* entry = curChangeSample();
+  if (!entry) return;
+  // The transition items of a theme join the theme controller later; the end entry has no look.
+  if (entry->IsEnd) return;
+  if (GameThemeController* theme = GameThemeController::Instance())
+    theme->TransitionThemeChange(HudThemeStageFirst(), (themeChangeNumber & 1) != 0);
+}
+
+void RhythmGameController::OnChangeTheme() {
+  ChangeThemeSample* entry = curChangeSample();
+  if (!entry || entry->IsEnd) return;
+  if (GameThemeController* theme = GameThemeController::Instance())
+    theme->ThemeChange(HudThemeStageNext(), (themeChangeNumber & 1) != 0, false);
+  entry->Start.reset();
+  ++curThemeTimeIdx;
+  ++themeChangeNumber;
+}
+
+void RhythmGameController::UpdateLevelSpeed(int start, int end) {
+  const datatable_level* row = CurrentMusicInfo();
+  if (!row) return;
+  int s = musicPlayer->GetProcessedSampleTime();
+  if (start <= s && s <= end && end > start)
+    levelSpeed = row->baseSpeed + static_cast<float>(s - start) / (end - start) * (row->variableSpeed - row->baseSpeed);
+  levelSpeed = std::min(levelSpeed, row->variableSpeed);
+  levelSpeed = std::max(levelSpeed, row->baseSpeed);
+}
+
+void RhythmGameController::OnMusicEvent(const choreo::ChoreoEvent& evt) {
+  if (evt.GetTextValue() == "1000") OnMusicFinish();
+}
+
+}  // namespace trilane

@@ -1,0 +1,240 @@
+// Touches, spatial judgment, score, misses, hit points, auto-play and the death sequence.
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "game/data/GameCacheData.h"
+#include "game/play/NoteHitEffect.h"
+#include "game/play/NoteLongPress.h"
+#include "game/play/NoteTap.h"
+#include "game/play/RhythmGameController.h"
+#include "game/play/RhythmLine.h"
+#include "game/services/AnalyticsUtility.h"
+#include "game/startup/Launch.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/space/Camera.h"
+#include "platform/engine/space/Physics.h"
+#include "platform/tween/TweenManager.h"
+
+namespace trilane {
+
+void RhythmGameController::RefreshVibration() {
+  GameCacheData* cache = GameCacheData::Instance();
+  MuteVibration = cache && cache->SetShock() == 1;
+}
+
+void RhythmGameController::UserInputAndroid() {
+  if (!TouchEnable) return;
+  for (const engine::Touch& touch : engine::Input::touches()) {
+    if (isGoldClick) {
+      if (touch.phase == engine::TouchPhase::Began) ClickRayCheckGold(touch.position);
+      continue;
+    }
+    if (touch.phase == engine::TouchPhase::Began) {
+      ClickRayCheck(touch.position, touch.fingerId, true);
+    } else if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) {
+      // A cancelled touch lets go too: the finger is gone, and its id may come back for another note.
+      auto it = noDic.find(touch.fingerId);
+      if (it != noDic.end()) {
+        if (auto* hold = dynamic_cast<NoteLongPress*>(it->second)) hold->EndLongClick();
+        noDic.erase(it);
+      }
+    }
+  }
+}
+
+NoteObject* RhythmGameController::ClickRayCheck(engine::Vector2 screenPos, int fingerId, bool isAndroid) {
+  if (!mainCamera) return nullptr;
+  engine::Ray ray = mainCamera->ScreenPointToRay(screenPos);
+  std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(ray, 100, engine::LayerMask::GetMask({"Pickable"}));
+  if (hits.empty()) return nullptr;
+  engine::Vector3 p = hits.front().point;
+  NoteObject* chosen = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (const engine::RaycastHit& hit : hits) {
+    NoteObject* note = hit.collider->gameObject()->GetComponent<NoteObject>();
+    if (!note || note->IsDisableNoteObject() || note->isRecovery) continue;
+    engine::Vector3 at = note->transform().position();
+    float d = std::hypot(at.x - p.x, at.z - p.z);
+    if (d < best) {
+      best = d;
+      chosen = note;
+    }
+  }
+  if (!chosen) return nullptr;
+  if (auto* tap = dynamic_cast<NoteTap*>(chosen)) {
+    tap->ClickCheck();
+  } else if (auto* hold = dynamic_cast<NoteLongPress*>(chosen)) {
+    hold->ClickCheck(p.z);
+    if (isAndroid) {
+      // A finger holds one note: a stale hold of a cancelled touch under the same id lets go.
+      auto it = noDic.find(fingerId);
+      if (it != noDic.end() && it->second != hold)
+        if (auto* old = dynamic_cast<NoteLongPress*>(it->second)) old->EndLongClick();
+      noDic[fingerId] = hold;
+    }
+  }
+  return chosen;
+}
+
+void RhythmGameController::OnMatch(RhythmItmeType, ComboType grade, NoteObject*) {
+  GameCacheData* cache = GameCacheData::Instance();
+  int prefect = cache ? cache->NotePrefectScore : 100;
+  int great = cache ? cache->NoteGreatScore : 50;
+  score += grade == ComboType::Prefect ? prefect : great;
+  HudScore(score);
+  currentGameData.Score = score;
+  if (grade != ComboType::None) {
+    combo = grade == ComboType::Prefect ? combo + 1 : 0;
+    HudCombo(grade);
+  }
+}
+
+void RhythmGameController::OutScreenMiss(NoteObject* note) {
+  if (!note) return;
+  RemoveNoteObjects(note);
+  if (isInvincible) {
+    note->Disable();
+    return;
+  }
+  outScreen = true;
+  note->OnMiss();
+  if (hp > 0) note->Disable();
+}
+
+void RhythmGameController::OnMiss(RhythmItmeType, LongPressType l, NoteObject* note) {
+  if (l == LongPressType::Middle || l == LongPressType::End) return;
+  combo = 0;
+  HudCombo(ComboType::Miss);
+  char when[32];
+  std::snprintf(when, sizeof when, "%.2f", AudioTime());
+  missTimes.emplace_back(when);
+  UpdateHP(-1, RhythmItmeType::None, note);
+  if (note) LogJudgment(*note, note->rhythmItmeType == RhythmItmeType::Long ? "hold" : "tap", ComboType::Miss);
+}
+
+void RhythmGameController::UpdateHP(int val, RhythmItmeType, NoteObject* note) {
+  hp += val;
+  HudHp(val, hp, note);
+  if (hp > 0) return;
+  FailMusicTime = AudioTime();
+  DeathType = note && note->rhythmItmeType == RhythmItmeType::Short ? RhythmItmeType::Short : RhythmItmeType::Long;
+  CurMiss = note;
+  currentGameData.IsDouble = note && note->trackedEvent.IsDouble;
+  HudPauseButton(false);
+  Zhun_Bei_Fu_Huo(note);
+}
+
+void RhythmGameController::NoteGreatShow(int track, float vecZ) {
+  if (track < 0 || track >= static_cast<int>(noteGreatItem.size()) || !noteGreatItem[track]) return;
+  engine::Vector3 p = noteGreatItem[track]->transform.position();
+  noteGreatItem[track]->transform.SetPosition({p.x, p.y, vecZ});
+  ShowHitEffect(track, vecZ, ComboType::Great);
+}
+
+void RhythmGameController::NotePrefectShow(int track, float vecZ) { ShowHitEffect(track, vecZ, ComboType::Prefect); }
+
+void RhythmGameController::ShowHitEffect(int track, float z, ComboType grade) {
+  if (track < 0 || track >= static_cast<int>(noteGreatItem.size()) || !noteGreatItem[track]) return;
+  engine::GameObject* item = noteGreatItem[track];
+  engine::Vector3 p = item->transform.position();
+  item->transform.SetPosition({p.x, p.y, z});
+  if (auto* effect = item->GetComponent<NoteHitEffect>()) effect->Play(grade);
+}
+
+void RhythmGameController::NewAuto() {
+  Launch* launch = Launch::Instance();
+  if (!launch || !launch->Auto() || !rhythmLine) return;
+  float lineZ = rhythmLine->transform().position().z;
+  // Hits take notes off the list, so walk a copy.
+  std::vector<NoteObject*> notes = noteObjectsEvent;
+  for (NoteObject* note : notes) {
+    if (note->IsDisableNoteObject() || note->transform().position().z > lineZ) continue;
+    note->ClickAt(lineZ);
+  }
+}
+
+void RhythmGameController::PlayHitSound() {
+  if (mathAudio) hitSource->PlayOneShot(mathAudio, 1.0f);
+}
+
+float RhythmGameController::AudioTime() const { return audioCom->time(); }
+
+void RhythmGameController::LogJudgment(const NoteObject& note, const char* kind, ComboType grade) {
+  if (!judgmentLog.IsOpen()) return;
+  const char* result = grade == ComboType::Prefect ? "Prefect" : grade == ComboType::Great ? "Great" : "Miss";
+  judgmentLog.Write(engine::Time::frameCount(), note.index, note.track, kind, result, score, combo, hp);
+}
+
+void RhythmGameController::Zhun_Bei_Fu_Huo(NoteObject* note) {
+  P = false;
+  audioCom->SetVolume(0);
+  audioCom->SetPitch(0);
+  TouchEnable = false;
+  int rate = SampleRate();
+  int back = static_cast<int>(std::ceil(rate * 0.15));
+  if (auto* hold = dynamic_cast<NoteLongPress*>(note); hold && NoteSpeed() > 0)
+    back = static_cast<int>(std::ceil(rate * std::fabs(hold->length) / NoteSpeed())) + back;
+  int s0 = musicPlayer->GetCurrentSampleTime();
+  bool isDouble = note && note->trackedEvent.IsDouble;
+  tween::TweenManager* tweens = tween::TweenManager::Instance();
+  auto afterRewind = [this, isDouble] {
+    // No revive yet: the failure is reported and the song starts over.
+    StartDelay(1.0f, [this, isDouble] {
+      Level_Fail(isDouble);
+      RestartLevel();
+    });
+  };
+  if (!tweens) {
+    musicPlayer->SeekToSample(std::max(0, s0 - back));
+    afterRewind();
+    return;
+  }
+  tweens->FromTo(0, static_cast<float>(back), 0.4, [this, s0](float x) {
+          musicPlayer->SeekToSample(std::max(0, s0 - static_cast<int>(std::ceil(x))));
+        })
+      .SetTarget(this)
+      .OnComplete([this, s0, back, afterRewind] {
+        musicPlayer->SeekToSample(std::max(0, s0 - back));
+        afterRewind();
+      });
+}
+
+bool RhythmGameController::KeYiFuHuo() const {
+  GameCacheData* cache = GameCacheData::Instance();
+  const datatable_level* row = CurrentMusicInfo();
+  if (cache && row && row->musicPath == cache->GuideMusicName && cache->GetMaxScore(row->musicPath) == 0) return true;
+  return FuHuoCiShuAD < 5;
+}
+
+void RhythmGameController::Level_Fail(bool isDouble) {
+  LevelFailReport report;
+  GameCacheData* cache = GameCacheData::Instance();
+  report.name = cache ? cache->PlayerPlayMusicID() : std::string();
+  report.rate = std::ceil((currentGameData.Progress + speedUpIdx) * 100);
+  if (DeathType == RhythmItmeType::Short) report.type = isDouble ? 3 : 1;
+  else if (DeathType == RhythmItmeType::Long) report.type = isDouble ? 4 : 2;
+  report.scores = score;
+  report.miss = missTimes;
+  report.revive = FuHuoCiShuAD;
+  report.star = GetStar();
+  HudFailCounters(report);
+  AnalyticsUtility::Track_Level_Fail(report);
+}
+
+int RhythmGameController::GetStar() const {
+  GameCacheData* cache = GameCacheData::Instance();
+  int star = 0;
+  float progress = currentGameData.Progress;
+  if (cache) {
+    if (progress >= cache->GetStarCrownPercentage(2)) star = 3;
+    else if (progress >= cache->GetStarCrownPercentage(1)) star = 2;
+    else if (progress >= cache->GetStarCrownPercentage(0)) star = 1;
+  }
+  return star + 3 * currentGameData.IfiniteCount;
+}
+
+}  // namespace trilane

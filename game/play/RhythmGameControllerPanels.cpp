@@ -1,0 +1,179 @@
+// Every call of the level runner into the panels: the panel root, the HUD, the home panel and
+// the results. The panels join the level scene with the panel root; until their headers are in
+// the tree the runner plays without them (the pass starts at once, the result goes to the log).
+#include <string>
+
+#include "game/data/GameCacheData.h"
+#include "game/play/NoteObject.h"
+#include "game/play/RhythmGameController.h"
+#include "game/services/AnalyticsUtility.h"
+#include "game/themes/GameThemeController.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+
+#if __has_include("game/ui/InternalUIRootUIPanel.h") && __has_include("game/ui/level/InternalUIController.h") && \
+    __has_include("game/ui/home/InternalStartPlayUIPanel.h") && __has_include("game/ui/level/SettlementUIPanel.h")
+#define TRILANE_HAS_PANELS 1
+#include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/level/InternalUIController.h"
+#include "game/ui/level/ProgressScoreUIPanel.h"
+#include "game/ui/level/SettlementUIPanel.h"
+#else
+#define TRILANE_HAS_PANELS 0
+#endif
+
+namespace trilane {
+
+#if TRILANE_HAS_PANELS
+
+namespace {
+InternalUIController* Hud(InternalUIRootUIPanel* root) { return root ? root->GetInternalUIController() : nullptr; }
+}  // namespace
+
+void RhythmGameController::PanelsInitRoot(engine::GameObject* uiRootObject) {
+  if (!uiRootObject) engine::Log::Error("RhythmGameController: no object tagged UIRoot; the panels hang at the top");
+  engine::GameObject* made = engine::Engine::Instance()->templates().Instantiate("UI/Internal_UIRoot", uiRootObject);
+  uiRootUIPanel = made ? made->GetComponent<InternalUIRootUIPanel>() : nullptr;
+  if (!uiRootUIPanel) {
+    engine::Log::Error("RhythmGameController: UI/Internal_UIRoot made no panel root; playing without panels");
+    return;
+  }
+  uiRootUIPanel->Init(this);
+}
+
+void RhythmGameController::HudInit() {
+  if (auto* hud = Hud(uiRootUIPanel)) hud->Init(this);
+}
+void RhythmGameController::HudHpInit(int hearts) {
+  if (auto* hud = Hud(uiRootUIPanel)) hud->HPInit(hearts, false);
+}
+void RhythmGameController::HudScore(int value) {
+  if (auto* hud = Hud(uiRootUIPanel)) hud->SetScoresUI(value, false);
+}
+void RhythmGameController::HudCombo(ComboType grade) {
+  if (auto* hud = Hud(uiRootUIPanel)) hud->SetCombo(grade);
+}
+void RhythmGameController::HudHp(int val, int hearts, NoteObject* note) {
+  auto* hud = Hud(uiRootUIPanel);
+  if (!hud) return;
+  InternalUIController::HPNote info;
+  if (note) {
+    info.kind = note->rhythmItmeType == RhythmItmeType::Short ? InternalUIController::HPNote::Kind::Short
+                                                               : InternalUIController::HPNote::Kind::Long;
+    info.isDouble = note->trackedEvent.IsDouble;
+  }
+  hud->SetPlayerHPUI(val, hearts, note ? &info : nullptr);
+}
+void RhythmGameController::HudProgress(float progress) {
+  if (auto* hud = Hud(uiRootUIPanel)) hud->SetStarUI(progress);
+}
+void RhythmGameController::HudPauseButton(bool show) {
+  if (auto* hud = Hud(uiRootUIPanel)) hud->StopButtonHide(show);
+}
+void RhythmGameController::HudEndless(int cycle) {
+  if (auto* hud = Hud(uiRootUIPanel); hud && hud->progressScoreUIPanel) hud->progressScoreUIPanel->InitEndlessMode(cycle);
+}
+void RhythmGameController::HudGoldShow() {
+  if (auto* hud = Hud(uiRootUIPanel)) hud->HappyGoldShow();
+}
+void RhythmGameController::HudHide() {
+  if (auto* hud = Hud(uiRootUIPanel)) hud->Hide();
+}
+int RhythmGameController::HudThemeStageFirst() {
+  auto* hud = Hud(uiRootUIPanel);
+  return hud ? hud->ProGettThemeStageNumber() : 0;
+}
+int RhythmGameController::HudThemeStageNext() {
+  auto* hud = Hud(uiRootUIPanel);
+  return hud ? hud->GettThemeStageNumber() : 0;
+}
+void RhythmGameController::HudFailCounters(LevelFailReport& report) {
+  auto* hud = Hud(uiRootUIPanel);
+  if (!hud) return;
+  report.energy = hud->energy;
+  report.isEnergy = hud->isEnergy;
+  report.duration = hud->duration;
+  report.missTimes = hud->missTimes;
+  report.missDouble = hud->missDouble;
+}
+
+void RhythmGameController::HomeResetThemeData() {
+  GameThemeController* theme = GameThemeController::Instance();
+  GameCacheData* cache = GameCacheData::Instance();
+  int n = cache ? cache->PlayerDefaultTheme() : 0;
+  if (n == -1 && cache) n = cache->defaultTheme;
+  auto* hud = Hud(uiRootUIPanel);
+  if (theme) theme->DataReduction();
+  if (hud) hud->InitThemeStage();
+  for (int i = 1; i <= changeThemeNumber + 1; ++i) {
+    if (theme) theme->Init(n, (i & 1) != 0);
+    if (hud && i <= changeThemeNumber) hud->SettThemeStageNumber(n);
+  }
+  if (theme) theme->ThemeChange(n, true, true);
+}
+
+void RhythmGameController::HomeInitGameData() {
+  if (!uiRootUIPanel) return;
+  if (InternalStartPlayUIPanel* home = uiRootUIPanel->GetInternalStartUIPanel()) home->Init(CurrentMusicInfo(), false);
+}
+
+void RhythmGameController::HomeAwaitPlay() {
+  if (uiRootUIPanel && uiRootUIPanel->GetInternalStartUIPanel()) return;
+  StartLevel();
+}
+
+void RhythmGameController::ResultsShow(const GameData& data) {
+  if (uiRootUIPanel)
+    if (SettlementUIPanel* results = uiRootUIPanel->GetSettlementUIPanel()) {
+      results->Show(data);
+      return;
+    }
+  engine::Log::Infof("RhythmGameController: result - Music Name : {0}  Score : {1}  Progress : {2}",
+                     CurrentMusicInfo() ? CurrentMusicInfo()->musicName : std::string(), data.Score, data.Progress);
+}
+
+#else  // no panels in this tree
+
+void RhythmGameController::PanelsInitRoot(engine::GameObject*) {}
+void RhythmGameController::HudInit() {}
+void RhythmGameController::HudHpInit(int) {}
+void RhythmGameController::HudScore(int) {}
+void RhythmGameController::HudCombo(ComboType) {}
+void RhythmGameController::HudHp(int, int, NoteObject*) {}
+void RhythmGameController::HudProgress(float) {}
+void RhythmGameController::HudPauseButton(bool) {}
+void RhythmGameController::HudEndless(int) {}
+void RhythmGameController::HudGoldShow() {}
+void RhythmGameController::HudHide() {}
+int RhythmGameController::HudThemeStageFirst() { return 0; }
+int RhythmGameController::HudThemeStageNext() { return 0; }
+void RhythmGameController::HudFailCounters(LevelFailReport&) {}
+void RhythmGameController::HomeResetThemeData() {
+  GameThemeController* theme = GameThemeController::Instance();
+  GameCacheData* cache = GameCacheData::Instance();
+  int n = cache ? cache->PlayerDefaultTheme() : 0;
+  if (n == -1 && cache) n = cache->defaultTheme;
+  if (!theme) return;
+  theme->DataReduction();
+  for (int i = 1; i <= changeThemeNumber + 1; ++i) theme->Init(n, (i & 1) != 0);
+  theme->ThemeChange(n, true, true);
+}
+void RhythmGameController::HomeInitGameData() {}
+void RhythmGameController::HomeAwaitPlay() { StartLevel(); }
+void RhythmGameController::ResultsShow(const GameData& data) {
+  engine::Log::Infof("RhythmGameController: result - Music Name : {0}  Score : {1}  Progress : {2}",
+                     CurrentMusicInfo() ? CurrentMusicInfo()->musicName : std::string(), data.Score, data.Progress);
+}
+
+#endif
+
+// The coin shower joins the level scene later; the pass goes straight to its result.
+void RhythmGameController::CoinShowerShow() { ShowResult(); }
+
+void RhythmGameController::ClickRayCheckGold(engine::Vector2) {}
+
+void RhythmGameController::GoldClickAnimator(int, float) {}
+
+}  // namespace trilane
