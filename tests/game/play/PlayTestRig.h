@@ -1,0 +1,173 @@
+#pragma once
+// A level scene for one play test: an engine with a seeded random source, tweens, a mixer pulled
+// by a headless audio device, a preference store and a save store in a temporary folder, and the
+// real level scene. A song is a hand-made chart over a silent clip, handed to the runner as if
+// the catalogue had loaded it. Frames are 1/60 s.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/data/GameCacheData.h"
+#include "game/play/LevelScene.h"
+#include "game/play/NoteObject.h"
+#include "game/play/RhythmGameController.h"
+#include "game/play/RhythmLine.h"
+#include "platform/choreography/Choreography.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/audio/AudioMixer.h"
+#include "platform/engine/backend/headless/audio/HeadlessAudioDevice.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/prefs/PlayerPrefs.h"
+#include "platform/engine/space/Camera.h"
+#include "platform/tween/TweenManager.h"
+
+namespace trilane {
+
+// Reaches the runner's private set-up steps, as the catalogue's completion would.
+class RhythmGameControllerTestAccess {
+ public:
+  static void Load(RhythmGameController& runner, const datatable_level& row,
+                   std::shared_ptr<choreo::Choreography> chart) {
+    runner.musicInfos = {row};
+    runner.currentMusicIdx = 0;
+    runner.musicInfo = row;
+    runner.levelSpeed = row.baseSpeed;
+    runner.LoadFinish(chart);
+  }
+  static int& Hp(RhythmGameController& runner) { return runner.hp; }
+  static float LeadInLeft(const RhythmGameController& runner) { return runner.leadInTimeLeft; }
+  static float TimeLeftToPlay(const RhythmGameController& runner) { return runner.timeLeftToPlay; }
+};
+
+namespace test {
+
+constexpr int kRate = 44100;
+
+struct ChartEvent {
+  int start = 0;
+  int end = 0;
+  int code = 0;         // integer payload; 0 with text empty: no payload
+  std::string text;     // text payload
+};
+
+class PlayRig : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "trilane-play-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    base = pattern;
+    engine::Log::SetEcho(false);
+    listener = engine::Log::AddListener([this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+    eng = std::make_unique<engine::Engine>(engine::EngineConfig{540, 960, 7, engine::DateTime{2026, 12, 22, 10, 0, 0, 0}});
+    tweens = std::make_unique<tween::TweenManager>();
+    mixer = std::make_unique<engine::AudioMixer>();
+    device = std::make_unique<engine::HeadlessAudioDevice>(48000);
+    device->Open(*mixer);
+    eng->AddFrameHook(engine::FramePhase::PreUpdate, [this] {
+      device->Advance(eng->time().unscaledDeltaTime);
+      mixer->Update();
+    });
+    prefs = std::make_unique<engine::PlayerPrefs>((base / "data").string(), [this] { return eng->clock().Now(); });
+    eng->scenes().Register("Game", 1, [](engine::Scene& s) { BuildLevelScene(s); });
+    eng->scenes().LoadScene("Game");
+    cache = engine::GameObject::Create("GameCacheData", nullptr)->AddComponent<GameCacheData>();
+    cache->HP = 3;
+    cache->Time0 = 1.0f;
+    cache->Time1 = 0.5f;
+    cache->Time3 = 0.2f;
+    cache->Time4 = 0.2f;
+    cache->Time5 = 1.0f;
+    cache->SpeedUpParam = {1.0f, 1.1f, 1.2f};
+    cache->MusicUpParam = {1.0f, 1.0f, 1.0f};
+    runner = RhythmGameController::Instance();
+    ASSERT_NE(runner, nullptr);
+    Frames(2);  // Start: the judgment line measures the screen
+  }
+
+  void TearDown() override {
+    device.reset();
+    tweens.reset();
+    eng.reset();
+    mixer.reset();
+    prefs.reset();
+    engine::Log::RemoveListener(listener);
+    engine::Log::SetEcho(true);
+    std::error_code ec;
+    std::filesystem::remove_all(base, ec);
+  }
+
+  static std::shared_ptr<choreo::Choreography> MakeChart(const std::vector<ChartEvent>& events, double seconds) {
+    std::vector<choreo::ChoreoEvent> list;
+    for (const ChartEvent& e : events) {
+      choreo::ChoreoEvent evt;
+      evt.StartSample = e.start;
+      evt.EndSample = e.end;
+      if (!e.text.empty()) evt.payload = e.text;
+      else if (e.code != 0) evt.payload = e.code;
+      list.push_back(evt);
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](const choreo::ChoreoEvent& a, const choreo::ChoreoEvent& b) { return a.StartSample < b.StartSample; });
+    auto chart = std::make_shared<choreo::Choreography>(
+        "TestSong", "Assets/_Resources/MusicClip/TestSong.mp3", kRate,
+        std::vector<choreo::ChoreographyTrack>{choreo::ChoreographyTrack("Notes", list)});
+    chart->SetAudioClip(engine::AudioClip::FromPcm("TestSong", 1, kRate,
+                                                   std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f)));
+    return chart;
+  }
+
+  // Loads the chart as the current song; without a home panel the pass starts at once.
+  void Play(const std::vector<ChartEvent>& events, double seconds) {
+    datatable_level row;
+    row.id = 1;
+    row.musicName = "Test Song";
+    row.musicPath = "TestSong";
+    row.baseSpeed = 10;
+    row.variableSpeed = 10;
+    RhythmGameControllerTestAccess::Load(*runner, row, MakeChart(events, seconds));
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) eng->RunFrame(1.0 / 60);
+  }
+  // Runs frames until `done` or `limit` frames; true when done.
+  template <typename F>
+  bool RunUntil(F done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+
+  NoteObject* NoteAt(int index) const {
+    for (NoteObject* n : runner->LiveNotes())
+      if (n->index == index) return n;
+    return nullptr;
+  }
+  float LineZ() const { return runner->rhythmLine->transform().position().z; }
+  engine::Vector2 ScreenOf(engine::Vector3 world) const {
+    engine::Vector3 s = runner->mainCamera->WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  void Touch(int finger, engine::TouchPhase phase, engine::Vector2 at) { eng->input().Push({finger, phase, at}); }
+
+  std::filesystem::path base;
+  std::vector<std::string> lines;
+  int listener = 0;
+  std::unique_ptr<engine::Engine> eng;
+  std::unique_ptr<tween::TweenManager> tweens;
+  std::unique_ptr<engine::AudioMixer> mixer;
+  std::unique_ptr<engine::HeadlessAudioDevice> device;
+  std::unique_ptr<engine::PlayerPrefs> prefs;
+  GameCacheData* cache = nullptr;
+  RhythmGameController* runner = nullptr;
+};
+
+}  // namespace test
+}  // namespace trilane
