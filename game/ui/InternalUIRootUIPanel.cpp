@@ -1,0 +1,215 @@
+#include "game/ui/InternalUIRootUIPanel.h"
+
+#include "game/startup/GameBoot.h"
+#include "game/ui/UIAutoPilot.h"
+#include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/level/InternalUIController.h"
+#include "game/ui/level/SettlementUIPanel.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/space/Camera.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/RectTransform.h"
+
+namespace trilane {
+
+using engine::GameObject;
+
+namespace {
+// Slots of the panel templates; 3 and 9 are not read by any accessor.
+enum Slot {
+  kInternalUIController = 0,
+  kInternalStartUIPanel = 1,
+  kLoadUI = 2,
+  kSkillEffectAnimator = 4,
+  kDeathUIPanel = 5,
+  kSettlementUIPanel = 6,
+  kSoundWaveUI = 7,
+  kStopUIPanel = 8,
+  kSetUIPanel = 10,
+  kNewMusicListUIPanel = 11,
+  kNewSkinUIPanel = 12,
+  kDailyRewardUIPanel = 13,
+  kLoginRewardUIPanel = 14,
+  kLevelProgressRewardUIPanel = 15,
+  kPushUIPanel = 16,
+  kChallengeLevelUIPanel = 17,
+  kRateUsUIPanel = 18,
+  kNewRoleUIPanel = 19,
+  kNewRoleOnTrialUIPanel = 20,
+  kMonopolyUIPanel = 21,
+  kTokensUIPanel = 22,
+  kGoldUIPanel = 23,
+  kPlayDiceUIPanel = 24,
+};
+
+bool IsOn(const GameObject* object) { return object && !object->isDestroyed() && object->activeInHierarchy(); }
+
+engine::Camera* FirstCameraBelow(GameObject* object) {
+  if (!object) return nullptr;
+  return object->GetComponentInChildren<engine::Camera>(true);
+}
+}  // namespace
+
+InternalUIRootUIPanel::InternalUIRootUIPanel() { instance_ = this; }
+
+InternalUIRootUIPanel::~InternalUIRootUIPanel() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void InternalUIRootUIPanel::Init(RhythmGameController* runner) {
+  rhythmGameController = runner;
+  ResetRect(gameObject(), UIPanelType::Null);
+  GameObject* parent = gameObject()->parent();
+  if (!parent) {
+    engine::Log::Error("InternalUIRootUIPanel: the root has no parent object; the UI gets a canvas of its own");
+    parent = gameObject();
+  }
+  UICanvas = parent->GetComponent<engine::Canvas>();
+  if (!UICanvas) UICanvas = parent->AddComponent<engine::Canvas>();
+  UICamera = FirstCameraBelow(parent);
+  // The currency bar comes with the root; until it exists the accessor says so once.
+  GetTokensUIPanel();
+
+  const GameBoot* boot = GameBoot::Instance();
+  if (boot && boot->settings().autoplay && !gameObject()->GetComponent<UIAutoPilot>())
+    gameObject()->AddComponent<UIAutoPilot>();
+}
+
+void InternalUIRootUIPanel::ResetRect(GameObject* object, UIPanelType layer) const {
+  GameObject* parent = nullptr;
+  switch (layer) {
+    case UIPanelType::Normal: parent = normalUIPanelParent; break;
+    case UIPanelType::Permanent: parent = permanentUIPanelParent; break;
+    case UIPanelType::Notification: parent = notificationUIPanelParent; break;
+    case UIPanelType::Null: break;
+  }
+  if (layer != UIPanelType::Null) {
+    if (parent)
+      object->SetParent(parent, false);
+    else
+      engine::Log::Errorf("InternalUIRootUIPanel: no parent for layer {0}; {1} stays where it is",
+                          static_cast<int>(layer), object->name);
+  }
+  engine::RectTransform* rect = engine::RectTransform::Require(object);
+  rect->SetInsetAndSizeFromParentEdge(engine::RectTransform::Edge::Left, 0, 0);
+  rect->SetInsetAndSizeFromParentEdge(engine::RectTransform::Edge::Top, 0, 0);
+  rect->SetAnchors({0, 0}, {1, 1});
+  object->transform.localScale = engine::Vector3::one();
+}
+
+GameObject* InternalUIRootUIPanel::PanelObject(int slot, UIPanelType layer, bool createHidden) {
+  GameObject*& object = objects_[slot];
+  if (object && !object->isDestroyed()) return object;
+  object = nullptr;
+  const std::string& name = panelTemplates[slot];
+  engine::Engine* engine = engine::Engine::Instance();
+  if (name.empty() || !engine || !engine->templates().Has(name)) {
+    if (!warned_[slot]) {
+      warned_[slot] = true;
+      engine::Log::Errorf("InternalUIRootUIPanel: slot {0} has no panel template ({1})", slot,
+                          name.empty() ? std::string("none") : name);
+    }
+    return nullptr;
+  }
+  // Made under the root first, so that the panel's Awake already sees a canvas above it.
+  GameObject* copy = engine->templates().Instantiate(name, gameObject());
+  if (!copy) return nullptr;
+  ++created_[slot];
+  if (createHidden) copy->SetActive(false);
+  ResetRect(copy, layer);
+  object = copy;
+  return object;
+}
+
+template <typename T>
+T* InternalUIRootUIPanel::Panel(T*& cache, int slot, UIPanelType layer, bool createHidden) {
+  if (cache && !cache->isDestroyed() && !cache->gameObject()->isDestroyed()) return cache;
+  cache = nullptr;
+  GameObject* object = PanelObject(slot, layer, createHidden);
+  if (!object) return nullptr;
+  cache = object->GetComponent<T>();
+  if (!cache && !warned_[slot]) {
+    warned_[slot] = true;
+    engine::Log::Errorf("InternalUIRootUIPanel: the template of slot {0} carries no panel of its kind", slot);
+  }
+  return cache;
+}
+
+std::nullptr_t InternalUIRootUIPanel::NotBuilt(int slot, const char* name) {
+  if (!warned_[slot]) {
+    warned_[slot] = true;
+    engine::Log::Infof("InternalUIRootUIPanel: {0} (slot {1}) is not part of this build yet", name, slot);
+  }
+  return nullptr;
+}
+
+InternalUIController* InternalUIRootUIPanel::GetInternalUIController() {
+  return Panel(internalUIController, kInternalUIController, UIPanelType::Normal, false);
+}
+InternalStartPlayUIPanel* InternalUIRootUIPanel::GetInternalStartUIPanel() {
+  return Panel(internalStartUIPanel, kInternalStartUIPanel, UIPanelType::Normal, false);
+}
+SettlementUIPanel* InternalUIRootUIPanel::GetSettlementUIPanel() {
+  return Panel(settlementUIPanel, kSettlementUIPanel, UIPanelType::Normal, false);
+}
+
+LoadUI* InternalUIRootUIPanel::GetloadUI() { return NotBuilt(kLoadUI, "LoadUI"); }
+SkillEffectAnimator* InternalUIRootUIPanel::GetSkillEffectAnimator() {
+  return NotBuilt(kSkillEffectAnimator, "SkillEffectAnimator");
+}
+DeathUIPanel* InternalUIRootUIPanel::GetDeathUIPanel() { return NotBuilt(kDeathUIPanel, "DeathUIPanel"); }
+SoundWaveUI* InternalUIRootUIPanel::GetSoundWaveUI() { return NotBuilt(kSoundWaveUI, "SoundWaveUI"); }
+StopUIPanel* InternalUIRootUIPanel::GetStopUIPanel() { return NotBuilt(kStopUIPanel, "StopUIPanel"); }
+SetUIPanel* InternalUIRootUIPanel::GetSetUIPanel() { return NotBuilt(kSetUIPanel, "SetUIPanel"); }
+NewMusicListUIPanel* InternalUIRootUIPanel::GetNewMusicListUIPanel() {
+  return NotBuilt(kNewMusicListUIPanel, "NewMusicListUIPanel");
+}
+NewSkinUIPanel* InternalUIRootUIPanel::GetNewSkinUIPanel() { return NotBuilt(kNewSkinUIPanel, "NewSkinUIPanel"); }
+DailyRewardUIPanel* InternalUIRootUIPanel::GetDailyRewardUIPanel() {
+  return NotBuilt(kDailyRewardUIPanel, "DailyRewardUIPanel");
+}
+LoginRewardUIPanel* InternalUIRootUIPanel::GetLoginRewardUIPanel() {
+  return NotBuilt(kLoginRewardUIPanel, "LoginRewardUIPanel");
+}
+LevelProgressRewardUIPanel* InternalUIRootUIPanel::GetLevelProgressRewardUIPanel() {
+  return NotBuilt(kLevelProgressRewardUIPanel, "LevelProgressRewardUIPanel");
+}
+PushUIPanel* InternalUIRootUIPanel::GetPushUIPanel() { return NotBuilt(kPushUIPanel, "PushUIPanel"); }
+ChallengeLevelUIPanel* InternalUIRootUIPanel::GetChallengeLevelUIPanel() {
+  return NotBuilt(kChallengeLevelUIPanel, "ChallengeLevelUIPanel");
+}
+RateUsUIPanel* InternalUIRootUIPanel::GetRateUsUIPanel() { return NotBuilt(kRateUsUIPanel, "RateUsUIPanel"); }
+NewRoleUIPanel* InternalUIRootUIPanel::GetNewRoleUIPanel() { return NotBuilt(kNewRoleUIPanel, "NewRoleUIPanel"); }
+NewRoleOnTrialUIPanel* InternalUIRootUIPanel::GetNewRoleOnTrialUIPanel() {
+  return NotBuilt(kNewRoleOnTrialUIPanel, "NewRoleOnTrialUIPanel");
+}
+MonopolyUIPanel* InternalUIRootUIPanel::GetMonopolyUIPanel() { return NotBuilt(kMonopolyUIPanel, "MonopolyUIPanel"); }
+TokensUIPanel* InternalUIRootUIPanel::GetTokensUIPanel() { return NotBuilt(kTokensUIPanel, "TokensUIPanel"); }
+GoldUIPanel* InternalUIRootUIPanel::GetGoldUIPanel() { return NotBuilt(kGoldUIPanel, "GoldUIPanel"); }
+PlayDiceUIPanel* InternalUIRootUIPanel::GetPlayDiceUIPanel() { return NotBuilt(kPlayDiceUIPanel, "PlayDiceUIPanel"); }
+
+bool InternalUIRootUIPanel::GetAllInternalUIPanelIsShow() {
+  // The death, pause and challenge panels join this check as they are built.
+  GetDeathUIPanel();
+  GetStopUIPanel();
+  GetChallengeLevelUIPanel();
+  InternalStartPlayUIPanel* home = GetInternalStartUIPanel();
+  SettlementUIPanel* results = GetSettlementUIPanel();
+  if (home && IsOn(home->gameObject())) return false;
+  if (results && IsOn(results->gameObject())) return false;
+  return true;
+}
+
+engine::Vector2 InternalUIRootUIPanel::GetPosition(engine::Vector3 world) const {
+  engine::Camera* camera = UICamera ? UICamera : engine::Camera::main();
+  if (!camera || !UICanvas) return {};
+  engine::Vector3 screen = camera->WorldToScreenPoint(world);
+  engine::Vector2 local;
+  if (!UICanvas->rectTransform() || !UICanvas->rectTransform()->ScreenPointToLocalPoint({screen.x, screen.y}, local))
+    return {};
+  return local;
+}
+
+}  // namespace trilane

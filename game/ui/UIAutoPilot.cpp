@@ -1,0 +1,62 @@
+#include "game/ui/UIAutoPilot.h"
+
+#include "game/startup/LoadingUIPanel.h"
+#include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/level/SettlementUIPanel.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/UIQueries.h"
+
+namespace trilane {
+
+namespace {
+constexpr int kFinger = 0;
+
+engine::Vector2 Centre(const engine::Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f}; }
+}  // namespace
+
+engine::GameObject* UIAutoPilot::Target() const {
+  LoadingUIPanel* loading = LoadingUIPanel::Instance();
+  if (loading && loading->isShown()) return nullptr;
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  if (!root) return nullptr;
+  if (InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel();
+      home && home->playButton && engine::IsVisibleOnScreen(home->playButton->gameObject()))
+    return home->playButton->gameObject();
+  if (SettlementUIPanel* results = root->GetSettlementUIPanel();
+      results && results->nextButton && engine::IsVisibleOnScreen(results->nextButton->gameObject()))
+    return results->nextButton->gameObject();
+  return nullptr;
+}
+
+void UIAutoPilot::Update() {
+  engine::Engine* engine = engine::Engine::Instance();
+  if (!engine) return;
+  double dt = engine->time().unscaledDeltaTime;
+  sinceTap_ += dt;
+  engine::GameObject* target = Target();
+  if (fingerDown_) {
+    engine->input().Push({kFinger, engine::TouchPhase::Ended, tapAt_});
+    fingerDown_ = false;
+    return;
+  }
+  if (target != seen_) {
+    seen_ = target;
+    seenFor_ = 0;
+    return;
+  }
+  if (!target) return;
+  seenFor_ += dt;
+  if (seenFor_ < reactionSeconds || sinceTap_ < repeatSeconds) return;
+  engine::Rect r;
+  if (!engine::ScreenRectOf(target, r)) return;
+  tapAt_ = Centre(r);
+  engine->input().Push({kFinger, engine::TouchPhase::Began, tapAt_});
+  fingerDown_ = true;
+  sinceTap_ = 0;
+  ++presses_;
+}
+
+}  // namespace trilane

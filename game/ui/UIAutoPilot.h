@@ -1,0 +1,40 @@
+#pragma once
+// The screens' half of --autoplay: presses, as a player would, the home panel's Play and the
+// results panel's Next whenever one of them is on screen and not covered by the loading screen,
+// so that a run goes from song to song by itself. A press is a touch of finger 0 at the button's
+// screen centre, down on one frame and up on the next, through the engine's one input queue (the
+// same path as a real or replayed touch). Lives on the panel root's object; the root adds it when
+// the game runs with auto-play. Waits are counted in unscaled frame time.
+#include "platform/engine/core/Behaviour.h"
+#include "platform/engine/core/Math.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace trilane {
+
+class UIAutoPilot : public engine::Behaviour {
+ public:
+  // How long a button must have been on screen before it is pressed, and the least time between
+  // two presses (a press that the panel ignores, e.g. inside its start delay, is tried again).
+  double reactionSeconds = 0.6;
+  double repeatSeconds = 1.0;
+
+  void Update() override;
+
+  int pressCount() const { return presses_; }
+
+ private:
+  // The button to press now, or null.
+  engine::GameObject* Target() const;
+
+  engine::GameObject* seen_ = nullptr;  // compared only; the panels outlive this behaviour
+  double seenFor_ = 0;
+  double sinceTap_ = 1e9;
+  bool fingerDown_ = false;
+  engine::Vector2 tapAt_;
+  int presses_ = 0;
+};
+
+}  // namespace trilane

@@ -1,0 +1,496 @@
+#include "game/ui/level/InternalUIController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/data/GameCacheData.h"
+#include "game/play/RhythmGameController.h"
+#include "game/services/AnalyticsUtility.h"
+#include "game/startup/Launch.h"
+#include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/UIFactory.h"
+#include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/level/GoldMoveAnimator.h"
+#include "game/ui/level/ProgressScoreUIPanel.h"
+#include "platform/engine/Format.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/space/Camera.h"
+#include "platform/engine/ui/Animator.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/HorizontalLayoutGroup.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/tween/TweenManager.h"
+
+namespace trilane {
+
+using engine::Color;
+using engine::GameObject;
+using engine::TextAnchor;
+
+namespace {
+constexpr float kHeartSize = 60;
+const Color kPink = Color::Hex(0xff4fa3, 1);
+const Color kGold = Color::Hex(0xffc93c, 1);
+const Color kPanel = Color::Hex(0x1b1140, 0.86f);
+const Color kWhite = Color::Hex(0xffffff, 1);
+
+engine::Image* FrameOf(const GameObject* heart) { return heart ? heart->GetComponent<engine::Image>() : nullptr; }
+engine::Image* FillOf(const GameObject* heart) {
+  GameObject* fill = heart && heart->childCount() > 0 ? heart->GetChild(0) : nullptr;
+  return fill ? fill->GetComponent<engine::Image>() : nullptr;
+}
+void SetScale(GameObject* o, float s) {
+  if (o) o->transform.localScale = {s, s, 1};
+}
+}  // namespace
+
+void InternalUIController::Build() {
+  GameObject* root = gameObject();
+  GameObject* strip = UIFactory::Rect("progressScoreUIPanel", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {0, 230});
+  progressScoreUIPanel = strip->AddComponent<ProgressScoreUIPanel>();
+  progressScoreUIPanel->Build();
+
+  goParentHp = UIFactory::Rect("goParentHp", root, {0, 1}, {0, 1}, {0, 1}, {44, -262}, {640, kHeartSize});
+  auto* row = goParentHp->AddComponent<engine::HorizontalLayoutGroup>();
+  row->spacing = 14;
+  row->childForceExpandWidth = false;
+  row->childForceExpandHeight = false;
+  row->childAlignment = TextAnchor::MiddleLeft;
+  goSkill = UIFactory::Rect("goSkill", root, {0, 1}, {0, 1}, {0, 1}, {44, -340}, {640, 90});
+
+  GameObject* stop = UIFactory::At("stopButton", root, {1, 1}, {-96, -96}, {112, 112});
+  stopButton = UIFactory::AddButton(stop, kPanel, "II", 54, kWhite);
+  stopButton->onClick.AddListener([this] { StopButtonClick(); });
+  stop->SetActive(false);
+
+  goInvincibleTime = UIFactory::At("goInvincibleTime", root, {0.5f, 0.66f}, {0, 0}, {300, 170});
+  UIFactory::AddImage(goInvincibleTime, kPanel, 40)->raycastTarget = false;
+  invincibleTimeText = UIFactory::AddText(UIFactory::Fill("invincibleTimeText", goInvincibleTime, 0), "3", 110,
+                                          Color::Hex(0x35d0ff, 1), TextAnchor::MiddleCenter, engine::FontStyle::Bold);
+  goInvincibleTime->SetActive(false);
+
+  goHappyGold = UIFactory::At("goHappyGold", root, {1, 1}, {-170, -300}, {260, 92});
+  UIFactory::AddImage(goHappyGold, kPanel, 46)->raycastTarget = false;
+  goGoldEndPosition = UIFactory::At("goGoldEndPosition", goHappyGold, {0, 0.5f}, {50, 0}, {60, 60});
+  UIFactory::AddImage(goGoldEndPosition, kGold, 30)->raycastTarget = false;
+  goHappyCoinsText = UIFactory::AddText(UIFactory::Rect("goHappyCoinsText", goHappyGold, {0, 0}, {1, 1}, {0, 0.5f},
+                                                        {96, 0}, {-110, 0}),
+                                        "0", 56, kWhite, TextAnchor::MiddleLeft, engine::FontStyle::Bold);
+  goGoldAnimator = goHappyGold->AddComponent<engine::Animator>();
+  goGoldAnimator->updateMode = engine::Animator::UpdateMode::UnscaledTime;
+  {
+    engine::AnimationClip glow;
+    auto pulse = engine::AnimationCurve::Through({{0, 1}, {0.1f, 1.12f}, {0.25f, 1}},
+                                                 engine::AnimationCurve::Interpolation::Smooth);
+    glow.Add("", engine::AnimatedProperty::LocalScaleX, pulse).Add("", engine::AnimatedProperty::LocalScaleY, pulse);
+    goGoldAnimator->AddState("UI_Glow", glow);
+  }
+  goHappyGold->SetActive(false);
+
+  goCoins = UIFactory::At("goCoins", root, {1, 1}, {-170, -400}, {260, 92});
+  UIFactory::AddImage(goCoins, kPanel, 46)->raycastTarget = false;
+  goCoinsText = UIFactory::AddText(UIFactory::Fill("goCoinsText", goCoins, 10), "0", 52, kGold,
+                                   TextAnchor::MiddleCenter, engine::FontStyle::Bold);
+  goCoins->SetActive(false);
+
+  goMiss = UIFactory::At("goMiss", root, {0.5f, 0.58f}, {0, 0}, {420, 120});
+  UIFactory::AddText(UIFactory::Fill("goMissText", goMiss, 0), "MISS", 90, Color::Hex(0xff4fa3, 0.95f),
+                     TextAnchor::MiddleCenter, engine::FontStyle::Bold);
+  goMissAnimator = goMiss->AddComponent<engine::Animator>();
+  goMiss->SetActive(false);
+
+  goCombo = UIFactory::At("goCombo", root, {0.5f, 0.74f}, {0, 0}, {700, 110});
+  comboText = UIFactory::AddText(UIFactory::Fill("comboText", goCombo, 0), "", 72, kWhite, TextAnchor::MiddleCenter,
+                                 engine::FontStyle::Bold);
+  goCombo->SetActive(false);
+}
+
+void InternalUIController::Start() {
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  if (root && root->UICanvas) canvasTransform = root->UICanvas->rectTransform();
+  if (root) uiCamera = root->UICamera;
+}
+
+GameObject* InternalUIController::MakeHeart() {
+  GameObject* heart = GameObject::Create("goHp", goParentHp);
+  engine::RectTransform::Require(heart)->SetSizeDelta({kHeartSize, kHeartSize});
+  engine::Image* frame = UIFactory::AddImage(heart, Color::Hex(0xffffff, 0.22f), kHeartSize / 2);
+  frame->raycastTarget = false;
+  GameObject* fill = UIFactory::Fill("fill", heart, 9);
+  engine::Image* fillImage = UIFactory::AddImage(fill, kPink, (kHeartSize - 18) / 2);
+  fillImage->raycastTarget = false;
+  frame->SetEnabled(false);
+  fillImage->SetEnabled(false);
+  return heart;
+}
+
+GameObject* InternalUIController::MakeFlyingCoin() {
+  GameObject* coin = UIFactory::At("goHappyCoins", goHappyGold, {0.5f, 0.5f}, {0, 0}, {56, 56});
+  UIFactory::AddImage(coin, kGold, 28)->raycastTarget = false;
+  coin->AddComponent<GoldMoveAnimator>()->owner = this;
+  return coin;
+}
+
+GameObject* InternalUIController::MakeFlyingHeart() {
+  GameObject* love = UIFactory::At("goLove", gameObject(), {0.5f, 0.5f}, {0, 0}, {kHeartSize, kHeartSize});
+  UIFactory::AddImage(love, kPink, kHeartSize / 2)->raycastTarget = false;
+  love->AddComponent<GoldMoveAnimator>()->owner = this;
+  return love;
+}
+
+bool InternalUIController::IsHeartFull(const GameObject* heart) {
+  engine::Image* frame = FrameOf(heart);
+  engine::Image* fill = FillOf(heart);
+  return frame && fill && frame->enabled() && fill->enabled();
+}
+
+void InternalUIController::SetHeartFull(int index, bool full) {
+  if (index < 0 || index >= static_cast<int>(HPList.size())) return;
+  if (engine::Image* frame = FrameOf(HPList[index]); frame && full) frame->SetEnabled(true);
+  if (engine::Image* fill = FillOf(HPList[index])) fill->SetEnabled(full);
+}
+
+void InternalUIController::HpAnimatorShow(int index) { SetHeartFull(index, true); }
+
+void InternalUIController::Init(RhythmGameController* runner) {
+  Hide();
+  rhythmGameController = runner;
+  getGold = 0;
+  numberHp = 0;
+  comboValue = 0;
+  perfectCount = greatCount = missCount = maxCombo = reviveCount = deathAudioCount = 0;
+  isStay = false;
+  isEnergy = false;
+  energy = 1;
+  lastProgress_ = 0;
+  if (progressScoreUIPanel) progressScoreUIPanel->ScoreInit(0);
+  Show();
+  SetStarUI(0);
+  happyGoldNumber = 0;
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  startPlayUIPanel = root ? root->GetInternalStartUIPanel() : nullptr;
+  GameCacheData* cache = GameCacheData::Instance();
+  const datatable_level* song = cache ? cache->GetPlayMusicInfoItem() : nullptr;
+  if (startPlayUIPanel)
+    startPlayUIPanel->Init(song, false);
+  else
+    engine::Log::Error("InternalUIController: no home panel; the song cannot be started");
+}
+
+void InternalUIController::HPInit(int number, bool isAddHp) {
+  if (number < 0) {
+    engine::Log::Warningf("InternalUIController: {0} hearts asked for; none made", number);
+    number = 0;
+  }
+  for (int i = 0; i < number; ++i) {
+    GameObject* heart = MakeHeart();
+    heart->transform.localScale = engine::Vector3::one();
+    if (!isAddHp) {
+      FrameOf(heart)->SetEnabled(true);
+      FillOf(heart)->SetEnabled(true);
+    } else {
+      // The bought heart shows its frame at once and fills when the flying heart lands.
+      FrameOf(heart)->SetEnabled(true);
+    }
+    HPList.push_back(heart);
+  }
+  energy = number;
+  if (!isAddHp) return;
+  // The bought heart goes first, so it is the first to be lost.
+  std::reverse(HPList.begin(), HPList.end());
+  StartSequence(engine::TimeMode::Unscaled, {engine::Step::Wait(0.2), engine::Step::Do([this] {
+                                               GameObject* love = MakeFlyingHeart();
+                                               flyingHearts_.push_back(love);
+                                               if (startPlayUIPanel) {
+                                                 love->transform.SetPosition(startPlayUIPanel->GetStartLovePos());
+                                                 startPlayUIPanel->PlayVideoButtonHide();
+                                               }
+                                               if (!HPList.empty())
+                                                 love->GetComponent<GoldMoveAnimator>()->InternalLoveMove(
+                                                     HPList[0]->transform.position(), 0);
+                                             })});
+}
+
+void InternalUIController::SetPlayerHPUI(int number, int hp, const HPNote* note) {
+  GameCacheData* cache = GameCacheData::Instance();
+  if (cache && cache->InternalGuide() == 0 && cache->PlayerPlayMusicID() == cache->GuideMusicName) return;
+  if (hp <= 0) {
+    isStay = true;
+    DeathAudio();
+    energy = 0;
+  }
+  int hearts = static_cast<int>(HPList.size());
+  if (number > 0) {
+    for (int k = 1; k <= number; ++k) SetHeartFull(numberHp - k, true);
+    numberHp = std::max(0, numberHp - number);
+    energy = hearts - numberHp;
+    if (!note) ++reviveCount;
+    return;
+  }
+  if (number < 0 && numberHp < hearts) {
+    int lost = -number;
+    for (int j = 0; j < lost; ++j) SetHeartFull(numberHp + j, false);
+    numberHp = std::min(hearts, numberHp + lost);
+    if (note && note->isDouble) ++missDouble;
+    ++missTimes;
+    energy = hearts - numberHp;
+    if (hp <= 0) energy = 0;
+
+    LevelMissReport report;
+    report.name = cache ? cache->PlayerPlayMusicID() : std::string();
+    report.star = ReportStars(lastProgress_, progressScoreUIPanel ? progressScoreUIPanel->endlessCycle - 1 : 0);
+    report.energy = energy;
+    report.isEnergy = isEnergy;
+    report.duration = duration;
+    report.rate = static_cast<int>(lastProgress_ * 100);
+    if (note) {
+      using Kind = HPNote::Kind;
+      report.type = note->kind == Kind::Long ? (note->isDouble ? 4 : 2)
+                    : note->kind == Kind::Short ? (note->isDouble ? 3 : 1)
+                                                : 0;
+      report.isDouble = note->isDouble;
+    }
+    report.missTimes = missTimes;
+    report.inType = cache ? cache->playLevelType : std::string();
+    AnalyticsUtility::Track_Level_MIss(report);
+  }
+}
+
+int InternalUIController::ReportStars(float progress, int ifiniteCount) {
+  int stars = ProgressScoreUIPanel::MilestonesAt(progress);
+  if (ifiniteCount > 0) stars += 3 * ifiniteCount;
+  return stars;
+}
+
+void InternalUIController::SetCombo(ComboType comboType) {
+  switch (comboType) {
+    case ComboType::Prefect: ++perfectCount; break;
+    case ComboType::Great: ++greatCount; break;
+    case ComboType::Miss: ++missCount; break;
+    default:
+      engine::Log::Warningf("InternalUIController: combo type {0} is not a judgment; ignored",
+                            static_cast<int>(comboType));
+      return;
+  }
+  // Only unbroken Perfect hits build the combo.
+  comboValue = comboType == ComboType::Prefect ? comboValue + 1 : 0;
+  maxCombo = std::max(maxCombo, comboValue);
+  ShowComboText();
+}
+
+void InternalUIController::ShowComboText() {
+  if (!goCombo || !comboText) return;
+  bool show = comboValue >= 2;
+  goCombo->SetActive(show);
+  if (show) comboText->text = engine::Format("STREAK  {0}", comboValue);
+}
+
+void InternalUIController::SetScoresUI(int scoreValue, bool isStart) {
+  if (!progressScoreUIPanel) return;
+  if (isStart)
+    progressScoreUIPanel->ScoreInit(0);
+  else
+    progressScoreUIPanel->ScoreUpDate(scoreValue);
+}
+
+void InternalUIController::SetStarUI(float progress) {
+  if (!std::isfinite(progress)) progress = 0;
+  lastProgress_ = std::clamp(progress, 0.0f, 1.0f);
+  if (progressScoreUIPanel) progressScoreUIPanel->ProgressUpDate(lastProgress_);
+}
+
+bool InternalUIController::PausePanelExists() {
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  return root && root->GetStopUIPanel() != nullptr;
+}
+
+void InternalUIController::StopButtonHide(bool isShow) {
+  if (!stopButton) return;
+  // A pause button that opens nothing is not offered.
+  stopButton->gameObject()->SetActive(isShow && PausePanelExists());
+}
+
+void InternalUIController::StopButtonClick() {
+  // The button is shown only when a pause panel exists (StopButtonHide).
+  if (!PausePanelExists()) engine::Log::Error("InternalUIController: pause pressed without a pause panel");
+}
+
+void InternalUIController::ShowInvincibleTime() {
+  isInvincible = true;
+  numberInvincibleTime = 0;
+  if (goInvincibleTime) goInvincibleTime->SetActive(true);
+  GameCacheData* cache = GameCacheData::Instance();
+  if (invincibleTimeText) invincibleTimeText->text = std::to_string(cache ? cache->InvincibleTime : 0);
+}
+
+void InternalUIController::InternalUIStartAnimatorStart() {
+  if (progressScoreUIPanel) progressScoreUIPanel->InitShow();
+  if (goParentHp) goParentHp->SetActive(true);
+  if (stopButton) SetScale(stopButton->gameObject(), 1);
+  SetScale(goSkill, 1);
+}
+
+void InternalUIController::InternalUIStartAnimatorDeath(float progress, bool isShow) {
+  if (goParentHp) goParentHp->SetActive(true);
+  if (stopButton) SetScale(stopButton->gameObject(), 1);
+  SetScale(goSkill, 1);
+  if (progressScoreUIPanel) progressScoreUIPanel->Show(progress, isShow);
+}
+
+void InternalUIController::InternalUIStartAnimator() {
+  if (progressScoreUIPanel) SetScale(progressScoreUIPanel->gameObject(), 1);
+  GameCacheData* cache = GameCacheData::Instance();
+  if (cache && cache->ExternalGuide() != 0) StopButtonHide(true);
+}
+
+void InternalUIController::HpHide() {
+  if (goParentHp) goParentHp->SetActive(false);
+  if (stopButton) SetScale(stopButton->gameObject(), 0);
+  SetScale(goSkill, 0);
+}
+
+void InternalUIController::Show() {
+  if (progressScoreUIPanel) SetScale(progressScoreUIPanel->gameObject(), 0);
+  if (goHappyCoinsText) goHappyCoinsText->text = "0";
+  if (goHappyGold) goHappyGold->SetActive(false);
+  if (goMiss) goMiss->SetActive(false);
+  if (goCoins) goCoins->SetActive(false);
+  if (goCoinsText) goCoinsText->text = "0";
+  if (goCombo) goCombo->SetActive(false);
+  missDouble = 0;
+  missTimes = 0;
+  timeNumber = 0;
+  duration = 0;
+  if (progressScoreUIPanel) progressScoreUIPanel->DefaultPhase();
+  gameObject()->SetActive(true);
+  if (stopButton) stopButton->gameObject()->SetActive(false);
+  isInvincible = false;
+  numberInvincibleTime = 0;
+  if (goInvincibleTime) goInvincibleTime->SetActive(false);
+}
+
+void InternalUIController::Hide() {
+  HpHide();
+  if (stopButton) stopButton->gameObject()->SetActive(false);
+  for (GameObject* heart : HPList) GameObject::Destroy(heart);
+  HPList.clear();
+  for (GameObject* coin : coinsListPooling) GameObject::Destroy(coin);
+  coinsListPooling.clear();
+  for (GameObject* love : flyingHearts_) GameObject::Destroy(love);
+  flyingHearts_.clear();
+  gameObject()->SetActive(false);
+}
+
+void InternalUIController::HappyGoldShow() {
+  if (goHappyGold) goHappyGold->SetActive(true);
+}
+
+engine::Vector2 InternalUIController::CanvasPointOfWorld(engine::Vector3 world) const {
+  engine::Camera* main = engine::Camera::main();
+  if (!main || !goHappyGold) return {};
+  engine::Vector3 screen = main->WorldToScreenPoint(world);
+  engine::Vector2 local;
+  engine::RectTransform* parent = engine::RectTransform::Require(goHappyGold);
+  if (!parent->ScreenPointToLocalPoint({screen.x, screen.y}, local)) return {};
+  return local;
+}
+
+void InternalUIController::GoldMove(engine::Vector3 worldPosition) {
+  ++getGold;
+  GameObject* coin = nullptr;
+  if (!coinsListPooling.empty()) {
+    coin = coinsListPooling.front();
+    coinsListPooling.erase(coinsListPooling.begin());
+  } else {
+    coin = MakeFlyingCoin();
+  }
+  coin->SetParent(goHappyGold, false);
+  coin->transform.localScale = engine::Vector3::one();
+  // The coin starts where it was tapped on the lanes, as a point of the counter's rectangle.
+  engine::RectTransform* rect = engine::RectTransform::Require(coin);
+  rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rect->SetAnchoredPosition(CanvasPointOfWorld(worldPosition));
+  coin->SetActive(true);
+  coin->GetComponent<GoldMoveAnimator>()->HappyTimeGoldMove(goGoldEndPosition->transform.position());
+}
+
+void InternalUIController::HappyGoldUpdata(int value, GameObject* coin) {
+  happyGoldNumber += value;
+  if (goHappyCoinsText) goHappyCoinsText->text = std::to_string(happyGoldNumber);
+  if (goGoldAnimator && goGoldAnimator->gameObject()->activeInHierarchy()) goGoldAnimator->Play("UI_Glow");
+  if (coin) {
+    coin->SetActive(false);
+    coinsListPooling.push_back(coin);
+  }
+}
+
+void InternalUIController::InitThemeStage() { themeStageList.clear(); }
+
+void InternalUIController::SettThemeStageNumber(int n) {
+  themeStageList.push_back(n);
+  numberValue = 0;
+}
+
+int InternalUIController::ProGettThemeStageNumber() const { return themeStageList.empty() ? -1 : themeStageList[0]; }
+
+int InternalUIController::GettThemeStageNumber() {
+  if (themeStageList.empty()) return -1;
+  if (numberValue >= static_cast<int>(themeStageList.size())) numberValue = 0;
+  int value = themeStageList[numberValue];
+  ++numberValue;
+  if (numberValue >= static_cast<int>(themeStageList.size())) numberValue = 0;
+  return value;
+}
+
+void InternalUIController::ShutBG() {
+  if (startPlayUIPanel) startPlayUIPanel->ShutBG();
+}
+
+void InternalUIController::DeathAudio() {
+  // The death sound has no clip in this build; the request is counted so that a run's single
+  // death sound can be checked.
+  ++deathAudioCount;
+}
+
+void InternalUIController::Update() {
+  float dt = engine::Time::deltaTime();
+  if (isInvincible) {
+    numberInvincibleTime += dt;
+    GameCacheData* cache = GameCacheData::Instance();
+    float total = cache ? static_cast<float>(cache->InvincibleTime) : 0;
+    if (numberInvincibleTime >= total) {
+      isInvincible = false;
+      numberInvincibleTime = 0;
+      if (goInvincibleTime) goInvincibleTime->SetActive(false);
+    } else if (invincibleTimeText) {
+      invincibleTimeText->text = std::to_string(static_cast<int>(std::ceil(total - numberInvincibleTime)));
+    }
+  }
+  if (!isStop) {
+    timeNumber += dt;
+    duration = static_cast<int>(std::ceil(timeNumber));
+  }
+}
+
+void InternalUIController::OnApplicationFocus(bool focused) {
+  if (focused) return;
+  if (Launch::Instance() && Launch::Instance()->InAD()) return;
+  if (!gameObject()->activeInHierarchy()) return;
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  if (!root || !RunnerPlaying() || !root->GetAllInternalUIPanelIsShow()) return;
+  // The pause panel opens here (forced, without its quit button) once it is built.
+  if (!warnedNoPause_) engine::Log::Info("InternalUIController: focus lost during play; no pause panel to open");
+  warnedNoPause_ = true;
+}
+
+// ---- The level runner's side ----
+
+bool InternalUIController::RunnerPlaying() const { return rhythmGameController && rhythmGameController->Playing(); }
+
+}  // namespace trilane

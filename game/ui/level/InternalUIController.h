@@ -1,0 +1,150 @@
+#pragma once
+// The in-level HUD (panel slot 0 of the panel root): the score and progress strip, the hearts,
+// the combo text, the pause button, the invincibility countdown, the coin counter of the
+// end-of-song coin shower and the skill area. The level runner drives it; it draws and counts
+// and decides only two things itself: opening the pause panel when the application loses focus
+// during play, and the per-run counters that analytics and the result line read.
+//
+// Times are seconds of frame time (the play-time counter and the invincibility countdown use the
+// scaled frame time, so they stop while the game is paused). Main thread only.
+#include <vector>
+
+#include "game/data/GameEnums.h"
+#include "platform/engine/core/Behaviour.h"
+#include "platform/engine/core/Math.h"
+
+namespace engine {
+class Animator;
+class Button;
+class Camera;
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace trilane {
+
+class InternalStartPlayUIPanel;
+class ProgressScoreUIPanel;
+class RhythmGameController;
+
+class InternalUIController : public engine::Behaviour {
+ public:
+  // What the HUD needs to know of the note behind a change of hit points.
+  struct HPNote {
+    enum class Kind { Other, Short, Long };
+    Kind kind = Kind::Other;
+    bool isDouble = false;
+  };
+
+  // Builds the HUD's widgets under this behaviour's object (the panel template calls it).
+  void Build();
+
+  void Start() override;
+  void Update() override;
+  void OnApplicationFocus(bool focused) override;
+
+  // Full reset at every level start and restart; shows the home panel for the current song.
+  void Init(RhythmGameController* runner);
+  void HPInit(int number, bool isAddHp);
+  // `number` the change (+ gain, - loss), `hp` the new total, `note` the note that caused it
+  // or null (a revive passes (1, 1, null)).
+  void SetPlayerHPUI(int number, int hp, const HPNote* note);
+  void SetCombo(ComboType comboType);
+  void SetScoresUI(int scoreValue, bool isStart);
+  void SetStarUI(float progress);
+  void StopButtonHide(bool isShow);
+  void ShowInvincibleTime();
+  void InternalUIStartAnimatorStart();
+  // `progress`: the run record's progress; with `isShow` the strip shows 0 instead.
+  void InternalUIStartAnimatorDeath(float progress, bool isShow);
+  void InternalUIStartAnimator();
+  void HpHide();
+  void Show();
+  void Hide();
+  void HappyGoldShow();
+  void GoldMove(engine::Vector3 worldPosition);
+  void HappyGoldUpdata(int value, engine::GameObject* coin);
+  void HpAnimatorShow(int index);
+  void InitThemeStage();
+  void SettThemeStageNumber(int n);
+  int ProGettThemeStageNumber() const;
+  int GettThemeStageNumber();
+  void ShutBG();
+  void DeathAudio();
+
+  // Milestones of a report: by the thresholds at `progress`, plus 3 per completed endless cycle.
+  static int ReportStars(float progress, int ifiniteCount);
+  // A heart is full when its frame and its fill (first child) images are both enabled.
+  static bool IsHeartFull(const engine::GameObject* heart);
+
+  RhythmGameController* rhythmGameController = nullptr;
+  InternalStartPlayUIPanel* startPlayUIPanel = nullptr;
+  ProgressScoreUIPanel* progressScoreUIPanel = nullptr;
+  std::vector<engine::GameObject*> HPList;
+  int numberHp = 0;
+  int energy = 1;
+  bool isEnergy = false;
+  int comboValue = 0;
+  int missTimes = 0;
+  int missDouble = 0;
+  float timeNumber = 0;
+  int duration = 0;
+  bool isStop = true;
+  bool isStay = false;
+  bool isInsertScreen = false;
+  bool isInvincible = false;
+  float numberInvincibleTime = 0;
+  int getGold = 0;  // the results read it as the run's shower coins
+  int happyGoldNumber = 0;
+  std::vector<engine::GameObject*> coinsListPooling;
+  std::vector<int> themeStageList;
+  int numberValue = 0;
+  engine::RectTransform* canvasTransform = nullptr;
+  engine::Camera* uiCamera = nullptr;
+
+  // Per-run tallies for the result line, reset by Init: every judged hit and miss as SetCombo
+  // sees them, the longest Perfect run, and the hearts given back by revives.
+  int perfectCount = 0;
+  int greatCount = 0;
+  int missCount = 0;
+  int maxCombo = 0;
+  int reviveCount = 0;
+  int deathAudioCount = 0;  // times the death sound was asked for in this run
+
+  engine::Button* stopButton = nullptr;
+  engine::GameObject* goParentHp = nullptr;
+  engine::GameObject* goInvincibleTime = nullptr;
+  engine::Text* invincibleTimeText = nullptr;
+  engine::GameObject* goHappyGold = nullptr;
+  engine::Text* goHappyCoinsText = nullptr;
+  engine::Animator* goGoldAnimator = nullptr;
+  engine::GameObject* goGoldEndPosition = nullptr;
+  engine::GameObject* goCoins = nullptr;
+  engine::Text* goCoinsText = nullptr;
+  engine::GameObject* goMiss = nullptr;
+  engine::Animator* goMissAnimator = nullptr;
+  engine::GameObject* goSkill = nullptr;
+  engine::GameObject* goCombo = nullptr;
+  engine::Text* comboText = nullptr;
+
+ private:
+  engine::GameObject* MakeHeart();
+  engine::GameObject* MakeFlyingCoin();
+  engine::GameObject* MakeFlyingHeart();
+  void SetHeartFull(int index, bool full);
+  void ShowComboText();
+  void StopButtonClick();
+  bool PausePanelExists();
+  engine::Vector2 CanvasPointOfWorld(engine::Vector3 world) const;
+
+  // The level runner's side: whether it plays.
+  bool RunnerPlaying() const;
+
+  std::vector<engine::GameObject*> flyingHearts_;
+  float lastProgress_ = 0;
+  bool warnedNoPause_ = false;
+};
+
+}  // namespace trilane

@@ -1,0 +1,104 @@
+#include "game/ui/level/NewStarItem.h"
+
+#include <string>
+
+#include "game/ui/UIFactory.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/ui/Animator.h"
+#include "platform/engine/ui/Image.h"
+
+namespace trilane {
+
+using engine::AnimatedProperty;
+using engine::AnimationClip;
+using engine::AnimationCurve;
+using engine::Color;
+
+namespace {
+constexpr float kSize = 64;
+
+Color KindColor(NewStarItem::Kind kind) {
+  switch (kind) {
+    case NewStarItem::Kind::Star: return Color::Hex(0xffc93c, 1);
+    case NewStarItem::Kind::Crown: return Color::Hex(0xff4fa3, 1);
+    case NewStarItem::Kind::Trophy: return Color::Hex(0x35d0ff, 1);
+  }
+  return Color::Hex(0xffffff, 1);
+}
+
+const char* KindName(NewStarItem::Kind kind) {
+  switch (kind) {
+    case NewStarItem::Kind::Star: return "goStar";
+    case NewStarItem::Kind::Crown: return "goCrown";
+    case NewStarItem::Kind::Trophy: return "goTrophy";
+  }
+  return "goStar";
+}
+
+AnimationCurve Hold(float value) { return AnimationCurve::Constant(0, 0.01f, value); }
+}  // namespace
+
+NewStarItem* NewStarItem::Create(Kind kind, engine::GameObject* parent) {
+  engine::GameObject* icon = UIFactory::At(KindName(kind), parent, {0.5f, 1}, {0, 0}, {kSize, kSize});
+  // A diamond: a rounded square turned by 45 degrees, a dark socket under the lit gem.
+  engine::GameObject* socket = UIFactory::Fill("socket", icon, 6);
+  socket->transform.localRotationZ = 45;
+  UIFactory::AddImage(socket, Color::Hex(0x1b1140, 0.95f), 10)->raycastTarget = false;
+  engine::GameObject* gem = UIFactory::Fill("gem", socket, 7);
+  engine::Image* gemImage = UIFactory::AddImage(gem, KindColor(kind), 7);
+  gemImage->raycastTarget = false;
+
+  auto* item = icon->AddComponent<NewStarItem>();
+  item->kind = kind;
+  auto* animator = icon->AddComponent<engine::Animator>();
+  animator->updateMode = engine::Animator::UpdateMode::UnscaledTime;
+  animator->keepStateOnDisable = true;
+
+  AnimationClip normal;
+  normal.Add("socket/gem", AnimatedProperty::ColorA, Hold(0.22f))
+      .Add("", AnimatedProperty::LocalScaleX, Hold(1))
+      .Add("", AnimatedProperty::LocalScaleY, Hold(1));
+  animator->AddState("Normal", normal);
+
+  AnimationClip pop;
+  AnimationCurve popScale = AnimationCurve::Through({{0, 1.7f}, {0.18f, 0.9f}, {0.32f, 1}},
+                                                    AnimationCurve::Interpolation::Smooth);
+  pop.Add("socket/gem", AnimatedProperty::ColorA, AnimationCurve::Linear(0, 0.4f, 0.15f, 1))
+      .Add("", AnimatedProperty::LocalScaleX, popScale)
+      .Add("", AnimatedProperty::LocalScaleY, popScale);
+  animator->AddState("StarBG", pop);
+
+  AnimationClip loop;
+  loop.loop = true;
+  AnimationCurve pulse =
+      AnimationCurve::Through({{0, 1}, {0.6f, 1.1f}, {1.2f, 1}}, AnimationCurve::Interpolation::Smooth);
+  loop.Add("socket/gem", AnimatedProperty::ColorA, Hold(1))
+      .Add("", AnimatedProperty::LocalScaleX, pulse)
+      .Add("", AnimatedProperty::LocalScaleY, pulse);
+  animator->AddState("StarBG_Loop", loop);
+
+  item->goStarAnimator = animator;
+  return item;
+}
+
+void NewStarItem::Show() {
+  if (goStarAnimator && goStarAnimator->gameObject()->activeInHierarchy()) goStarAnimator->Play("StarBG");
+}
+
+void NewStarItem::Hide() {
+  if (goStarAnimator && gameObject()->activeInHierarchy()) goStarAnimator->Play("Normal");
+}
+
+void NewStarItem::Resident() {
+  if (goStarAnimator && gameObject()->activeInHierarchy()) goStarAnimator->Play("StarBG_Loop");
+}
+
+void NewStarItem::Disable() { engine::GameObject::Destroy(gameObject()); }
+
+bool NewStarItem::isLit() const {
+  if (!goStarAnimator) return false;
+  const std::string& s = goStarAnimator->currentState();
+  return s == "StarBG" || s == "StarBG_Loop";
+}
+
+}  // namespace trilane

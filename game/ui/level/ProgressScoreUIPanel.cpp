@@ -1,0 +1,186 @@
+#include "game/ui/level/ProgressScoreUIPanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "game/data/GameCacheData.h"
+#include "game/ui/UIFactory.h"
+#include "game/ui/level/NewStarItem.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/ui/Animator.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/tween/TweenManager.h"
+
+namespace trilane {
+
+using engine::Color;
+using engine::GameObject;
+
+namespace {
+constexpr float kBarWidth = 820;
+constexpr float kBarY = -178;
+constexpr float kCrownRise = 10;
+const Color kDefaultPhase{0.011f, 0.796f, 0.843f, 1};
+const Color kChangedPhase{0.988f, 0.886f, 0.411f, 1};
+}  // namespace
+
+void ProgressScoreUIPanel::Build() {
+  GameObject* root = gameObject();
+  GameObject* bg = UIFactory::At("scoreTextBG", root, {0.5f, 1}, {0, -72}, {400, 116});
+  scoreTextBG = UIFactory::AddImage(bg, kDefaultPhase, 58);
+  scoreTextBG->raycastTarget = false;
+  GameObject* shadow = UIFactory::Fill("scoreTextTwo", bg, 0);
+  engine::RectTransform::Require(shadow)->SetAnchoredPosition({3, -5});
+  scoreTextTwo = UIFactory::AddText(shadow, "0", 76, Color::Hex(0x05060d, 0.35f), engine::TextAnchor::MiddleCenter,
+                                    engine::FontStyle::Bold);
+  scoreText = UIFactory::AddText(UIFactory::Fill("scoreText", bg, 0), "0", 76, Color::Hex(0xffffff, 1),
+                                 engine::TextAnchor::MiddleCenter, engine::FontStyle::Bold);
+  scoreTextAnimator = bg->AddComponent<engine::Animator>();
+  scoreTextAnimator->updateMode = engine::Animator::UpdateMode::UnscaledTime;
+  engine::AnimationClip bump;
+  auto curve = engine::AnimationCurve::Through({{0, 1}, {0.08f, 1.08f}, {0.2f, 1}},
+                                               engine::AnimationCurve::Interpolation::Smooth);
+  bump.Add("", engine::AnimatedProperty::LocalScaleX, curve).Add("", engine::AnimatedProperty::LocalScaleY, curve);
+  scoreTextAnimator->AddState("Score", bump);
+
+  // The bar's pivot is its left end, so a threshold t sits at anchoredPosition.x + t × width.
+  progressBG = UIFactory::Rect("progressBG", root, {0.5f, 1}, {0.5f, 1}, {0, 0.5f}, {-kBarWidth / 2, kBarY},
+                               {kBarWidth, 22});
+  UIFactory::AddImage(progressBG, Color::Hex(0xffffff, 0.16f), 11)->raycastTarget = false;
+  progressImage = UIFactory::AddImage(UIFactory::Fill("progressImage", progressBG, 0), Color::Hex(0xff4fa3, 1), 11);
+  progressImage->type = engine::Image::Type::Filled;
+  progressImage->fillMethod = engine::Image::FillMethod::Horizontal;
+  progressImage->fillOrigin = engine::Image::FillOrigin::Left;
+  progressImage->fillAmount = 0;
+  progressImage->raycastTarget = false;
+  goParent = UIFactory::Fill("goParent", root, 0);
+}
+
+float ProgressScoreUIPanel::Threshold(int index) {
+  GameCacheData* cache = GameCacheData::Instance();
+  if (cache) return cache->GetStarCrownPercentage(index);
+  return GameCacheData::starCrownPercentage[std::clamp(index, 0, 2)];
+}
+
+int ProgressScoreUIPanel::MilestonesAt(float progress) {
+  if (progress >= Threshold(2)) return 3;
+  if (progress >= Threshold(1)) return 2;
+  if (progress >= Threshold(0)) return 1;
+  return 0;
+}
+
+void ProgressScoreUIPanel::SetScoreTexts(int value) {
+  std::string s = std::to_string(value);
+  if (scoreText) scoreText->text = s;
+  if (scoreTextTwo) scoreTextTwo->text = s;
+}
+
+void ProgressScoreUIPanel::DestroyIcons() {
+  for (NewStarItem* icon : starList)
+    if (icon) icon->Disable();
+  starList.clear();
+}
+
+void ProgressScoreUIPanel::InitHide() {
+  if (progressImage) progressImage->fillAmount = 0;
+  scoreTween_.Kill(false);
+  SetScoreTexts(0);
+  DestroyIcons();
+  gameObject()->SetActive(false);
+}
+
+void ProgressScoreUIPanel::Hide() { gameObject()->SetActive(false); }
+
+void ProgressScoreUIPanel::Show(float progress, bool isStart) {
+  gameObject()->SetActive(true);
+  float v = isStart ? 0 : (std::isfinite(progress) ? std::clamp(progress, 0.0f, 1.0f) : 0);
+  int n = MilestonesAt(v);
+  for (int j = 0; j < n && j < static_cast<int>(starList.size()); ++j) starList[j]->Resident();
+  if (progressImage) progressImage->fillAmount = v;
+}
+
+void ProgressScoreUIPanel::InitShow() { InitEndlessMode(1); }
+
+void ProgressScoreUIPanel::InitEndlessMode(int number) {
+  DestroyIcons();
+  if (number < 1 || number > 3) {
+    engine::Log::Warningf("ProgressScoreUIPanel: endless cycle {0} has no icon; the nearest is used", number);
+    number = std::clamp(number, 1, 3);
+  }
+  endlessCycle = number;
+  auto kind = number == 1 ? NewStarItem::Kind::Star : number == 2 ? NewStarItem::Kind::Crown : NewStarItem::Kind::Trophy;
+  starCrownCount = 0;
+  engine::RectTransform* bar = engine::RectTransform::Require(progressBG);
+  starWidth = bar->sizeDelta().x;
+  starPosX = bar->anchoredPosition().x;
+  starPosY = bar->anchoredPosition().y;
+  gameObject()->SetActive(true);
+  for (int j = 0; j < 3; ++j) {
+    NewStarItem* icon = NewStarItem::Create(kind, goParent);
+    starList.push_back(icon);
+  }
+  for (int j = 0; j < 3; ++j) {
+    starList[j]->Hide();
+    float rise = kind == NewStarItem::Kind::Crown ? kCrownRise : 0;
+    engine::RectTransform::Require(starList[j]->gameObject())
+        ->SetAnchoredPosition({Threshold(j) * starWidth + starPosX, starPosY + rise});
+  }
+}
+
+void ProgressScoreUIPanel::ScoreInit(int value) {
+  scoreTween_.Kill(false);
+  SetScoreTexts(value);
+}
+
+void ProgressScoreUIPanel::ScoreUpDate(int scoreValue) {
+  int shown = scoreText ? std::atoi(scoreText->text.c_str()) : 0;
+  if (scoreTextAnimator && gameObject()->activeInHierarchy()) scoreTextAnimator->Play("Score");
+  scoreTween_.Kill(false);
+  tween::TweenManager* tweens = tween::TweenManager::Instance();
+  if (!tweens) {
+    SetScoreTexts(scoreValue);
+    return;
+  }
+  scoreTween_ = tweens->FromTo(static_cast<float>(shown), static_cast<float>(scoreValue), 0.2,
+                               [this](float v) { SetScoreTexts(static_cast<int>(std::floor(v))); });
+  scoreTween_.SetUpdate(engine::TimeMode::Unscaled).SetLink(gameObject(), tween::LinkMode::KillOnDestroy);
+}
+
+void ProgressScoreUIPanel::ProgressUpDate(float progress) {
+  if (starList.size() < 3) return;
+  if (!std::isfinite(progress)) progress = 0;
+  progress = std::clamp(progress, 0.0f, 1.0f);
+  // Every milestone reached lights its icon, also when one update passes two thresholds (a jump
+  // over the bar must not leave a lower icon dark under a lit higher one).
+  int reached = MilestonesAt(progress);
+  if (reached > starCrownCount) {
+    for (int j = starCrownCount; j < reached; ++j) starList[j]->Show();
+    starCrownCount = reached;
+  }
+  if (progressImage) progressImage->fillAmount = progress;
+  if (starCrownCount == 1 && progress < Threshold(0)) {
+    starCrownCount = 0;
+    starList[0]->Hide();
+  } else if (starCrownCount == 2 && progress < Threshold(1)) {
+    starCrownCount = 1;
+    starList[1]->Hide();
+  } else if (starCrownCount == 3 && progress < Threshold(2)) {
+    starCrownCount = 2;
+    starList[2]->Hide();
+  }
+}
+
+void ProgressScoreUIPanel::PhaseTransformation() {
+  if (scoreTextBG) scoreTextBG->color = kChangedPhase;
+}
+
+void ProgressScoreUIPanel::DefaultPhase() {
+  if (scoreTextBG) scoreTextBG->color = kDefaultPhase;
+}
+
+}  // namespace trilane

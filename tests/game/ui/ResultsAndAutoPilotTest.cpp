@@ -1,0 +1,114 @@
+// The results panel's announcements (the "result" mark and the RESULT line of headless runs), its
+// stored outcome and reward, and the auto-pilot that presses Play and Next as a player would.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/startup/GameBoot.h"
+#include "game/ui/UIAutoPilot.h"
+#include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/level/InternalUIController.h"
+#include "game/ui/level/SettlementUIPanel.h"
+#include "platform/engine/ui/Button.h"
+#include "tests/game/ui/UITestRig.h"
+
+namespace trilane::test {
+namespace {
+
+TEST(ResultLine, SaysEveryFieldInItsPlace) {
+  SettlementUIPanel::ResultLineData d{"Neon_Run", 12345, 80, 15, 3, 42, 0.98765f, true, 1};
+  EXPECT_EQ(SettlementUIPanel::ResultLine(d),
+            "RESULT song=Neon_Run score=12345 perfect=80 great=15 miss=3 maxCombo=42 progress=0.988 success=true "
+            "revives=1");
+  d.progress = 1.5f;
+  d.success = false;
+  EXPECT_NE(SettlementUIPanel::ResultLine(d).find("progress=1.000 success=false"), std::string::npos);
+}
+
+class Results : public UITest {
+ protected:
+  void SetUp() override {
+    UITest::SetUp();
+    root_ = MakeRoot();
+    hud_ = root_->GetInternalUIController();
+    hud_->Init(nullptr);
+    results_ = root_->GetSettlementUIPanel();
+    ASSERT_NE(results_, nullptr);
+  }
+  InternalUIRootUIPanel* root_ = nullptr;
+  InternalUIController* hud_ = nullptr;
+  SettlementUIPanel* results_ = nullptr;
+};
+
+TEST_F(Results, EachOpeningMarksResultAndAHeadlessRunPrintsOneLine) {
+  GameBootSettings settings;
+  settings.contentRoot = std::string(TRILANE_SOURCE_DIR) + "/content";
+  settings.dataDir = folder_.File("boot");
+  settings.headless = true;
+  GameBoot boot(*engine_, settings);
+
+  for (ComboType c : {ComboType::Prefect, ComboType::Prefect, ComboType::Great, ComboType::Miss}) hud_->SetCombo(c);
+  GameData run;
+  run.Score = 300;
+  run.Progress = 1;
+  run.IsSuccess = true;
+  testing::internal::CaptureStdout();
+  results_->Show(run);
+  std::string first = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(engine_->MarkCount("result"), 1);
+  EXPECT_EQ(first, "RESULT song= score=300 perfect=2 great=1 miss=1 maxCombo=2 progress=1.000 success=true revives=0\n");
+  EXPECT_TRUE(results_->gameObject()->activeSelf());
+  EXPECT_FALSE(hud_->gameObject()->activeSelf()) << "the HUD is cleared away";
+
+  results_->Hide();
+  testing::internal::CaptureStdout();
+  results_->Show(run);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), first);
+  EXPECT_EQ(engine_->MarkCount("result"), 2);
+}
+
+TEST_F(Results, OutsideAHeadlessRunNothingIsPrintedButTheMarkStays) {
+  testing::internal::CaptureStdout();
+  results_->Show(GameData{});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(engine_->MarkCount("result"), 1);
+}
+
+TEST_F(Results, TheOutcomeIsStoredAndNextPaysTheBasePlusTheShowerCoinsOnce) {
+  GameCacheData* cache = MakeStore();
+  GameData run;
+  run.Score = 900;
+  run.Coin = 37;
+  run.Progress = 0.7f;  // two milestones
+  results_->Show(run);
+  const std::string song = cache->PlayerPlayMusicID();
+  EXPECT_EQ(cache->GetMaxScore(song), 900);
+  EXPECT_TRUE(results_->isNewBest);
+  EXPECT_EQ(cache->GetNormalPatternStar(song), 2);
+  EXPECT_EQ(cache->PlayLevelNumber(), 1);
+  EXPECT_EQ(results_->RewardCoins(), 137);
+  int before = cache->PlayerGold();
+  Frames(1, 1.0 / 60);
+  results_->nextButton->onClick.Invoke();
+  results_->nextButton->onClick.Invoke();
+  EXPECT_EQ(cache->PlayerGold(), before + 137);
+  EXPECT_FALSE(results_->gameObject()->activeSelf());
+}
+
+class AutoPilot : public Results {};
+
+TEST_F(AutoPilot, PressesPlayWhenTheHomePanelShows) {
+  InternalStartPlayUIPanel* home = root_->GetInternalStartUIPanel();
+  ASSERT_TRUE(home->gameObject()->activeInHierarchy());
+  auto* pilot = root_->gameObject()->AddComponent<UIAutoPilot>();
+  Frames(120, 1.0 / 60);
+  EXPECT_EQ(home->playPressCount(), 1);
+  EXPECT_GE(pilot->pressCount(), 1);
+  EXPECT_FALSE(home->gameObject()->activeSelf()) << "play started: the home panel is gone";
+  int presses = pilot->pressCount();
+  Frames(120, 1.0 / 60);
+  EXPECT_EQ(pilot->pressCount(), presses) << "nothing left to press";
+}
+
+}  // namespace
+}  // namespace trilane::test
