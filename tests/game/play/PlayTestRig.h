@@ -33,6 +33,7 @@ class RhythmGameControllerTestAccess {
  public:
   static void Load(RhythmGameController& runner, const datatable_level& row,
                    std::shared_ptr<choreo::Choreography> chart) {
+    runner.InitPools();
     runner.musicInfos = {row};
     runner.currentMusicIdx = 0;
     runner.musicInfo = row;
