@@ -82,6 +82,7 @@ bool LoadingUIPanel::isShown() const { return root_ && root_->activeSelf(); }
 
 void LoadingUIPanel::Show(bool isFirst) {
   if (!root_) return;
+  hidePending_ = false;
   root_->SetActive(true);
   if (loadingNumber < 2 || isFirst) {
     ++loadingNumber;
@@ -100,11 +101,25 @@ void LoadingUIPanel::Show(bool isFirst) {
 
 void LoadingUIPanel::Hide(bool isInitGame, bool hidebannder) {
   if (!root_) return;
-  root_->SetActive(false);
+  const float now = engine::Time::unscaledTime();
+  if (!isInitGame && startupShownAt_ >= 0 && now - startupShownAt_ < kMinStartupSeconds) {
+    hidePending_ = true;
+    hideAt_ = startupShownAt_ + kMinStartupSeconds;
+  } else {
+    root_->SetActive(false);
+  }
+  if (!isInitGame) startupShownAt_ = -1;
   failNode->SetActive(false);
   failClickEvent = nullptr;
   endTime = engine::Time::time();
   AnalyticsUtility::Track_Loading(CeilSeconds(endTime - startTime), isInitGame ? "Login" : "LevelIn");
+}
+
+void LoadingUIPanel::Update() {
+  if (hidePending_ && engine::Time::unscaledTime() >= hideAt_) {
+    hidePending_ = false;
+    root_->SetActive(false);
+  }
 }
 
 void LoadingUIPanel::Progress(float p) {
@@ -118,6 +133,7 @@ void LoadingUIPanel::ShowInit() {
   loadingNumber = 0;
   isFirstLoading = true;
   IsInitLoading = true;
+  startupShownAt_ = engine::Time::unscaledTime();
   if (GameCacheData* cache = GameCacheData::Instance()) cache->ChallengeLevelPattern(0);
   Show(true);
   progressNode->SetActive(false);

@@ -35,7 +35,12 @@ class LoadingUIPanel : public engine::Behaviour {
   void StartWaiting();
   void Waiting(bool isHide);
 
+  void Update() override;
   bool isShown() const;
+
+  // The start-up screen (the title card) stays up at least this long from ShowInit, so a fast
+  // start does not flash it; hiding earlier keeps it up until then (its report goes out at once).
+  static constexpr float kMinStartupSeconds = 2.0f;
   float shownProgress() const { return cache; }
 
   engine::Image* fillImage = nullptr;
@@ -55,6 +60,9 @@ class LoadingUIPanel : public engine::Behaviour {
 
  private:
   engine::GameObject* root_ = nullptr;
+  float startupShownAt_ = -1;  // unscaled time of ShowInit, until the first hide after it
+  bool hidePending_ = false;
+  float hideAt_ = 0;
   static inline LoadingUIPanel* instance_ = nullptr;
 };
 
