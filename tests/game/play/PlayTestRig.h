@@ -41,6 +41,9 @@ class RhythmGameControllerTestAccess {
     runner.LoadFinish(chart);
   }
   static int& Hp(RhythmGameController& runner) { return runner.hp; }
+  static bool OpenJudgmentLog(RhythmGameController& runner, const std::string& path) {
+    return runner.judgmentLog.Open(path);
+  }
   static float LeadInLeft(const RhythmGameController& runner) { return runner.leadInTimeLeft; }
   static float TimeLeftToPlay(const RhythmGameController& runner) { return runner.timeLeftToPlay; }
 };

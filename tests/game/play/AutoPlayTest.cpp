@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "game/startup/Launch.h"
+#include "tests/game/play/PlayTestRig.h"
+
+namespace trilane::test {
+namespace {
+
+class AutoPlay : public PlayRig {
+ protected:
+  void SetUp() override {
+    PlayRig::SetUp();
+    // A launch object that never starts the game: only its auto-play switch is wanted.
+    engine::GameObject* go = engine::GameObject::Create("Launch", nullptr);
+    go->SetActive(false);
+    go->AddComponent<Launch>()->auto_ = true;
+  }
+};
+
+TEST_F(AutoPlay, EveryLanePlaysItselfWithoutAMissAndTheLogFollowsTheJudgments) {
+  std::string logPath = (base / "judgments.log").string();
+  ASSERT_TRUE(RhythmGameControllerTestAccess::OpenJudgmentLog(*runner, logPath));
+  Play({{kRate * 2, kRate * 2, 1},
+        {kRate * 2 + kRate / 4, kRate * 2 + kRate / 4, 8},
+        {kRate * 3, kRate * 4, 16},
+        {kRate * 4, kRate * 4, 16},
+        {kRate * 4 + kRate / 2, kRate * 5, 32},
+        {kRate * 5, kRate * 5, 32},
+        {kRate * 5, kRate * 5, 32},
+        {kRate * 6, kRate * 6, 1},
+        {kRate * 7, kRate * 7, 0, "1000"}},
+       9);
+  ASSERT_TRUE(RunUntil([&] { return !runner->TouchEnable; }, 900)) << "the pass reaches its result";
+  EXPECT_EQ(runner->HP(), 3);
+  EXPECT_TRUE(runner->MissTimes().empty());
+  // Taps: 1 + 2 + 1; hold heads: 1 + 2, each completed.
+  int prefect = cache->NotePrefectScore, great = cache->NoteGreatScore;
+  EXPECT_EQ(runner->Score(), 7 * prefect + 3 * great);
+
+  std::ifstream in(logPath);
+  std::vector<std::string> log;
+  for (std::string line; std::getline(in, line);) log.push_back(line);
+  ASSERT_EQ(log.size(), 10u);
+  const std::regex shape(
+      R"(frame=\d+ index=\d+ lane=[0-2] kind=(tap|hold|holdEnd) result=(Prefect|Great|Miss) score=\d+ combo=\d+ hp=3)");
+  int lastFrame = 0, lastScore = 0, ends = 0;
+  for (const std::string& line : log) {
+    EXPECT_TRUE(std::regex_match(line, shape)) << line;
+    int frame = std::stoi(line.substr(6));
+    int score = std::stoi(line.substr(line.find("score=") + 6));
+    EXPECT_GE(frame, lastFrame);
+    EXPECT_GT(score, lastScore);
+    lastFrame = frame;
+    lastScore = score;
+    if (line.find("kind=holdEnd") != std::string::npos) ++ends;
+    EXPECT_EQ(line.find("result=Miss"), std::string::npos);
+  }
+  EXPECT_EQ(ends, 3);
+  EXPECT_NE(log.back().find("score=" + std::to_string(runner->Score())), std::string::npos);
+}
+
+}  // namespace
+}  // namespace trilane::test
