@@ -45,23 +45,26 @@ void InternalStartPlayUIPanel::Build() {
   // The lanes of the coming song show through the shade.
   bgImage = UIFactory::AddImage(root, Color::Hex(0x05060d, 0.55f), 0);
 
-  lvText = UIFactory::AddText(UIFactory::At("lvText", root, {0, 1}, {150, -290}, {240, 80}), "Lv.0", 52,
-                              Color::Hex(0xffc93c, 1), TextAnchor::MiddleLeft, FontStyle::Bold);
+  GameObject* level = UIFactory::At("goLevel", root, {0.5f, 1}, {0, -96}, {280, 88});
+  UIFactory::AddImage(level, Color::Hex(0x1b1140, 0.92f), 44)->raycastTarget = false;
+  lvText = UIFactory::AddText(UIFactory::Fill("lvText", level, 0), "Lv.0", 52, Color::Hex(0xffc93c, 1),
+                              TextAnchor::MiddleCenter, FontStyle::Bold);
 
-  GameObject* card = UIFactory::At("goSongCard", root, {0.5f, 0.6f}, {0, 0}, {920, 560});
+  // The song card; its parts are placed by their top edges, in canvas units from the card's top.
+  GameObject* card = UIFactory::At("goSongCard", root, {0.5f, 0.6f}, {0, 0}, {920, 580});
   UIFactory::AddImage(card, Color::Hex(0x1b1140, 0.94f), 56)->raycastTarget = false;
-  GameObject* accent = UIFactory::Rect("goCardAccent", card, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-112, 12});
-  UIFactory::AddImage(accent, Color::Hex(0x35d0ff, 1), 6)->raycastTarget = false;
-  UIFactory::AddText(UIFactory::At("nowPlayingText", card, {0.5f, 1}, {0, -74}, {820, 60}), "NEXT SONG", 40,
+  UIFactory::AddImage(UIFactory::At("goCardAccent", card, {0.5f, 1}, {0, -26}, {180, 12}), Color::Hex(0x35d0ff, 1), 6)
+      ->raycastTarget = false;
+  UIFactory::AddText(UIFactory::At("nowPlayingText", card, {0.5f, 1}, {0, -58}, {820, 60}), "NEXT SONG", 40,
                      Color::Hex(0x35d0ff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
-  musicNameText = UIFactory::AddText(UIFactory::At("musicNameText", card, {0.5f, 1}, {0, -190}, {840, 150}), "", 84,
+  musicNameText = UIFactory::AddText(UIFactory::At("musicNameText", card, {0.5f, 1}, {0, -130}, {840, 130}), "", 84,
                                      Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
   musicNameText->resizeTextForBestFit = true;
   musicNameText->resizeTextMinSize = 44;
   musicNameText->resizeTextMaxSize = 84;
-  musicArtNameText = UIFactory::AddText(UIFactory::At("musicArtNameText", card, {0.5f, 1}, {0, -300}, {840, 70}), "",
+  musicArtNameText = UIFactory::AddText(UIFactory::At("musicArtNameText", card, {0.5f, 1}, {0, -268}, {840, 70}), "",
                                         48, Color::Hex(0xc9c2ff, 1), TextAnchor::MiddleCenter, FontStyle::Regular);
-  GameObject* best = UIFactory::At("goBest", card, {0.5f, 0}, {0, 110}, {560, 120});
+  GameObject* best = UIFactory::At("goBest", card, {0.5f, 0}, {0, 50}, {560, 120});
   UIFactory::AddImage(best, Color::Hex(0x05060d, 0.55f), 60)->raycastTarget = false;
   UIFactory::AddText(UIFactory::Rect("bestLabel", best, {0, 0}, {0.45f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "BEST", 42,
                      Color::Hex(0xffffff, 0.7f), TextAnchor::MiddleCenter, FontStyle::Bold);
@@ -69,12 +72,11 @@ void InternalStartPlayUIPanel::Build() {
                                60, Color::Hex(0xffc93c, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
 
   goStart = UIFactory::Fill("goStart", root, 0);
-  GameObject* play = UIFactory::At("playButton", goStart, {0.5f, 0.3f}, {0, 0}, {600, 200});
+  GameObject* play = UIFactory::At("playButton", goStart, {0.5f, 0.2f}, {0, 0}, {600, 200});
   playButton = UIFactory::AddButton(play, Color::Hex(0xff4fa3, 1), "PLAY", 96, Color::Hex(0xffffff, 1));
-  engine::RectTransform::Require(play);
   play->GetComponent<engine::Image>()->cornerRadius = 100;
   playButton->onClick.AddListener([this] { PlayButtonClick(); });
-  loveTransform = UIFactory::At("loveTransform", goStart, {0.5f, 0.3f}, {0, 150}, {10, 10});
+  loveTransform = UIFactory::At("loveTransform", goStart, {0.5f, 0.2f}, {0, 150}, {10, 10});
 
   // The blocking background of the continue state.
   goBG = UIFactory::Fill("goBG", root, 0);

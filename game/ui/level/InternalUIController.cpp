@@ -34,7 +34,7 @@ using engine::GameObject;
 using engine::TextAnchor;
 
 namespace {
-constexpr float kHeartSize = 60;
+constexpr float kHeartSize = 64;
 const Color kPink = Color::Hex(0xff4fa3, 1);
 const Color kGold = Color::Hex(0xffc93c, 1);
 const Color kPanel = Color::Hex(0x1b1140, 0.86f);
@@ -56,13 +56,13 @@ void InternalUIController::Build() {
   progressScoreUIPanel = strip->AddComponent<ProgressScoreUIPanel>();
   progressScoreUIPanel->Build();
 
-  goParentHp = UIFactory::Rect("goParentHp", root, {0, 1}, {0, 1}, {0, 1}, {44, -262}, {640, kHeartSize});
+  goParentHp = UIFactory::Rect("goParentHp", root, {0, 1}, {0, 1}, {0, 1}, {40, -236}, {640, kHeartSize});
   auto* row = goParentHp->AddComponent<engine::HorizontalLayoutGroup>();
   row->spacing = 14;
   row->childForceExpandWidth = false;
   row->childForceExpandHeight = false;
   row->childAlignment = TextAnchor::MiddleLeft;
-  goSkill = UIFactory::Rect("goSkill", root, {0, 1}, {0, 1}, {0, 1}, {44, -340}, {640, 90});
+  goSkill = UIFactory::Rect("goSkill", root, {0, 1}, {0, 1}, {0, 1}, {40, -320}, {640, 90});
 
   GameObject* stop = UIFactory::At("stopButton", root, {1, 1}, {-96, -96}, {112, 112});
   stopButton = UIFactory::AddButton(stop, kPanel, "II", 54, kWhite);

@@ -39,12 +39,15 @@ AnimationCurve Hold(float value) { return AnimationCurve::Constant(0, 0.01f, val
 }  // namespace
 
 NewStarItem* NewStarItem::Create(Kind kind, engine::GameObject* parent) {
-  engine::GameObject* icon = UIFactory::At(KindName(kind), parent, {0.5f, 1}, {0, 0}, {kSize, kSize});
+  engine::GameObject* icon =
+      UIFactory::Rect(KindName(kind), parent, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {kSize, kSize});
   // A diamond: a rounded square turned by 45 degrees, a dark socket under the lit gem.
   engine::GameObject* socket = UIFactory::Fill("socket", icon, 6);
   socket->transform.localRotationZ = 45;
-  UIFactory::AddImage(socket, Color::Hex(0x1b1140, 0.95f), 10)->raycastTarget = false;
-  engine::GameObject* gem = UIFactory::Fill("gem", socket, 7);
+  UIFactory::AddImage(socket, Color::Hex(0xffffff, 0.85f), 10)->raycastTarget = false;
+  engine::GameObject* inner = UIFactory::Fill("inner", socket, 4);
+  UIFactory::AddImage(inner, Color::Hex(0x1b1140, 1), 7)->raycastTarget = false;
+  engine::GameObject* gem = UIFactory::Fill("gem", inner, 4);
   engine::Image* gemImage = UIFactory::AddImage(gem, KindColor(kind), 7);
   gemImage->raycastTarget = false;
 
@@ -55,7 +58,7 @@ NewStarItem* NewStarItem::Create(Kind kind, engine::GameObject* parent) {
   animator->keepStateOnDisable = true;
 
   AnimationClip normal;
-  normal.Add("socket/gem", AnimatedProperty::ColorA, Hold(0.22f))
+  normal.Add("socket/inner/gem", AnimatedProperty::ColorA, Hold(0.22f))
       .Add("", AnimatedProperty::LocalScaleX, Hold(1))
       .Add("", AnimatedProperty::LocalScaleY, Hold(1));
   animator->AddState("Normal", normal);
@@ -63,7 +66,7 @@ NewStarItem* NewStarItem::Create(Kind kind, engine::GameObject* parent) {
   AnimationClip pop;
   AnimationCurve popScale = AnimationCurve::Through({{0, 1.7f}, {0.18f, 0.9f}, {0.32f, 1}},
                                                     AnimationCurve::Interpolation::Smooth);
-  pop.Add("socket/gem", AnimatedProperty::ColorA, AnimationCurve::Linear(0, 0.4f, 0.15f, 1))
+  pop.Add("socket/inner/gem", AnimatedProperty::ColorA, AnimationCurve::Linear(0, 0.4f, 0.15f, 1))
       .Add("", AnimatedProperty::LocalScaleX, popScale)
       .Add("", AnimatedProperty::LocalScaleY, popScale);
   animator->AddState("StarBG", pop);
@@ -72,7 +75,7 @@ NewStarItem* NewStarItem::Create(Kind kind, engine::GameObject* parent) {
   loop.loop = true;
   AnimationCurve pulse =
       AnimationCurve::Through({{0, 1}, {0.6f, 1.1f}, {1.2f, 1}}, AnimationCurve::Interpolation::Smooth);
-  loop.Add("socket/gem", AnimatedProperty::ColorA, Hold(1))
+  loop.Add("socket/inner/gem", AnimatedProperty::ColorA, Hold(1))
       .Add("", AnimatedProperty::LocalScaleX, pulse)
       .Add("", AnimatedProperty::LocalScaleY, pulse);
   animator->AddState("StarBG_Loop", loop);

@@ -23,7 +23,7 @@ using engine::GameObject;
 
 namespace {
 constexpr float kBarWidth = 820;
-constexpr float kBarY = -178;
+constexpr float kBarY = -168;  // the bar's centre, from the strip's top
 constexpr float kCrownRise = 10;
 const Color kDefaultPhase{0.011f, 0.796f, 0.843f, 1};
 const Color kChangedPhase{0.988f, 0.886f, 0.411f, 1};
@@ -31,7 +31,7 @@ const Color kChangedPhase{0.988f, 0.886f, 0.411f, 1};
 
 void ProgressScoreUIPanel::Build() {
   GameObject* root = gameObject();
-  GameObject* bg = UIFactory::At("scoreTextBG", root, {0.5f, 1}, {0, -72}, {400, 116});
+  GameObject* bg = UIFactory::At("scoreTextBG", root, {0.5f, 1}, {0, -8}, {400, 112});
   scoreTextBG = UIFactory::AddImage(bg, kDefaultPhase, 58);
   scoreTextBG->raycastTarget = false;
   GameObject* shadow = UIFactory::Fill("scoreTextTwo", bg, 0);
@@ -50,9 +50,9 @@ void ProgressScoreUIPanel::Build() {
 
   // The bar's pivot is its left end, so a threshold t sits at anchoredPosition.x + t × width.
   progressBG = UIFactory::Rect("progressBG", root, {0.5f, 1}, {0.5f, 1}, {0, 0.5f}, {-kBarWidth / 2, kBarY},
-                               {kBarWidth, 22});
-  UIFactory::AddImage(progressBG, Color::Hex(0xffffff, 0.16f), 11)->raycastTarget = false;
-  progressImage = UIFactory::AddImage(UIFactory::Fill("progressImage", progressBG, 0), Color::Hex(0xff4fa3, 1), 11);
+                               {kBarWidth, 24});
+  UIFactory::AddImage(progressBG, Color::Hex(0xffffff, 0.18f), 12)->raycastTarget = false;
+  progressImage = UIFactory::AddImage(UIFactory::Fill("progressImage", progressBG, 0), Color::Hex(0xff4fa3, 1), 12);
   progressImage->type = engine::Image::Type::Filled;
   progressImage->fillMethod = engine::Image::FillMethod::Horizontal;
   progressImage->fillOrigin = engine::Image::FillOrigin::Left;

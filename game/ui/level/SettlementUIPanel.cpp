@@ -58,40 +58,41 @@ void SettlementUIPanel::Build() {
 
   GameObject* card = UIFactory::At("goResultCard", root, {0.5f, 0.56f}, {0, 0}, {940, 1040});
   UIFactory::AddImage(card, Color::Hex(0x1b1140, 0.97f), 60)->raycastTarget = false;
-  GameObject* accent = UIFactory::Rect("goCardAccent", card, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-120, 12});
-  UIFactory::AddImage(accent, Color::Hex(0xffc93c, 1), 6)->raycastTarget = false;
-  UIFactory::AddText(UIFactory::At("resultTitle", card, {0.5f, 1}, {0, -86}, {860, 70}), "RESULT", 48,
+  // Parts are placed by their top edges, in canvas units from the card's top.
+  UIFactory::AddImage(UIFactory::At("goCardAccent", card, {0.5f, 1}, {0, -26}, {180, 12}), Color::Hex(0xffc93c, 1), 6)
+      ->raycastTarget = false;
+  UIFactory::AddText(UIFactory::At("resultTitle", card, {0.5f, 1}, {0, -64}, {860, 70}), "RESULT", 48,
                      Color::Hex(0xffc93c, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
-  musicNameText = UIFactory::AddText(UIFactory::At("musicNameText", card, {0.5f, 1}, {0, -190}, {860, 120}), "", 74,
+  musicNameText = UIFactory::AddText(UIFactory::At("musicNameText", card, {0.5f, 1}, {0, -146}, {860, 110}), "", 74,
                                      Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
   musicNameText->resizeTextForBestFit = true;
   musicNameText->resizeTextMinSize = 40;
   musicNameText->resizeTextMaxSize = 74;
-  artName = UIFactory::AddText(UIFactory::At("artName", card, {0.5f, 1}, {0, -280}, {860, 64}), "", 44,
+  artName = UIFactory::AddText(UIFactory::At("artName", card, {0.5f, 1}, {0, -262}, {860, 64}), "", 44,
                                Color::Hex(0xc9c2ff, 1), TextAnchor::MiddleCenter, FontStyle::Regular);
 
   // The milestones earned, three gems in a row.
-  allGoStar = UIFactory::At("allGoStar", card, {0.5f, 1}, {0, -400}, {480, 120});
+  allGoStar = UIFactory::At("allGoStar", card, {0.5f, 1}, {0, -356}, {480, 130});
   for (int i = 0; i < 3; ++i) {
-    GameObject* slot = UIFactory::At("goStar" + std::to_string(i), allGoStar, {0.5f, 0.5f}, {(i - 1) * 150.0f, 0},
-                                     {96, 96});
+    GameObject* slot = UIFactory::At("goStar" + std::to_string(i), allGoStar, {0.5f, 0.5f}, {(i - 1) * 160.0f, 0},
+                                     {116, 116});
     GameObject* gem = UIFactory::Fill("gem", slot, 12);
     gem->transform.localRotationZ = 45;
     UIFactory::AddImage(gem, Color::Hex(0xffc93c, 1), 12)->raycastTarget = false;
     goStarList[i] = gem;
   }
 
-  UIFactory::AddText(UIFactory::At("scoreLabel", card, {0.5f, 1}, {0, -520}, {860, 60}), "SCORE", 40,
+  UIFactory::AddText(UIFactory::At("scoreLabel", card, {0.5f, 1}, {0, -510}, {860, 60}), "SCORE", 40,
                      Color::Hex(0xffffff, 0.7f), TextAnchor::MiddleCenter, FontStyle::Bold);
-  scoreText = UIFactory::AddText(UIFactory::At("scoreText", card, {0.5f, 1}, {0, -620}, {860, 140}), "0", 130,
+  scoreText = UIFactory::AddText(UIFactory::At("scoreText", card, {0.5f, 1}, {0, -566}, {860, 140}), "0", 130,
                                  Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
-  goBest = UIFactory::At("goBest", card, {0.5f, 1}, {0, -718}, {320, 64});
+  goBest = UIFactory::At("goBest", card, {0.5f, 1}, {0, -712}, {320, 64});
   UIFactory::AddImage(goBest, Color::Hex(0xff4fa3, 1), 32)->raycastTarget = false;
   UIFactory::AddText(UIFactory::Fill("goBestText", goBest, 0), "NEW BEST", 38, Color::Hex(0xffffff, 1),
                      TextAnchor::MiddleCenter, FontStyle::Bold);
   goBest->SetActive(false);
 
-  GameObject* gold = UIFactory::At("goReward", card, {0.5f, 0}, {0, 120}, {520, 110});
+  GameObject* gold = UIFactory::At("goReward", card, {0.5f, 0}, {0, 70}, {520, 110});
   UIFactory::AddImage(gold, Color::Hex(0x05060d, 0.55f), 55)->raycastTarget = false;
   UIFactory::AddImage(UIFactory::At("coinIcon", gold, {0, 0.5f}, {70, 0}, {64, 64}), Color::Hex(0xffc93c, 1), 32)
       ->raycastTarget = false;
