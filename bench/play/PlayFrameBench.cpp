@@ -1,0 +1,120 @@
+// The level runner's share of a frame: one frame of the level scene with about 200 notes in
+// flight (spawning, motion, the bottom-edge tests, the judgment line, the music player), against
+// an empty headless frame. Nothing is drawn: this is the game logic alone. At 120 frames per
+// second a frame has 8.33 ms; the case's time divided by that is its share of the budget.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "bench/BenchRatios.h"
+#include "game/data/GameCacheData.h"
+#include "game/play/LevelScene.h"
+#include "game/play/RhythmGameController.h"
+#include "platform/choreography/Choreography.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/audio/AudioMixer.h"
+#include "platform/engine/backend/headless/audio/HeadlessAudioDevice.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/prefs/PlayerPrefs.h"
+#include "platform/tween/TweenManager.h"
+
+namespace trilane {
+
+class RhythmGameControllerTestAccess {
+ public:
+  static void Load(RhythmGameController& runner, const datatable_level& row,
+                   std::shared_ptr<choreo::Choreography> chart) {
+    runner.InitPools();
+    runner.musicInfos = {row};
+    runner.currentMusicIdx = 0;
+    runner.musicInfo = row;
+    runner.levelSpeed = row.baseSpeed;
+    runner.LoadFinish(chart);
+  }
+};
+
+}  // namespace trilane
+
+namespace {
+
+constexpr int kRate = 8000;
+constexpr double kSongSeconds = 150;
+// A note spawns 18 units above the line and leaves 4.9 units below it: 2.29 s at 10 units/s, so
+// one note every 11.45 ms keeps about 200 in flight.
+constexpr double kNoteEvery = 2.29 / 200;
+
+void BM_EmptyHeadlessFrame(benchmark::State& state) {
+  engine::Engine engine{engine::EngineConfig{540, 960, 1, std::nullopt}};
+  engine.scenes().Register("Empty", 0, nullptr);
+  engine.scenes().LoadScene(0);
+  for (auto _ : state) engine.RunFrame(1.0 / 60);
+}
+BENCHMARK(BM_EmptyHeadlessFrame);
+
+void BM_PlayFrame200Notes(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  std::string folder = (std::filesystem::temp_directory_path() / "trilane-play-bench-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  {
+    auto eng = std::make_unique<engine::Engine>(engine::EngineConfig{540, 960, 3, std::nullopt});
+    auto tweens = std::make_unique<tween::TweenManager>();
+    engine::AudioMixer mixer;
+    engine::HeadlessAudioDevice device(48000);
+    device.Open(mixer);
+    eng->AddFrameHook(engine::FramePhase::PreUpdate, [&] {
+      device.Advance(eng->time().unscaledDeltaTime);
+      mixer.Update();
+    });
+    engine::PlayerPrefs prefs(folder, [&] { return eng->clock().Now(); });
+    eng->scenes().Register("Game", 1, [](engine::Scene& s) { trilane::BuildLevelScene(s); });
+    eng->scenes().LoadScene("Game");
+    auto* cache = engine::GameObject::Create("GameCacheData", nullptr)->AddComponent<trilane::GameCacheData>();
+    cache->Time0 = 0.1f;
+    cache->SpeedUpParam = {1};
+    cache->MusicUpParam = {1};
+    trilane::RhythmGameController* runner = trilane::RhythmGameController::Instance();
+    eng->RunFrame(1.0 / 60);
+    eng->RunFrame(1.0 / 60);
+
+    std::vector<choreo::ChoreoEvent> events;
+    for (double t = 0.5; t < kSongSeconds - 1; t += kNoteEvery) {
+      choreo::ChoreoEvent e;
+      e.StartSample = e.EndSample = static_cast<int>(t * kRate);
+      e.payload = 1;
+      events.push_back(e);
+    }
+    auto chart = std::make_shared<choreo::Choreography>(
+        "BenchSong", "Assets/_Resources/MusicClip/BenchSong.mp3", kRate,
+        std::vector<choreo::ChoreographyTrack>{choreo::ChoreographyTrack("Notes", events)});
+    chart->SetAudioClip(engine::AudioClip::FromPcm("BenchSong", 1, kRate,
+                                                   std::vector<float>(static_cast<size_t>(kSongSeconds * kRate), 0.0f)));
+    trilane::datatable_level row;
+    row.id = 1;
+    row.musicPath = "BenchSong";
+    row.baseSpeed = 10;
+    row.variableSpeed = 10;
+    trilane::RhythmGameControllerTestAccess::Load(*runner, row, chart);
+    runner->isInvincible = true;  // unplayed notes cost nothing, so the run never ends early
+    for (int i = 0; i < 240; ++i) eng->RunFrame(1.0 / 60);
+    for (auto _ : state) eng->RunFrame(1.0 / 60);
+    state.counters["liveNotes"] = static_cast<double>(runner->LiveNotes().size());
+    tweens.reset();
+    eng.reset();
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+// Bounded so that the song (150 s) outlasts the measurement.
+BENCHMARK(BM_PlayFrame200Notes)->Iterations(6000);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv, {{"BM_PlayFrame200Notes", "BM_EmptyHeadlessFrame"}});
+}
