@@ -65,7 +65,11 @@ void NoteObject::UpdatePosition2() {
 
 void NoteObject::UpdatePosition1() {
   if (!gameController) return;
-  transform().SetPosition(transform().position() + dir * (gameController->NoteSpeed() * engine::Time::smoothDeltaTime()));
+  // Travel is timed in song samples; a song played faster (pitch above 1) passes them faster, so
+  // the note moves by the pitch too and still meets its point at its start sample.
+  float pitch = gameController->Audio().pitch();
+  float step = gameController->NoteSpeed() * engine::Time::smoothDeltaTime() * (pitch > 0 ? pitch : 1.0f);
+  transform().SetPosition(transform().position() + dir * step);
 }
 
 void NoteObject::Update() {

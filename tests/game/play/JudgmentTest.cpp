@@ -10,7 +10,7 @@ namespace trilane::test {
 namespace {
 
 class Judgment : public PlayRig {
- protected:
+ public:
   // Runs until note `index` is out and within `z` of the line (above it by at most `z`).
   NoteObject* RunUntilNear(int index, float z) {
     NoteObject* note = nullptr;
@@ -25,20 +25,33 @@ class Judgment : public PlayRig {
   engine::Vector2 LinePoint(int lane) const { return ScreenOf(runner->rhythmLine->GetRhythmPoint(lane)); }
 };
 
-TEST_F(Judgment, NoteSpawnsTravelTimeAheadAndIsOnItsPointAtItsStartSample) {
-  Play({{kRate * 3, kRate * 3, 1}}, 6);
-  double travel = (runner->lanesNode->transform.position().z - LineZ()) / runner->NoteSpeed();
+// A tap at 3 s at the given music speed: spawned one travel time ahead, above the top edge, and on
+// its judgment point when its start sample plays.
+void ExpectOnItsPointAtItsStartSample(Judgment& t) {
+  RhythmGameController* runner = t.runner;
+  double travel = (runner->lanesNode->transform.position().z - t.LineZ()) / runner->NoteSpeed();
   EXPECT_EQ(runner->GetSpawnSampleOffset(), static_cast<int>(travel * kRate));
-  ASSERT_TRUE(RunUntil([&] { return NoteAt(0) != nullptr; }, 600));
+  ASSERT_TRUE(t.RunUntil([&] { return t.NoteAt(0) != nullptr; }, 600));
   EXPECT_LT(kRate * 3, runner->DelayedSampleTime() + runner->GetSpawnSampleOffset());
-  EXPECT_GT(NoteAt(0)->transform().position().z, runner->rhythmLine->screenUp) << "appears above the top edge";
+  EXPECT_GT(t.NoteAt(0)->transform().position().z, runner->rhythmLine->screenUp) << "appears above the top edge";
 
-  ASSERT_TRUE(RunUntil([&] { return runner->DelayedSampleTime() >= kRate * 3; }, 600));
-  NoteObject* note = NoteAt(0);
+  ASSERT_TRUE(t.RunUntil([&] { return runner->DelayedSampleTime() >= kRate * 3; }, 600));
+  NoteObject* note = t.NoteAt(0);
   ASSERT_NE(note, nullptr);
-  float expected = LineZ() - static_cast<float>(runner->DelayedSampleTime() - kRate * 3) / kRate * runner->NoteSpeed();
+  float expected = t.LineZ() - static_cast<float>(runner->DelayedSampleTime() - kRate * 3) / kRate * runner->NoteSpeed();
   EXPECT_NEAR(note->transform().position().z, expected, 0.2f);
   EXPECT_FLOAT_EQ(note->transform().position().x, runner->rhythmLine->GetRhythmPoint(note->track).x);
+}
+
+TEST_F(Judgment, NoteSpawnsTravelTimeAheadAndIsOnItsPointAtItsStartSample) {
+  Play({{kRate * 3, kRate * 3, 1}}, 6);
+  ExpectOnItsPointAtItsStartSample(*this);
+}
+
+TEST_F(Judgment, AtAFasterMusicSpeedTheNoteStillMeetsItsStartSample) {
+  cache->MusicUpParam = {1.25f};
+  Play({{kRate * 3, kRate * 3, 1}}, 6);
+  ExpectOnItsPointAtItsStartSample(*this);
 }
 
 TEST_F(Judgment, PerfectBandEdgesAndAGreatNearTheTop) {

@@ -60,7 +60,7 @@ struct ChartEvent {
 };
 
 class PlayRig : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "trilane-play-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
