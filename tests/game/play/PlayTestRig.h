@@ -41,6 +41,10 @@ class RhythmGameControllerTestAccess {
     runner.LoadFinish(chart);
   }
   static int& Hp(RhythmGameController& runner) { return runner.hp; }
+  static void SetSpeeds(RhythmGameController& runner, float base, float variable) {
+    runner.musicInfos[0].baseSpeed = base;
+    runner.musicInfos[0].variableSpeed = variable;
+  }
   static bool OpenJudgmentLog(RhythmGameController& runner, const std::string& path) {
     return runner.judgmentLog.Open(path);
   }
