@@ -23,7 +23,7 @@ class GoldAwardItem : public engine::Renderer {
   float speed = 16;
   int horizonta = 0;
   bool isOver = false;
-  float radius = 0.7f;  // world units
+  float radius = 0.55f;  // world units
   bool shown = true;    // drawn and tappable
 
   // A coin object under `parent` with this component and its collider.

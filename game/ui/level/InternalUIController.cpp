@@ -389,6 +389,8 @@ void InternalUIController::Hide() {
 
 void InternalUIController::HappyGoldShow() {
   if (goHappyGold) goHappyGold->SetActive(true);
+  // The song is over: the streak gives way to the coins.
+  if (goCombo) goCombo->SetActive(false);
 }
 
 engine::Vector2 InternalUIController::CanvasPointOfWorld(engine::Vector3 world) const {

@@ -110,5 +110,16 @@ TEST_F(AutoPilot, PressesPlayWhenTheHomePanelShows) {
   EXPECT_EQ(pilot->pressCount(), presses) << "nothing left to press";
 }
 
+TEST_F(AutoPilot, PressesNextWhenTheResultsShow) {
+  GameCacheData* cache = MakeStore();
+  root_->GetInternalStartUIPanel()->gameObject()->SetActive(false);
+  results_->Show(GameData{});
+  int gold = cache->PlayerGold();
+  root_->gameObject()->AddComponent<UIAutoPilot>();
+  Frames(120, 1.0 / 60);
+  EXPECT_FALSE(results_->gameObject()->activeSelf());
+  EXPECT_EQ(cache->PlayerGold(), gold + SettlementUIPanel::kBaseReward);
+}
+
 }  // namespace
 }  // namespace trilane::test
