@@ -1,5 +1,7 @@
 #include "game/play/LevelScene.h"
 
+#include <type_traits>
+
 #include <nlohmann/json.hpp>
 
 #include "game/data/SceneValues.h"
@@ -119,6 +121,10 @@ void BuildLevelScene(engine::Scene& scene) {
     effect->transform.localPosition = {(i - 1) * v.laneSpacing, 0, 0};
     effect->AddComponent<NoteHitEffect>()->sortingOrder = 20;
     runner->noteGreatItem.push_back(effect);
+    engine::GameObject* coinTap = engine::GameObject::Create("goldClickTapAnimator", runnerObject);
+    coinTap->transform.localPosition = {(i - 1) * v.laneSpacing, 0, 0};
+    coinTap->AddComponent<NoteHitEffect>()->sortingOrder = 20;
+    runner->goldClickTapAnimator.push_back(coinTap);
   }
 
   runner->noteObjs = {

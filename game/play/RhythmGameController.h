@@ -68,6 +68,8 @@ class RhythmGameController : public engine::Behaviour {
   engine::GameObject* lanesNode = nullptr;  // its z is where travel time is measured from
   // Where a Great hit shows, per lane (the Great effect).
   std::vector<engine::GameObject*> noteGreatItem;
+  // The coin-tap effects of the coin shower, one per lane.
+  std::vector<engine::GameObject*> goldClickTapAnimator;
 
   // ---- Set-up and run ----
   // Called once by the scene travel's finish, with the level scene active.
@@ -168,7 +170,7 @@ class RhythmGameController : public engine::Behaviour {
   void LogJudgment(const NoteObject& note, const char* kind, ComboType grade);
   int Combo() const { return combo; }
 
-  // ---- Death (least form: no rewind and no revive yet; the song restarts) ----
+  // ---- Death: the music rewinds under the fatal note, then the song starts over (no revive yet) ----
   void Zhun_Bei_Fu_Huo(NoteObject* note);
   bool KeYiFuHuo() const;
   void Level_Fail(bool isDouble);
@@ -229,6 +231,8 @@ class RhythmGameController : public engine::Behaviour {
   // Waits for the home panel's Play; without a home panel the pass starts at once.
   void HomeAwaitPlay();
   void CoinShowerShow();
+  // Hands a coin hit by a touch to the coin shower; false when the object is no coin.
+  bool GoldClick(engine::GameObject* coin);
   void ResultsShow(const GameData& data);
   // The hit effect of a lane at world z.
   void ShowHitEffect(int track, float z, ComboType grade);

@@ -80,6 +80,21 @@ NoteObject* RhythmGameController::ClickRayCheck(engine::Vector2 screenPos, int f
   return chosen;
 }
 
+void RhythmGameController::ClickRayCheckGold(engine::Vector2 screenPos) {
+  if (!mainCamera) return;
+  engine::Ray ray = mainCamera->ScreenPointToRay(screenPos);
+  std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(ray, 100, engine::LayerMask::GetMask({"Gold"}));
+  if (!hits.empty()) GoldClick(hits.front().collider->gameObject());
+}
+
+void RhythmGameController::GoldClickAnimator(int number, float vecZ) {
+  if (number < 0 || number >= static_cast<int>(goldClickTapAnimator.size()) || !goldClickTapAnimator[number]) return;
+  engine::GameObject* item = goldClickTapAnimator[number];
+  engine::Vector3 p = item->transform.position();
+  item->transform.SetPosition({p.x, p.y, vecZ});
+  if (auto* effect = item->GetComponent<NoteHitEffect>()) effect->Play(ComboType::Prefect);
+}
+
 void RhythmGameController::OnMatch(RhythmItmeType, ComboType grade, NoteObject*) {
   GameCacheData* cache = GameCacheData::Instance();
   int prefect = cache ? cache->NotePrefectScore : 100;

@@ -169,11 +169,10 @@ void RhythmGameController::ResultsShow(const GameData& data) {
 
 #endif
 
-// The coin shower joins the level scene later; the pass goes straight to its result.
+// The coin shower joins the level scene later; the pass goes straight to its result, and no
+// object is a coin yet.
 void RhythmGameController::CoinShowerShow() { ShowResult(); }
 
-void RhythmGameController::ClickRayCheckGold(engine::Vector2) {}
-
-void RhythmGameController::GoldClickAnimator(int, float) {}
+bool RhythmGameController::GoldClick(engine::GameObject*) { return false; }
 
 }  // namespace trilane

@@ -79,7 +79,7 @@ ComboType RhythmLine::IsGreatCombo(float posZ, int line, NoteObject* note) {
   ComboType grade = (L - faultTolerant <= posZ && posZ <= L + faultTolerant) ? ComboType::Prefect : ComboType::Great;
   shownGrade = grade;
   shownAt = engine::Time::time();
-  if (auto* runner = RhythmGameController::Instance()) runner->RemoveNoteObjects(note);
+  if (laneController && laneController->gameController) laneController->gameController->RemoveNoteObjects(note);
   return grade;
 }
 
