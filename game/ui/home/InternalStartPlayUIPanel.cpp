@@ -84,8 +84,6 @@ void InternalStartPlayUIPanel::Build() {
   goBG->SetActive(false);
 }
 
-void InternalStartPlayUIPanel::Start() {}
-
 std::string InternalStartPlayUIPanel::LevelText(int playLevelNumber) { return engine::Format("Lv.{0}", playLevelNumber); }
 
 void InternalStartPlayUIPanel::Init(const datatable_level* musicInfoItem, bool resurrection) {

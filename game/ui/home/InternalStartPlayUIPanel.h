@@ -26,7 +26,6 @@ class InternalStartPlayUIPanel : public engine::Behaviour {
  public:
   // Builds the panel's widgets under this behaviour's object (the panel template calls it).
   void Build();
-  void Start() override;
   void Update() override;
 
   // Takes the song (a null row is logged and shows an empty card), then Show().

@@ -7,6 +7,7 @@
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/SettlementUIPanel.h"
+#include "platform/engine/space/Camera.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "tests/game/ui/UITestRig.h"
 
@@ -91,9 +92,17 @@ TEST_F(UIRoot, BlockingPanelsQuestionMakesThemAndFollowsTheHomePanel) {
   EXPECT_FALSE(root->GetAllInternalUIPanelIsShow());
 }
 
-TEST_F(UIRoot, GetPositionMapsAWorldPointAndFallsBackToZero) {
+TEST_F(UIRoot, GetPositionMapsAWorldPointIntoTheCanvasAndFallsBackToZero) {
   Root* root = MakeRoot();
-  EXPECT_EQ(root->GetPosition({0, 0, 0}), (engine::Vector2{0, 0})) << "no camera: (0, 0)";
+  EXPECT_EQ(root->GetPosition({3, 0, 2}), (engine::Vector2{0, 0})) << "no camera: (0, 0)";
+  engine::GameObject* cam = engine::GameObject::Create("Main Camera", nullptr);
+  cam->tag = "MainCamera";
+  cam->transform.localPosition = {0, 20, 0};
+  cam->AddComponent<engine::Camera>()->orthographicSize = 8;
+  Frames(1, 1.0 / 60);
+  EXPECT_NEAR(root->GetPosition({0, 0, 0}).x, 0, 0.5f) << "the camera's centre is the canvas's centre";
+  engine::Vector2 right = root->GetPosition({4, 0, 0});
+  EXPECT_GT(right.x, 100) << "world x to the right is canvas x to the right";
 }
 
 }  // namespace
