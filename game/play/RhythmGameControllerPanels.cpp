@@ -23,6 +23,10 @@
 #else
 #define TRILANE_HAS_PANELS 0
 #endif
+#if __has_include("game/ui/level/GoldAward.h") && __has_include("game/ui/level/GoldAwardItem.h")
+#include "game/ui/level/GoldAward.h"
+#include "game/ui/level/GoldAwardItem.h"
+#endif
 
 namespace trilane {
 
@@ -169,10 +173,26 @@ void RhythmGameController::ResultsShow(const GameData& data) {
 
 #endif
 
-// The coin shower joins the level scene later; the pass goes straight to its result, and no
-// object is a coin yet.
+#if __has_include("game/ui/level/GoldAward.h") && __has_include("game/ui/level/GoldAwardItem.h")
+
+void RhythmGameController::CoinShowerShow() {
+  if (GoldAward* shower = GoldAward::Instance()) shower->Show();
+  else ShowResult();
+}
+
+bool RhythmGameController::GoldClick(engine::GameObject* coin) {
+  GoldAwardItem* item = coin ? coin->GetComponent<GoldAwardItem>() : nullptr;
+  if (!item) return false;
+  item->Click();
+  return true;
+}
+
+#else  // no coin shower in this tree: the pass goes straight to its result
+
 void RhythmGameController::CoinShowerShow() { ShowResult(); }
 
 bool RhythmGameController::GoldClick(engine::GameObject*) { return false; }
+
+#endif
 
 }  // namespace trilane

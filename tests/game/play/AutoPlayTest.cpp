@@ -35,7 +35,7 @@ TEST_F(AutoPlay, EveryLanePlaysItselfWithoutAMissAndTheLogFollowsTheJudgments) {
         {kRate * 6, kRate * 6, 1},
         {kRate * 7, kRate * 7, 0, "1000"}},
        9);
-  ASSERT_TRUE(RunUntil([&] { return !runner->TouchEnable; }, 900)) << "the pass reaches its result";
+  ASSERT_TRUE(RunUntil([&] { return !runner->TouchEnable; }, 3000)) << "the pass reaches its result";
   EXPECT_EQ(runner->HP(), 3);
   EXPECT_TRUE(runner->MissTimes().empty());
   // Taps: 1 + 2 + 1; hold heads: 1 + 2, each completed.

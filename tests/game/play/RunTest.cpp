@@ -29,7 +29,7 @@ TEST_F(Run, InfiniteModeEndsAfterItsThirdPass) {
   std::vector<int> counts;
   std::vector<int> levels;
   int lastCount = 0;
-  for (int i = 0; i < 2000 && runner->TouchEnable; ++i) {
+  for (int i = 0; i < 6000 && runner->TouchEnable; ++i) {
     Frames(1);
     int count = runner->CurrentGameData().IfiniteCount;
     if (count != lastCount) {
@@ -49,7 +49,7 @@ TEST_F(Run, InfiniteModeEndsAfterItsThirdPass) {
 
 TEST_F(Run, OutsideInfiniteModeTheFirstEndMarkEndsThePass) {
   Play({{kRate / 2, kRate / 2, 0, "1000"}}, 3);
-  ASSERT_TRUE(RunUntil([&] { return !runner->TouchEnable; }, 600));
+  ASSERT_TRUE(RunUntil([&] { return !runner->TouchEnable; }, 3000));
   EXPECT_EQ(runner->SpeedUpLevel(), 0);
   EXPECT_EQ(runner->CurrentGameData().IfiniteCount, 0);
 }
