@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/data/datatable_level.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/NewStarItem.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
 #include "tests/game/ui/UITestRig.h"
 
 namespace trilane::test {
@@ -119,6 +121,20 @@ TEST_F(Hud, HeartsFollowTheHitPoints) {
   EXPECT_EQ(hud_->reviveCount, 1);
 }
 
+TEST_F(Hud, OnTheGuideSongBeforeTheGuideIsDoneMissesCostNothing) {
+  GameCacheData* cache = MakeStore();
+  cache->InternalGuide(0);
+  cache->SetPlayMusic(cache->GuideMusicName);
+  hud_->HPInit(3, false);
+  InternalUIController::HPNote tap{InternalUIController::HPNote::Kind::Short, false};
+  hud_->SetPlayerHPUI(-1, 2, &tap);
+  EXPECT_EQ(FullHearts(), 3);
+  EXPECT_EQ(hud_->missTimes, 0);
+  cache->InternalGuide(1);
+  hud_->SetPlayerHPUI(-1, 2, &tap);
+  EXPECT_EQ(FullHearts(), 2);
+}
+
 TEST_F(Hud, ABoughtHeartIsFirstInTheListAndFillsWhenItsFlightLands) {
   hud_->HPInit(2, false);
   engine::GameObject* firstBefore = hud_->HPList[0];
@@ -189,6 +205,27 @@ TEST_F(Hud, ShowerCoinsFlyToTheCounterAndAreCountedOnArrival) {
   EXPECT_EQ(hud_->coinsListPooling.size(), 2u) << "arrived coins are kept for reuse";
   hud_->GoldMove({0, 0, 0});
   EXPECT_EQ(hud_->coinsListPooling.size(), 1u);
+}
+
+TEST_F(Hud, TheHomePanelShowsTheSongAndIgnoresPlayForHalfASecond) {
+  InternalStartPlayUIPanel* home = root_->GetInternalStartUIPanel();
+  datatable_level row;
+  row.musicName = "Glass Garden";
+  row.artName = "Trilane Tutors";
+  row.musicPath = "GlassGarden";
+  home->Init(&row, false);
+  EXPECT_EQ(home->musicNameText->text, "Glass Garden");
+  EXPECT_EQ(home->musicArtNameText->text, "Trilane Tutors");
+  EXPECT_EQ(home->maxText->text, "0");
+  EXPECT_TRUE(hud_->isStop);
+  home->PlayButtonClick();
+  EXPECT_EQ(home->playPressCount(), 0) << "inside the show delay";
+  Frames(36, 1.0 / 60);
+  home->PlayButtonClick();
+  EXPECT_EQ(home->playPressCount(), 1);
+  EXPECT_FALSE(home->gameObject()->activeSelf());
+  EXPECT_FALSE(hud_->isStop) << "play time counts from Play";
+  EXPECT_FLOAT_EQ(strip_->gameObject()->transform.localScale.x, 1) << "the strip comes in with play";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/SettlementUIPanel.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Text.h"
 #include "tests/game/ui/UITestRig.h"
 
 namespace trilane::test {
@@ -87,8 +88,11 @@ TEST_F(Results, TheOutcomeIsStoredAndNextPaysTheBasePlusTheShowerCoinsOnce) {
   EXPECT_EQ(cache->GetNormalPatternStar(song), 2);
   EXPECT_EQ(cache->PlayLevelNumber(), 1);
   EXPECT_EQ(results_->RewardCoins(), 137);
+  EXPECT_FALSE(results_->goBest->activeSelf()) << "the new best shows when the count-up ends";
+  Frames(100, 1.0 / 60);
+  EXPECT_TRUE(results_->goBest->activeSelf());
+  EXPECT_EQ(results_->scoreText->text, "900");
   int before = cache->PlayerGold();
-  Frames(1, 1.0 / 60);
   results_->nextButton->onClick.Invoke();
   results_->nextButton->onClick.Invoke();
   EXPECT_EQ(cache->PlayerGold(), before + 137);
