@@ -114,6 +114,17 @@ TEST_F(AutoPilot, PressesPlayWhenTheHomePanelShows) {
   EXPECT_EQ(pilot->pressCount(), presses) << "nothing left to press";
 }
 
+TEST_F(AutoPilot, TheRootBringsItOnlyToAnAutoplayRun) {
+  EXPECT_EQ(root_->gameObject()->GetComponent<UIAutoPilot>(), nullptr);
+  GameBootSettings settings;
+  settings.contentRoot = std::string(TRILANE_SOURCE_DIR) + "/content";
+  settings.dataDir = folder_.File("boot");
+  settings.autoplay = true;
+  GameBoot boot(*engine_, settings);
+  InternalUIRootUIPanel* second = MakeRoot();
+  EXPECT_NE(second->gameObject()->GetComponent<UIAutoPilot>(), nullptr);
+}
+
 TEST_F(AutoPilot, PressesNextWhenTheResultsShow) {
   GameCacheData* cache = MakeStore();
   root_->GetInternalStartUIPanel()->gameObject()->SetActive(false);
