@@ -414,9 +414,11 @@ void InternalUIController::GoldMove(engine::Vector3 worldPosition) {
   }
   coin->SetParent(goHappyGold, false);
   coin->transform.localScale = engine::Vector3::one();
-  // The coin starts where it was tapped on the lanes, as a point of the counter's rectangle.
+  // The coin starts where it was tapped on the lanes, as a point of the counter's rectangle
+  // (relative to its pivot, so the coin is anchored at that pivot).
   engine::RectTransform* rect = engine::RectTransform::Require(coin);
-  rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  engine::Vector2 pivot = engine::RectTransform::Require(goHappyGold)->pivot();
+  rect->SetAnchors(pivot, pivot);
   rect->SetAnchoredPosition(CanvasPointOfWorld(worldPosition));
   coin->SetActive(true);
   coin->GetComponent<GoldMoveAnimator>()->HappyTimeGoldMove(goGoldEndPosition->transform.position());

@@ -11,7 +11,9 @@
 #include "game/ui/level/NewStarItem.h"
 #include "game/ui/level/ProgressScoreUIPanel.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/space/Camera.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/UIQueries.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/game/ui/UITestRig.h"
@@ -192,6 +194,24 @@ TEST_F(Hud, ThemeStagesAreReadInTurnAndWrapRound) {
 TEST_F(Hud, ThePauseButtonIsNotOfferedWithoutAPausePanel) {
   hud_->StopButtonHide(true);
   EXPECT_FALSE(hud_->stopButton->gameObject()->activeSelf());
+}
+
+TEST_F(Hud, AShowerCoinStartsWhereItWasTappedOnTheLanes) {
+  engine::GameObject* cam = engine::GameObject::Create("Main Camera", nullptr);
+  cam->tag = "MainCamera";
+  cam->transform.localPosition = {0, 20, 0};
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->orthographicSize = 8;
+  hud_->HappyGoldShow();
+  Frames(1, 1.0 / 60);
+  const engine::Vector3 tapped{2, 0, 3};
+  hud_->GoldMove(tapped);
+  engine::GameObject* coin = hud_->goHappyGold->GetChild(hud_->goHappyGold->childCount() - 1);
+  engine::Rect r;
+  ASSERT_TRUE(engine::ScreenRectOf(coin, r));
+  engine::Vector3 expected = camera->WorldToScreenPoint(tapped);
+  EXPECT_NEAR(r.x + r.width / 2, expected.x, 1);
+  EXPECT_NEAR(r.y + r.height / 2, expected.y, 1);
 }
 
 TEST_F(Hud, ShowerCoinsFlyToTheCounterAndAreCountedOnArrival) {
