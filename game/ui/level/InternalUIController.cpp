@@ -76,7 +76,8 @@ void InternalUIController::Build() {
   goInvincibleTime->SetActive(false);
 
   goHappyGold = UIFactory::At("goHappyGold", root, {1, 1}, {-170, -300}, {260, 92});
-  UIFactory::AddImage(goHappyGold, kPanel, 46)->raycastTarget = false;
+  // Opaque: the shower's coins pass under it.
+  UIFactory::AddImage(goHappyGold, Color::Hex(0x1b1140, 1), 46)->raycastTarget = false;
   goGoldEndPosition = UIFactory::At("goGoldEndPosition", goHappyGold, {0, 0.5f}, {50, 0}, {60, 60});
   UIFactory::AddImage(goGoldEndPosition, kGold, 30)->raycastTarget = false;
   goHappyCoinsText = UIFactory::AddText(UIFactory::Rect("goHappyCoinsText", goHappyGold, {0, 0}, {1, 1}, {0, 0.5f},
