@@ -57,10 +57,12 @@ namespace test {
 constexpr int kRate = 44100;
 
 struct ChartEvent {
+  ChartEvent(int s, int e, int c) : start(s), end(e), code(c) {}
+  ChartEvent(int s, int e, int c, std::string t) : start(s), end(e), code(c), text(std::move(t)) {}
   int start = 0;
   int end = 0;
-  int code = 0;         // integer payload; 0 with text empty: no payload
-  std::string text;     // text payload
+  int code = 0;      // integer payload; 0 with text empty: no payload
+  std::string text;  // text payload
 };
 
 class PlayRig : public ::testing::Test {
