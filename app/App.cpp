@@ -80,6 +80,9 @@ int App::Run() {
 
   engine::EngineConfig config;
   config.now = options_.now;
+  // Headless time is frame time: without --now the clock starts at the device's time and then
+  // moves with the frames, never with the wall clock.
+  if (headless && !config.now) config.now = engine::Clock().Now();
   // Headless runs repeat by default; a windowed game draws a fresh seed unless told otherwise.
   config.seed = options_.seed ? *options_.seed : (headless ? 1 : std::random_device{}());
   engine::Engine engine(config);
