@@ -106,27 +106,9 @@ void RhythmGameController::LoadMusic() {
   assets->GetDownloadSizeAsync(key, [this, key, load](std::uint64_t size) {
     if (load != loadSequence) return;
     if (size > 0) AnalyticsUtility::Track_Resource_Update(1, 4, key, static_cast<int64_t>(size), nullptr);
-    catalog::Decoder<choreo::Choreography> decode = [](const catalog::LoadedFile& file, std::string& error) {
-      std::string text(file.bytes.begin(), file.bytes.end());
-      std::shared_ptr<choreo::Choreography> chart = choreo::ChoreographyLoader::FromText(text, file.address, error);
-      if (!chart) return chart;
-      std::vector<std::uint8_t> audio;
-      catalog::LoadError readError;
-      if (!file.readAddress || !file.readAddress(chart->GetAudioClipAddress(), audio, readError)) {
-        error = "audio clip " + chart->GetAudioClipAddress() + ": " + readError.message;
-        return std::shared_ptr<choreo::Choreography>();
-      }
-      engine::AudioClip::DecodeResult clip = engine::AudioClip::DecodeMemory(audio, chart->GetName());
-      if (!clip.ok()) {
-        error = "audio clip " + chart->GetAudioClipAddress() + ": " + clip.error;
-        return std::shared_ptr<choreo::Choreography>();
-      }
-      chart->SetAudioClip(clip.clip);
-      return chart;
-    };
     catalog::AssetCatalog* cat = catalog::AssetCatalog::Instance();
     if (!cat) return;
-    opHandle = cat->LoadAsync<choreo::Choreography>(key, decode);
+    opHandle = cat->LoadAsync<choreo::Choreography>(key, &RhythmGameController::DecodeChart);
     opHandle.OnCompleted([this, key, size, load](const catalog::Handle<choreo::Choreography>& handle) {
       if (load != loadSequence) return;
       if (handle.Status() != catalog::LoadStatus::Succeeded || !handle.Result()) {
@@ -141,6 +123,26 @@ void RhythmGameController::LoadMusic() {
       });
     });
   });
+}
+
+std::shared_ptr<choreo::Choreography> RhythmGameController::DecodeChart(const catalog::LoadedFile& file,
+                                                                      std::string& error) {
+  std::string text(file.bytes.begin(), file.bytes.end());
+  std::shared_ptr<choreo::Choreography> chart = choreo::ChoreographyLoader::FromText(text, file.address, error);
+  if (!chart) return chart;
+  std::vector<std::uint8_t> audio;
+  catalog::LoadError readError;
+  if (!file.readAddress || !file.readAddress(chart->GetAudioClipAddress(), audio, readError)) {
+    error = "audio clip " + chart->GetAudioClipAddress() + ": " + (readError.message.empty() ? "cannot be read" : readError.message);
+    return nullptr;
+  }
+  engine::AudioClip::DecodeResult clip = engine::AudioClip::DecodeMemory(audio, chart->GetName());
+  if (!clip.ok()) {
+    error = "audio clip " + chart->GetAudioClipAddress() + ": " + clip.error;
+    return nullptr;
+  }
+  chart->SetAudioClip(clip.clip);
+  return chart;
 }
 
 void RhythmGameController::LoadFailed(const std::string& key, std::uint64_t size, const catalog::LoadError& error) {

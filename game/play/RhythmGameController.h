@@ -27,6 +27,7 @@
 #include "game/play/LongPressType.h"
 #include "game/play/NewChartEvent.h"
 #include "platform/catalog/Handle.h"
+#include "platform/catalog/LoadedFile.h"
 #include "platform/choreography/Choreographer.h"
 #include "platform/choreography/MusicPlayer.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -76,6 +77,10 @@ class RhythmGameController : public engine::Behaviour {
   void Init();
   void InitPools();
   void LoadMusic();
+  // The catalogue's decoder of a song (worker thread): the choreography and the audio clip it
+  // names, decoded. Null, with `error` naming what is wrong, for a malformed chart or a clip that
+  // cannot be read or decoded; a clip cut short plays up to its last whole frame (logged).
+  static std::shared_ptr<choreo::Choreography> DecodeChart(const catalog::LoadedFile& file, std::string& error);
   void GoNextLevel();
   void RestartLevel();
   void UnloadLevel();
