@@ -85,6 +85,22 @@ TEST_F(Judgment, ATapNearTheTopOfTheScreenIsAGreatHit) {
   EXPECT_EQ(runner->HP(), 3);
 }
 
+TEST_F(Judgment, TouchesDoNothingWhilePaused) {
+  Play({{kRate * 3, kRate * 3, 1}}, 6);
+  NoteObject* note = RunUntilNear(0, 3);
+  ASSERT_NE(note, nullptr);
+  runner->Pause(true);
+  Touch(0, engine::TouchPhase::Began, ScreenOf(note->transform().position()));
+  Frames(1);
+  Touch(0, engine::TouchPhase::Ended, ScreenOf(note->transform().position()));
+  Frames(1);
+  EXPECT_FALSE(note->IsDisableNoteObject());
+  runner->Pause(false);
+  Touch(0, engine::TouchPhase::Began, ScreenOf(note->transform().position()));
+  Frames(1);
+  EXPECT_TRUE(note->IsDisableNoteObject());
+}
+
 TEST_F(Judgment, OneTouchOverTwoNotesTakesTheOneNearestWhereTheRayHit) {
   // Singles alternate middle and side, so indices 0 and 2 or 1 and 3 share the middle lane, 0.1 s
   // (one world unit) apart: their colliders overlap.
