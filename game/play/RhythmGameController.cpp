@@ -234,12 +234,6 @@ void RhythmGameController::LoadMusicFinish() {
   HomeAwaitPlay();
 }
 
-void RhythmGameController::ShowOpenAD() {
-  openAD = false;
-  AnalyticsUtility::Track_Ads_Splash("AdSplashLogin");
-  openAD = true;
-}
-
 void RhythmGameController::StartLevel() {
   P = true;
   GameCacheData* cache = GameCacheData::Instance();
@@ -278,13 +272,6 @@ void RhythmGameController::StartAudio(float overshootSeconds) {
 }
 
 void RhythmGameController::Update() {
-  if (openAD && *openAD) {
-    if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) {
-      loading->Hide(false, false);
-      loading->IsInitLoading = false;
-    }
-    openAD.reset();
-  }
   if (isLoadingSong && opHandle.IsValid() && !opHandle.IsDone())
     if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->Progress(0.2f + 0.8f * opHandle.PercentComplete());
   musicPlayer->Update();

@@ -205,7 +205,6 @@ class RhythmGameController : public engine::Behaviour {
   void InitUIRoot();
   void InitGame();
   void LoadMusicFinish();
-  void ShowOpenAD();
   void InitializeLeadIn();
   void UpdateProgress();
   void ResetMusic(bool resetcombo);
@@ -284,7 +283,6 @@ class RhythmGameController : public engine::Behaviour {
   bool IsSuccess = false;
   float MusicProgress = 0;
   GameData currentGameData;
-  std::optional<bool> openAD;
   bool audioStarted = false;
   bool init = false;
   bool loadingProgressShown = false;
