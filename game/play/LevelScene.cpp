@@ -36,6 +36,9 @@ struct PlayFieldValues {
   float faultTolerant = 1;
   float recovery = 1;
   float noteWidth = 1.7f;
+  // Length along the lane of a tap's collider: as long as the Perfect band, so that a lane key
+  // (which touches the judgment point) hits a note anywhere inside the band.
+  float noteColliderLength = 2.0f;
 };
 
 PlayFieldValues ReadValues() {
@@ -51,6 +54,7 @@ PlayFieldValues ReadValues() {
   read("faultTolerant", v.faultTolerant);
   read("recovery", v.recovery);
   read("noteWidth", v.noteWidth);
+  read("noteColliderLength", v.noteColliderLength);
   return v;
 }
 
@@ -134,12 +138,12 @@ void BuildLevelScene(engine::Scene& scene) {
   runner->noteObjs = {
       {"NoteTap",
        [v](engine::GameObject* parent) {
-         return BuildNote<NoteTap, NoteShortItem>(parent, "NoteTap", v, 10, {1.9f, 1.0f, 1.4f},
+         return BuildNote<NoteTap, NoteShortItem>(parent, "NoteTap", v, 10, {1.9f, 1.0f, v.noteColliderLength},
                                                   engine::Color::Hex(0x35e0ff, 1), engine::Color::Hex(0xff6ad5, 1));
        }},
       {"NoteLongPress",
        [v](engine::GameObject* parent) {
-         return BuildNote<NoteLongPress, NoteLongItem>(parent, "NoteLongPress", v, 5, {1.9f, 1.0f, 1.4f},
+         return BuildNote<NoteLongPress, NoteLongItem>(parent, "NoteLongPress", v, 5, {1.9f, 1.0f, v.noteColliderLength},
                                                        engine::Color::Hex(0xffb13b, 1), engine::Color::Hex(0x9dff6a, 1));
        }},
   };

@@ -28,7 +28,7 @@ void NoteLongPress::Initialize(const NewChartEvent& evt, LaneController* laneCon
     if (collider) {
       // From a little below the head to the end cap, one lane wide.
       collider->SetEnabled(true);
-      collider->size = {1.9f, 1.0f, length + 0.8f};
+      collider->size = {1.9f, 1.0f, length + 2.0f};
       collider->center = {0, 0, length / 2};
     }
   } else {

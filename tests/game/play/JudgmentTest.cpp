@@ -85,6 +85,17 @@ TEST_F(Judgment, ATapNearTheTopOfTheScreenIsAGreatHit) {
   EXPECT_EQ(runner->HP(), 3);
 }
 
+TEST_F(Judgment, ALaneKeyAtTheJudgmentPointHitsANoteAtTheEdgeOfThePerfectBand) {
+  Play({{kRate * 3, kRate * 3, 1}}, 6);
+  NoteObject* note = RunUntilNear(0, runner->rhythmLine->faultTolerant - 0.05f);
+  ASSERT_NE(note, nullptr);
+  ASSERT_GT(note->transform().position().z, LineZ() + 0.5f);
+  Touch(100, engine::TouchPhase::Began, LinePoint(note->track));
+  Frames(1);
+  EXPECT_TRUE(note->IsDisableNoteObject());
+  EXPECT_EQ(runner->Score(), cache->NotePrefectScore);
+}
+
 TEST_F(Judgment, TouchesDoNothingWhilePaused) {
   Play({{kRate * 3, kRate * 3, 1}}, 6);
   NoteObject* note = RunUntilNear(0, 3);
