@@ -89,10 +89,12 @@ TEST(Startup, FirstLaunchReachesTheLevelInOrderAndRecordsTheDay) {
     if (events[i]["event"] == "Level_In") levelInIndex = i;
   }
   EXPECT_LT(loginIndex, levelInIndex);
-  // Leaving is reported on quit, from inside the level.
+  // Leaving is reported on quit: nobody pressed Play, so the player left from the home screen,
+  // after ten seconds.
   auto leave = EventsNamed(events, "Leave_Game");
   ASSERT_EQ(leave.size(), 1u);
-  EXPECT_EQ(leave[0]["properties"]["Leave_Page"], "level");
+  EXPECT_EQ(leave[0]["properties"]["Leave_Page"], "Start");
+  EXPECT_EQ(leave[0]["properties"]["Duration"], 9);
   EXPECT_EQ(leave[0]["properties"]["IsFirstLeave"], true);
 }
 
