@@ -17,6 +17,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/space/Camera.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UIQueries.h"
 #include "platform/engine/backend/headless/HeadlessBackend.h"
@@ -161,9 +162,22 @@ int App::Run() {
       centre = {s.x, s.y};
       return true;
     };
+    // A UI object counts as visible when a player could press it: on screen, and not covered by
+    // another panel (the top touch target at its centre is the object, inside it, or a part of
+    // the same panel behind it).
     locator.visible = [](const engine::GameObject* o) {
-      if (o->GetComponent<engine::RectTransform>()) return engine::IsVisibleOnScreen(o);
-      return o->activeInHierarchy();
+      if (!o->GetComponent<engine::RectTransform>()) return o->activeInHierarchy();
+      engine::Rect r;
+      if (!engine::IsVisibleOnScreen(o) || !engine::ScreenRectOf(o, r)) return false;
+      engine::EventSystem* events = engine::EventSystem::Instance();
+      engine::GameObject* top = events ? events->RaycastTop(r.center()) : nullptr;
+      if (!top) return true;
+      auto within = [](const engine::GameObject* inner, const engine::GameObject* outer) {
+        for (const engine::GameObject* p = inner; p; p = p->parent())
+          if (p == outer) return true;
+        return false;
+      };
+      return within(top, o) || within(o, top);
     };
     script = std::make_unique<engine::InputScript>(engine, locator);
     std::string error;
