@@ -20,10 +20,7 @@
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/space/Camera.h"
 #include "platform/engine/space/Physics.h"
-#if __has_include("game/ui/level/GoldAward.h")
 #include "game/ui/level/GoldAward.h"
-#define TRILANE_HAS_COIN_SHOWER 1
-#endif
 
 namespace trilane {
 
@@ -149,9 +146,7 @@ void BuildLevelScene(engine::Scene& scene) {
   };
 
   scene.CreateObject("GameThemeController")->AddComponent<GameThemeController>();
-#ifdef TRILANE_HAS_COIN_SHOWER
   scene.CreateObject("GoldAward")->AddComponent<GoldAward>()->rhythmLine = line;
-#endif
   scene.CreateObject("UIRoot")->tag = "UIRoot";
 }
 

@@ -220,6 +220,7 @@ class RhythmGameController : public engine::Behaviour {
   void HudHpInit(int hearts);
   void HudScore(int value);
   void HudCombo(ComboType grade);
+  void HudHoldCompleted();
   void HudHp(int val, int hearts, NoteObject* note);
   void HudProgress(float progress);
   void HudPauseButton(bool show);

@@ -105,6 +105,8 @@ void RhythmGameController::OnMatch(RhythmItmeType, ComboType grade, NoteObject*)
   if (grade != ComboType::None) {
     combo = grade == ComboType::Prefect ? combo + 1 : 0;
     HudCombo(grade);
+  } else {
+    HudHoldCompleted();  // a held-through hold's second award, worth a Great
   }
 }
 

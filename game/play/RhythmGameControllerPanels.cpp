@@ -1,6 +1,5 @@
-// Every call of the level runner into the panels: the panel root, the HUD, the home panel and
-// the results. The panels join the level scene with the panel root; until their headers are in
-// the tree the runner plays without them (the pass starts at once, the result goes to the log).
+// Every call of the level runner into the panels: the panel root, the HUD, the home panel, the
+// coin shower and the results. The panels join the level scene with the panel root.
 #include <string>
 
 #include "game/data/GameCacheData.h"
@@ -12,25 +11,15 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
 
-#if __has_include("game/ui/InternalUIRootUIPanel.h") && __has_include("game/ui/level/InternalUIController.h") && \
-    __has_include("game/ui/home/InternalStartPlayUIPanel.h") && __has_include("game/ui/level/SettlementUIPanel.h")
-#define TRILANE_HAS_PANELS 1
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/level/GoldAward.h"
+#include "game/ui/level/GoldAwardItem.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/ProgressScoreUIPanel.h"
 #include "game/ui/level/SettlementUIPanel.h"
-#else
-#define TRILANE_HAS_PANELS 0
-#endif
-#if __has_include("game/ui/level/GoldAward.h") && __has_include("game/ui/level/GoldAwardItem.h")
-#include "game/ui/level/GoldAward.h"
-#include "game/ui/level/GoldAwardItem.h"
-#endif
 
 namespace trilane {
-
-#if TRILANE_HAS_PANELS
 
 namespace {
 InternalUIController* Hud(InternalUIRootUIPanel* root) { return root ? root->GetInternalUIController() : nullptr; }
@@ -58,6 +47,9 @@ void RhythmGameController::HudScore(int value) {
 }
 void RhythmGameController::HudCombo(ComboType grade) {
   if (auto* hud = Hud(uiRootUIPanel)) hud->SetCombo(grade);
+}
+void RhythmGameController::HudHoldCompleted() {
+  if (auto* hud = Hud(uiRootUIPanel)) hud->CountHoldCompletion();
 }
 void RhythmGameController::HudHp(int val, int hearts, NoteObject* note) {
   auto* hud = Hud(uiRootUIPanel);
@@ -138,43 +130,6 @@ void RhythmGameController::ResultsShow(const GameData& data) {
                      CurrentMusicInfo() ? CurrentMusicInfo()->musicName : std::string(), data.Score, data.Progress);
 }
 
-#else  // no panels in this tree
-
-void RhythmGameController::PanelsInitRoot(engine::GameObject*) {}
-void RhythmGameController::HudInit() {}
-void RhythmGameController::HudHpInit(int) {}
-void RhythmGameController::HudScore(int) {}
-void RhythmGameController::HudCombo(ComboType) {}
-void RhythmGameController::HudHp(int, int, NoteObject*) {}
-void RhythmGameController::HudProgress(float) {}
-void RhythmGameController::HudPauseButton(bool) {}
-void RhythmGameController::HudEndless(int) {}
-void RhythmGameController::HudGoldShow() {}
-void RhythmGameController::HudHide() {}
-int RhythmGameController::HudThemeStageFirst() { return 0; }
-int RhythmGameController::HudThemeStageNext() { return 0; }
-void RhythmGameController::HudFailCounters(LevelFailReport&) {}
-void RhythmGameController::HomeResetThemeData() {
-  GameThemeController* theme = GameThemeController::Instance();
-  GameCacheData* cache = GameCacheData::Instance();
-  int n = cache ? cache->PlayerDefaultTheme() : 0;
-  if (n == -1 && cache) n = cache->defaultTheme;
-  if (!theme) return;
-  theme->DataReduction();
-  for (int i = 1; i <= changeThemeNumber + 1; ++i) theme->Init(n, (i & 1) != 0);
-  theme->ThemeChange(n, true, true);
-}
-void RhythmGameController::HomeInitGameData() {}
-void RhythmGameController::HomeAwaitPlay() { StartLevel(); }
-void RhythmGameController::ResultsShow(const GameData& data) {
-  engine::Log::Infof("RhythmGameController: result - Music Name : {0}  Score : {1}  Progress : {2}",
-                     CurrentMusicInfo() ? CurrentMusicInfo()->musicName : std::string(), data.Score, data.Progress);
-}
-
-#endif
-
-#if __has_include("game/ui/level/GoldAward.h") && __has_include("game/ui/level/GoldAwardItem.h")
-
 void RhythmGameController::CoinShowerShow() {
   if (GoldAward* shower = GoldAward::Instance()) shower->Show();
   else ShowResult();
@@ -186,13 +141,5 @@ bool RhythmGameController::GoldClick(engine::GameObject* coin) {
   item->Click();
   return true;
 }
-
-#else  // no coin shower in this tree: the pass goes straight to its result
-
-void RhythmGameController::CoinShowerShow() { ShowResult(); }
-
-bool RhythmGameController::GoldClick(engine::GameObject*) { return false; }
-
-#endif
 
 }  // namespace trilane

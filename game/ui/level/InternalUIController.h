@@ -52,6 +52,9 @@ class InternalUIController : public engine::Behaviour {
   // or null (a revive passes (1, 1, null)).
   void SetPlayerHPUI(int number, int hp, const HPNote* note);
   void SetCombo(ComboType comboType);
+  // A hold held to its end earns a second award worth a Great, with no judgment and no combo
+  // change; it counts with the Greats so that a run's score is its Perfect and Great awards.
+  void CountHoldCompletion() { ++greatCount; }
   void SetScoresUI(int scoreValue, bool isStart);
   void SetStarUI(float progress);
   void StopButtonHide(bool isShow);
@@ -107,7 +110,7 @@ class InternalUIController : public engine::Behaviour {
   // Per-run tallies for the result line, reset by Init: every judged hit and miss as SetCombo
   // sees them, the longest Perfect run, and the hearts given back by revives.
   int perfectCount = 0;
-  int greatCount = 0;
+  int greatCount = 0;  // Great judgments and completed holds: the awards worth NoteGreatScore
   int missCount = 0;
   int maxCombo = 0;
   int reviveCount = 0;
