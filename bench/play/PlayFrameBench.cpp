@@ -1,7 +1,7 @@
 // The level runner's share of a frame: one frame of the level scene with about 200 notes in
 // flight (spawning, motion, the bottom-edge tests, the judgment line, the music player), against
-// an empty headless frame. Nothing is drawn: this is the game logic alone. At 120 frames per
-// second a frame has 8.33 ms; the case's time divided by that is its share of the budget.
+// an empty headless frame, alone (the game logic) and drawn off screen. At 120 frames per second
+// a frame has 8.33 ms; the logic case's time divided by that is its share of the budget.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -16,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/audio/AudioMixer.h"
+#include "platform/engine/backend/headless/HeadlessBackend.h"
 #include "platform/engine/backend/headless/audio/HeadlessAudioDevice.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/prefs/PlayerPrefs.h"
@@ -54,7 +55,9 @@ void BM_EmptyHeadlessFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyHeadlessFrame);
 
-void BM_PlayFrame200Notes(benchmark::State& state) {
+// One level-scene frame with about 200 notes in flight; when `draw`, the frame is also drawn off
+// screen by the headless backend, as a screenshot frame is.
+void PlayFrames(benchmark::State& state, bool draw) {
   engine::Log::SetEcho(false);
   std::string folder = (std::filesystem::temp_directory_path() / "trilane-play-bench-XXXXXX").string();
   if (!::mkdtemp(folder.data())) {
@@ -64,6 +67,12 @@ void BM_PlayFrame200Notes(benchmark::State& state) {
   {
     auto eng = std::make_unique<engine::Engine>(engine::EngineConfig{540, 960, 3, std::nullopt});
     auto tweens = std::make_unique<tween::TweenManager>();
+    engine::HeadlessBackend backend(540, 960, 60);
+    if (draw && !backend.Open(*eng)) {
+      state.SkipWithError("no headless drawing");
+      return;
+    }
+    engine::DrawList list;
     engine::AudioMixer mixer;
     engine::HeadlessAudioDevice device(48000);
     device.Open(mixer);
@@ -102,19 +111,35 @@ void BM_PlayFrame200Notes(benchmark::State& state) {
     trilane::RhythmGameControllerTestAccess::Load(*runner, row, chart);
     runner->isInvincible = true;  // unplayed notes cost nothing, so the run never ends early
     for (int i = 0; i < 240; ++i) eng->RunFrame(1.0 / 60);
-    for (auto _ : state) eng->RunFrame(1.0 / 60);
+    for (auto _ : state) {
+      if (!draw) {
+        eng->RunFrame(1.0 / 60);
+        continue;
+      }
+      eng->BeginFrame(1.0 / 60);
+      eng->Render(list);
+      backend.Present(list);
+      eng->EndFrame();
+    }
     state.counters["liveNotes"] = static_cast<double>(runner->LiveNotes().size());
+    backend.Close();
     tweens.reset();
     eng.reset();
   }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
 }
+void BM_PlayFrame200Notes(benchmark::State& state) { PlayFrames(state, false); }
+void BM_PlayFrame200NotesDrawn(benchmark::State& state) { PlayFrames(state, true); }
 // Bounded so that the song (150 s) outlasts the measurement.
 BENCHMARK(BM_PlayFrame200Notes)->Iterations(6000);
+BENCHMARK(BM_PlayFrame200NotesDrawn)->Iterations(300);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunWithRatios(argc, argv, {{"BM_PlayFrame200Notes", "BM_EmptyHeadlessFrame"}});
+  return bench::RunWithRatios(argc, argv,
+                              {{"BM_PlayFrame200Notes", "BM_EmptyHeadlessFrame"},
+                               {"BM_PlayFrame200NotesDrawn", "BM_EmptyHeadlessFrame"},
+                               {"BM_PlayFrame200NotesDrawn", "BM_PlayFrame200Notes"}});
 }
