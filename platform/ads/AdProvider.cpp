@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ads/SimulatedAdOverlay.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
@@ -164,6 +165,81 @@ void AdProvider::AnswerLoad(const std::string& unitId) {
   Verbose(std::string(AdFormatName(*format)) + " advert " + unitId + " loaded");
   auto it = listeners_.find(*format);
   if (it != listeners_.end() && it->second.onLoaded) it->second.onLoaded(info);
+}
+
+void AdProvider::SetShowListener(AdFormat format, ShowListener listener) {
+  showListeners_[format] = std::move(listener);
+}
+
+const ShowListener* AdProvider::ShowListenerOf(AdFormat format) const {
+  auto it = showListeners_.find(format);
+  return it == showListeners_.end() ? nullptr : &it->second;
+}
+
+bool AdProvider::ShowRewarded(const std::string& unitId, const std::string& placement) {
+  return ShowFullScreen(AdFormat::Rewarded, unitId, placement);
+}
+
+bool AdProvider::ShowInterstitial(const std::string& unitId, const std::string& placement) {
+  return ShowFullScreen(AdFormat::Interstitial, unitId, placement);
+}
+
+void AdProvider::FailShow(AdFormat format, AdInfo info, AdError error) {
+  engine::Log::Infof("Ads: {0} advert {1} failed to show: {2} ({3})", AdFormatName(format), info.unitId,
+                     error.message, error.code);
+  Post(1, {}, [this, format, info = std::move(info), error = std::move(error)] {
+    const ShowListener* l = ShowListenerOf(format);
+    if (l != nullptr && l->onDisplayFailed) l->onDisplayFailed(info, error);
+  });
+}
+
+bool AdProvider::ShowFullScreen(AdFormat format, const std::string& unitId, const std::string& placement) {
+  AdInfo info;
+  info.unitId = unitId;
+  info.format = format;
+  info.networkName = settings_.networkName;
+  info.placement = placement;
+  std::optional<AdInfo> loaded = Loaded(unitId);
+  if (!loaded || loaded->format != format) {
+    FailShow(format, std::move(info), {-4, "no advert is loaded for this unit"});
+    return false;
+  }
+  info = *loaded;
+  info.placement = placement;
+  if (showing_ != nullptr) {
+    FailShow(format, std::move(info), {-4, "another advert is in front"});
+    return false;
+  }
+  const double seconds = format == AdFormat::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
+  AdProvider* self = this;
+  SimulatedAdOverlay* overlay =
+      SimulatedAdOverlay::Open(std::string(AdFormatName(format)) + " - " + placement, seconds,
+                               [self, format, info](bool completed) {
+                                 // The provider may be gone when the scene is torn down after it.
+                                 if (Instance() != self) return;
+                                 self->showing_ = nullptr;
+                                 self->Post(1, {}, [self, format, info, completed] {
+                                   const ShowListener* l = self->ShowListenerOf(format);
+                                   if (l == nullptr) return;
+                                   if (completed && format == AdFormat::Rewarded && l->onRewarded) l->onRewarded(info);
+                                   if (l->onHidden) l->onHidden(info);
+                                 });
+                               });
+  if (overlay == nullptr) {
+    FailShow(format, std::move(info), {-5, "there is no scene to show the advert in"});
+    return false;
+  }
+  loaded_.erase(unitId);
+  showing_ = overlay;
+  Verbose(std::string(AdFormatName(format)) + " advert " + unitId + " shown");
+  const double revenue = settings_.impressionRevenue;
+  Post(1, {}, [this, format, info, revenue] {
+    const ShowListener* l = ShowListenerOf(format);
+    if (l == nullptr) return;
+    if (l->onDisplayed) l->onDisplayed(info);
+    if (l->onRevenuePaid) l->onRevenuePaid(info, revenue);
+  });
+  return true;
 }
 
 bool AdProvider::IsReady(const std::string& unitId) const { return loaded_.count(unitId) > 0; }

@@ -30,6 +30,8 @@ class Engine;
 
 namespace ads {
 
+class SimulatedAdOverlay;
+
 class AdProvider {
  public:
   using InitCallback = std::function<void(const InitResult&)>;
@@ -64,11 +66,22 @@ class AdProvider {
 
   // Both.
   void SetListener(AdFormat format, AdListener listener);
+  void SetShowListener(AdFormat format, ShowListener listener);
   void Load(const std::string& unitId);
   bool IsReady(const std::string& unitId) const;
   bool IsLoading(const std::string& unitId) const;
   // The loaded advert of a unit, if any.
   std::optional<AdInfo> Loaded(const std::string& unitId) const;
+  // Shows the loaded rewarded video / interstitial of the unit in a full-screen overlay, with
+  // `placement` as its placement text. The listener of the format hears displayed (with the paid
+  // impression) on the next frame, or display failed when nothing is loaded, another advert is in
+  // front or there is no scene to show it in. Showing uses up the loaded advert. False when the
+  // show failed (the failure still comes through the listener).
+  bool ShowRewarded(const std::string& unitId, const std::string& placement);
+  bool ShowInterstitial(const std::string& unitId, const std::string& placement);
+  // The full-screen advert in front, if any.
+  SimulatedAdOverlay* showing() const { return showing_; }
+
   // The format a unit id of the settings serves; none for an unknown id.
   std::optional<AdFormat> FormatOf(const std::string& unitId) const;
 
@@ -82,6 +95,9 @@ class AdProvider {
   void Tick();
   void AnswerLoad(const std::string& unitId);
   void Verbose(const std::string& line) const;
+  bool ShowFullScreen(AdFormat format, const std::string& unitId, const std::string& placement);
+  void FailShow(AdFormat format, AdInfo info, AdError error);
+  const ShowListener* ShowListenerOf(AdFormat format) const;
 
   inline static AdProvider* instance_ = nullptr;
 
@@ -94,11 +110,13 @@ class AdProvider {
   std::map<std::string, std::map<std::string, std::string>> bannerParameters_;
   std::map<std::string, bool> bannerAutoRefresh_;
   std::map<AdFormat, AdListener> listeners_;
+  std::map<AdFormat, ShowListener> showListeners_;
   std::map<std::string, AdInfo> loaded_;
   std::vector<Pending> pending_;
   engine::Engine* engine_ = nullptr;
   int hookId_ = 0;
   long long ticks_ = 0;
+  SimulatedAdOverlay* showing_ = nullptr;
 };
 
 }  // namespace ads

@@ -15,7 +15,8 @@ struct InitResult {
 };
 
 struct AdError {
-  // The network's codes: 204 no fill, -1 network failure, -2 unknown unit, -3 SDK not initialised.
+  // The network's codes: 204 no fill, -1 network failure, -2 unknown unit, -3 SDK not initialised,
+  // -4 nothing loaded to show, -5 nowhere to show it (no active scene).
   int code = 0;
   std::string message;
 };
@@ -25,6 +26,7 @@ struct AdInfo {
   AdFormat format = AdFormat::Rewarded;
   std::string networkName;
   engine::DateTime loadedAt;  // engine clock
+  std::string placement;      // the placement text given to the show; empty before a show
 };
 
 const char* AdFormatName(AdFormat format);

@@ -1,0 +1,58 @@
+#pragma once
+// The desktop stand-in for a full-screen advert (rewarded video or interstitial): a dark panel
+// over everything with "Simulated advert", a countdown ring and number, a close button and a skip
+// button. The close button takes taps only once the countdown has run out; the skip button closes
+// at any time and forfeits the reward. Time runs on unscaled frame time, since the game sets its
+// time scale to 0 while an advert is in front.
+//
+// Objects: a root "SimulatedAdOverlay" of the active scene with a Canvas (pixels), a full-screen
+// "panel" image that catches every touch, and the tap areas "closeButton" and "skipButton", so
+// that recorded input can tap them by path. Main thread only.
+#include <functional>
+#include <string>
+
+#include "platform/engine/core/Math.h"
+#include "platform/engine/render/Renderer.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace ads {
+
+class SimulatedAdOverlay : public engine::OverlayRenderer {
+ public:
+  // Called once when the overlay closes, with whether the countdown ran to its end.
+  using ClosedCallback = std::function<void(bool completed)>;
+
+  // Opens an overlay on a new root of the active scene; null (logged) when there is no active
+  // scene or the countdown is not a positive number of seconds.
+  static SimulatedAdOverlay* Open(const std::string& title, double countdownSeconds, ClosedCallback onClosed);
+
+  void Update() override;
+  void OnDestroy() override;
+  void Render(engine::DrawList& list) override;
+
+  // Closes now: completed only when the countdown has run out. What the close button does once it
+  // is enabled, and what the skip button does at any time.
+  void Close();
+
+  double remainingSeconds() const;
+  bool countdownDone() const { return elapsed_ >= countdown_; }
+  bool isClosed() const { return closed_; }
+  engine::GameObject* closeButton() const { return closeButton_; }
+  engine::GameObject* skipButton() const { return skipButton_; }
+
+ private:
+  void Finish();
+
+  std::string title_;
+  double countdown_ = 0;  // seconds
+  double elapsed_ = 0;    // unscaled seconds since opening
+  bool closed_ = false;
+  ClosedCallback onClosed_;
+  engine::GameObject* closeButton_ = nullptr;
+  engine::GameObject* skipButton_ = nullptr;
+};
+
+}  // namespace ads

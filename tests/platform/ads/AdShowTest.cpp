@@ -1,0 +1,144 @@
+// Full-screen adverts of the simulated provider: the overlay's countdown gates the close button,
+// the reward comes only for a video watched to its end, and every answer comes on a later frame.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/ads/AdProvider.h"
+#include "platform/ads/SimulatedAdOverlay.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Scene.h"
+#include "platform/engine/core/SceneManager.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/ui/UIQueries.h"
+#include "tests/platform/analytics/ServiceTestSupport.h"
+
+namespace ads {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+class AdShowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(AdSettings::LoadFile(std::string(TRILANE_SOURCE_DIR) + "/content/AdSettings.json", "ADUtility",
+                                     settings_, error))
+        << error;
+    settings_.rewardedSeconds = 2;
+    settings_.interstitialSeconds = 1;
+    provider_ = std::make_unique<AdProvider>(settings_, FillMode::Fill);
+    provider_->SetSdkKey(settings_.sdkKey);
+    provider_->InitializeMediation({});
+    Frames(settings_.initFrames);
+    ShowListener record;
+    record.onDisplayed = [this](const AdInfo& i) { events_.push_back("displayed " + i.placement); };
+    record.onDisplayFailed = [this](const AdInfo&, const AdError& e) {
+      events_.push_back("failed " + std::to_string(e.code));
+    };
+    record.onHidden = [this](const AdInfo&) { events_.push_back("hidden"); };
+    record.onRewarded = [this](const AdInfo&) { events_.push_back("rewarded"); };
+    record.onRevenuePaid = [this](const AdInfo& i, double revenue) {
+      revenue_ = revenue;
+      network_ = i.networkName;
+    };
+    provider_->SetShowListener(AdFormat::Rewarded, record);
+    provider_->SetShowListener(AdFormat::Interstitial, record);
+    provider_->Load(settings_.rewardedUnitId);
+    provider_->Load(settings_.interstitialUnitId);
+    Frames(settings_.loadFrames);
+    ASSERT_TRUE(provider_->IsReady(settings_.rewardedUnitId));
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->RunFrame(kFrame);
+  }
+  void Seconds(double s) { Frames(static_cast<int>(s / kFrame + 0.5)); }
+  // A tap: down and up pushed together, seen over the next two frames.
+  void Tap(engine::Vector2 p) {
+    engine_->input().Push({0, engine::TouchPhase::Began, p});
+    engine_->input().Push({0, engine::TouchPhase::Ended, p});
+    Frames(3);
+  }
+  engine::Vector2 CenterOf(const char* path) {
+    engine::GameObject* root = engine_->scenes().activeScene()->FindRoot("SimulatedAdOverlay");
+    EXPECT_NE(root, nullptr);
+    engine::Rect r;
+    EXPECT_TRUE(root != nullptr && engine::ScreenRectOf(root->FindChild(path), r));
+    return r.center();
+  }
+
+  services_test::LogCapture log_;
+  std::unique_ptr<engine::Engine> engine_ = services_test::MakeEngine(services_test::DefaultNow());
+  AdSettings settings_;
+  std::unique_ptr<AdProvider> provider_;
+  std::vector<std::string> events_;
+  double revenue_ = 0;
+  std::string network_;
+};
+
+TEST_F(AdShowTest, AWatchedVideoClosedByTapRewardsBeforeHidingAndReportsItsImpression) {
+  ASSERT_TRUE(provider_->ShowRewarded(settings_.rewardedUnitId, "Death_Resurrection"));
+  EXPECT_TRUE(events_.empty()) << "nothing is answered inside the call";
+  EXPECT_FALSE(provider_->IsReady(settings_.rewardedUnitId)) << "the show uses up the loaded video";
+  Frames(1);
+  EXPECT_EQ(events_, std::vector<std::string>{"displayed Death_Resurrection"});
+  EXPECT_DOUBLE_EQ(revenue_, settings_.impressionRevenue);
+  EXPECT_EQ(network_, settings_.networkName);
+
+  // The game is paused (time scale 0) while the advert runs; the countdown does not care.
+  engine_->time().timeScale = 0;
+  const engine::Vector2 close = CenterOf("closeButton");
+  Tap(close);
+  EXPECT_NE(provider_->showing(), nullptr) << "the close button is dead during the countdown";
+  Seconds(settings_.rewardedSeconds);
+  Tap(close);
+  Frames(2);
+  EXPECT_EQ(provider_->showing(), nullptr);
+  EXPECT_EQ(events_, (std::vector<std::string>{"displayed Death_Resurrection", "rewarded", "hidden"}));
+}
+
+TEST_F(AdShowTest, ClosingEarlyGrantsNothing) {
+  for (const char* how : {"skip button", "early close"}) {
+    SCOPED_TRACE(how);
+    events_.clear();
+    provider_->Load(settings_.rewardedUnitId);
+    Frames(settings_.loadFrames);
+    ASSERT_TRUE(provider_->ShowRewarded(settings_.rewardedUnitId, "Add_Hp"));
+    Seconds(settings_.rewardedSeconds / 2);
+    if (std::string(how) == "skip button") {
+      Tap(CenterOf("skipButton"));
+    } else {
+      provider_->showing()->Close();
+      Frames(2);
+    }
+    EXPECT_EQ(provider_->showing(), nullptr);
+    EXPECT_EQ(events_, (std::vector<std::string>{"displayed Add_Hp", "hidden"}));
+  }
+}
+
+TEST_F(AdShowTest, ShowsThatCannotHappenFailOnTheNextFrame) {
+  provider_->ShowRewarded(settings_.rewardedUnitId, "a");
+  Frames(1);
+  events_.clear();
+  EXPECT_FALSE(provider_->ShowInterstitial(settings_.interstitialUnitId, "b")) << "one advert in front at a time";
+  EXPECT_TRUE(provider_->IsReady(settings_.interstitialUnitId)) << "a refused show keeps the advert";
+  EXPECT_FALSE(provider_->ShowRewarded(settings_.rewardedUnitId, "c")) << "the video was used up";
+  EXPECT_FALSE(provider_->ShowRewarded(settings_.interstitialUnitId, "d")) << "a unit of another format";
+  EXPECT_TRUE(events_.empty());
+  Frames(1);
+  EXPECT_EQ(events_, (std::vector<std::string>{"failed -4", "failed -4", "failed -4"}));
+}
+
+TEST_F(AdShowTest, AnInterstitialClosesWithoutRewardAfterItsCountdown) {
+  ASSERT_TRUE(provider_->ShowInterstitial(settings_.interstitialUnitId, "Stop_Return_Settle"));
+  Seconds(settings_.interstitialSeconds + 0.1);
+  EXPECT_TRUE(provider_->showing()->countdownDone());
+  Tap(CenterOf("closeButton"));
+  Frames(1);
+  EXPECT_EQ(events_, (std::vector<std::string>{"displayed Stop_Return_Settle", "hidden"}));
+}
+
+}  // namespace
+}  // namespace ads
