@@ -65,6 +65,8 @@ void NoteObject::UpdatePosition2() {
 
 void NoteObject::UpdatePosition1() {
   if (!gameController) return;
+  // The smoothed frame time decays over several frames after a pause; a paused frame moves nothing.
+  if (engine::Time::deltaTime() <= 0) return;
   // Travel is timed in song samples; a song played faster (pitch above 1) passes them faster, so
   // the note moves by the pitch too and still meets its point at its start sample.
   float pitch = gameController->Audio().pitch();

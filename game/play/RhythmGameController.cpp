@@ -206,6 +206,10 @@ void RhythmGameController::InitGame() {
 
 void RhythmGameController::LoadMusicFinish() {
   FuHuoCiShuAD = 0;
+  isInvincible = false;
+  invincibleTimeLeft = 0;
+  deathPending = false;
+  reviveWaiting = false;
   speedUpIdx = 0;
   InitializeEvents();
   GameCacheData* cache = GameCacheData::Instance();
@@ -288,6 +292,7 @@ void RhythmGameController::Update() {
       }
     }
   }
+  UpdateInvincible(engine::Time::deltaTime());
   UpdateProgress();
   UpdateHappyTime();
   CheckSpawnNext();
@@ -400,6 +405,9 @@ void RhythmGameController::RestartLevel() {
   combo = 0;
   isStartLevel = false;
   isInvincible = false;
+  invincibleTimeLeft = 0;
+  deathPending = false;
+  reviveWaiting = false;
   P = true;
   ResetMusic(true);
   if (const datatable_level* row = CurrentMusicInfo()) levelSpeed = row->baseSpeed;

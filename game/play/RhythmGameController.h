@@ -175,11 +175,26 @@ class RhythmGameController : public engine::Behaviour {
   void LogJudgment(const NoteObject& note, const char* kind, ComboType grade);
   int Combo() const { return combo; }
 
-  // ---- Death: the music rewinds under the fatal note, then the song starts over (no revive yet) ----
+  // ---- Death: the music rewinds under the fatal note, then the death panel offers a revive, or the
+  // song starts over when no revive is left (or there is no death panel) ----
   void Zhun_Bei_Fu_Huo(NoteObject* note);
   bool KeYiFuHuo() const;
   void Level_Fail(bool isDouble);
   int GetStar() const;
+  // A granted revive: the music goes back two seconds (the part before the start becomes lead-in),
+  // the played notes are cleared and the run waits, paused, for ReviveStart. Refused (logged)
+  // when no death is waiting for one.
+  void Revive();
+  // Play pressed after a revive: the song goes on with invincibility. Refused (logged) when no
+  // revive is waiting.
+  void ReviveStart();
+  void ResurrectionResetData();
+  void ResetData();
+  // A death whose rewind or panel is running and not yet revived or restarted.
+  bool IsDeathPending() const { return deathPending; }
+  // A revive done, waiting for ReviveStart.
+  bool IsReviveWaiting() const { return reviveWaiting; }
+  float InvincibleTimeLeft() const { return invincibleTimeLeft; }
 
   // ---- State (public fields, as the panels read them) ----
   bool TouchEnable = false;
@@ -230,6 +245,13 @@ class RhythmGameController : public engine::Behaviour {
   int HudThemeStageFirst();
   int HudThemeStageNext();
   void HudFailCounters(LevelFailReport& report);
+  void HudShutBG();
+  void HudInvincibleCountdown();
+  // Opens the death panel with a copy of the run's record; false when there is no death panel.
+  bool DeathPanelShow();
+  // Counts the invincibility down by game time.
+  void UpdateInvincible(float dt);
+  bool GuideWithoutScore() const;
   // The run's theme set-up: one theme in low tide, a stage per theme-change mark.
   void HomeResetThemeData();
   void HomeInitGameData();
@@ -269,6 +291,11 @@ class RhythmGameController : public engine::Behaviour {
   int score = 0;
   int hp = 0;
   int combo = 0;  // consecutive Perfect hits, as the judgment log reports it
+
+  // Death and revive.
+  bool deathPending = false;
+  bool reviveWaiting = false;
+  float invincibleTimeLeft = 0;
 
   // Run.
   std::vector<datatable_level> musicInfos;

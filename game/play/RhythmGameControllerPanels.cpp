@@ -95,6 +95,19 @@ void RhythmGameController::HudFailCounters(LevelFailReport& report) {
   report.missDouble = hud->missDouble;
 }
 
+void RhythmGameController::HudShutBG() {
+  if (auto* hud = Hud(uiRootUIPanel)) hud->ShutBG();
+}
+void RhythmGameController::HudInvincibleCountdown() {
+  if (auto* hud = Hud(uiRootUIPanel); hud && isInvincible) hud->ShowInvincibleTime();
+}
+
+bool RhythmGameController::DeathPanelShow() {
+  if (!uiRootUIPanel) return false;
+  DeathUIPanel* panel = uiRootUIPanel->GetDeathUIPanel();
+  return panel != nullptr;
+}
+
 void RhythmGameController::HomeResetThemeData() {
   GameThemeController* theme = GameThemeController::Instance();
   GameCacheData* cache = GameCacheData::Instance();

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "game/play/NoteLongPress.h"
+#include "tests/game/play/PlayTestRig.h"
+
+namespace trilane::test {
+namespace {
+
+int Ceil(double v) { return static_cast<int>(std::ceil(v)); }
+
+class Death : public PlayRig {
+ public:
+  // Runs until the music has played `seconds` of the song.
+  void PlayUntilSecond(double seconds) {
+    ASSERT_TRUE(RunUntil([&] { return runner->Player().GetCurrentSampleTime() >= seconds * kRate; }, 2000));
+  }
+  int Sample() { return runner->Player().GetCurrentSampleTime(); }
+  // A tap every half second from 1 s on, none of them played.
+  void PlayUnplayedTaps(double seconds) {
+    std::vector<ChartEvent> events;
+    for (int i = 0; i < static_cast<int>((seconds - 2) * 2); ++i) events.push_back({kRate + i * kRate / 2, kRate + i * kRate / 2, 1});
+    Play(events, seconds);
+    RhythmGameControllerTestAccess::Hp(*runner) = 1;
+  }
+  // The death's rewind done, the revive granted and Play pressed.
+  void ReviveAndStart() {
+    ASSERT_TRUE(runner->IsDeathPending());
+    Frames(30);  // the 0.4 s rewind; the death panel would open after another second
+    runner->Revive();
+    Frames(4);  // the three frame ends
+    runner->ReviveStart();
+  }
+};
+
+TEST_F(Death, TapRewindsAFixedSliceAndNeverBeforeTheStart) {
+  struct Case {
+    double at;
+  };
+  for (Case c : {Case{1.0}, Case{0.1}}) {
+    SCOPED_TRACE(c.at);
+    Play({{kRate * 4, kRate * 4, 1}}, 6);
+    PlayUntilSecond(c.at);
+    int s0 = Sample();
+    runner->Zhun_Bei_Fu_Huo(nullptr);
+    EXPECT_FALSE(runner->TouchEnable);
+    EXPECT_FALSE(runner->P);
+    Frames(30);
+    EXPECT_EQ(Sample(), std::max(0, s0 - Ceil(kRate * 0.15)));
+    EXPECT_TRUE(runner->IsDeathPending()) << "the panel's wait";
+    runner->RestartLevel();
+  }
+}
+
+TEST_F(Death, HoldRewindsItsDrawnLengthInTravelTimeToo) {
+  Play({{kRate * 3, kRate * 4, 16}, {kRate * 4, kRate * 4, 16}}, 7);
+  NoteLongPress* hold = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (hold = dynamic_cast<NoteLongPress*>(NoteAt(0))) != nullptr; }, 600));
+  PlayUntilSecond(2.0);
+  ASSERT_GT(std::fabs(hold->length), 0.5f);
+  int s0 = Sample();
+  runner->Zhun_Bei_Fu_Huo(hold);
+  Frames(30);
+  int back = Ceil(kRate * std::fabs(hold->length) / runner->NoteSpeed()) + Ceil(kRate * 0.15);
+  EXPECT_EQ(Sample(), s0 - back);
+}
+
+TEST_F(Death, ReviveEarlyInTheSongTurnsTheMissingPartIntoLeadIn) {
+  Play({{kRate * 4, kRate * 4, 1}}, 6);
+  PlayUntilSecond(1.65);
+  runner->Zhun_Bei_Fu_Huo(nullptr);
+  Frames(30);
+  int s = Sample();  // about 1.5 s
+  runner->Revive();
+  EXPECT_EQ(Sample(), 0);
+  float leadIn = static_cast<float>(Ceil(kRate * 2.0) - s) / kRate;
+  EXPECT_NEAR(RhythmGameControllerTestAccess::LeadInLeft(*runner), leadIn, 1e-4f);
+  EXPECT_NEAR(RhythmGameControllerTestAccess::TimeLeftToPlay(*runner),
+              leadIn - runner->Player().GetEventDelayInSeconds(), 1e-4f);
+  EXPECT_EQ(runner->FuHuoNumber(), 1);
+  Frames(60);
+  EXPECT_EQ(Sample(), 0) << "waits for Play";
+  EXPECT_NEAR(RhythmGameControllerTestAccess::LeadInLeft(*runner), leadIn, 1e-4f) << "no lead-in runs before Play";
+  runner->ReviveStart();
+  EXPECT_TRUE(runner->P);
+  int frames = 0;
+  ASSERT_TRUE(RunUntil([&] { return ++frames && Sample() > 0; }, 200));
+  EXPECT_NEAR(frames / 60.0, leadIn - runner->Player().GetEventDelayInSeconds(), 3.0 / 60);
+}
+
+TEST_F(Death, ReviveAndStartAreRefusedOutOfTurn) {
+  Play({{kRate * 4, kRate * 4, 1}}, 6);
+  PlayUntilSecond(1.0);
+  runner->Revive();
+  runner->ReviveStart();
+  EXPECT_EQ(runner->FuHuoNumber(), 0);
+  EXPECT_FALSE(runner->IsInvincible());
+}
+
+TEST_F(Death, InvincibilityCostsNoMissAndTheFirstMissAfterItEndsTheRunAgain) {
+  PlayUnplayedTaps(20);
+  ASSERT_TRUE(RunUntil([&] { return runner->IsDeathPending(); }, 600));
+  ASSERT_EQ(runner->MissTimes().size(), 1u);
+  ReviveAndStart();
+  EXPECT_TRUE(runner->IsInvincible());
+  EXPECT_EQ(runner->HP(), 1);
+  int invincibleFrames = 0;
+  ASSERT_TRUE(RunUntil([&] { return !runner->IsInvincible() || (++invincibleFrames, false); }, 400));
+  EXPECT_NEAR(invincibleFrames / 60.0, cache->InvincibleTime, 2.0 / 60);
+  EXPECT_EQ(runner->MissTimes().size(), 1u) << "notes left the screen, none was counted";
+  EXPECT_FALSE(runner->IsDeathPending());
+  ASSERT_TRUE(RunUntil([&] { return runner->IsDeathPending(); }, 120)) << "a tap every half second";
+  EXPECT_EQ(runner->MissTimes().size(), 2u);
+}
+
+TEST_F(Death, TheSixthDeathRestartsUnlessItIsTheUnscoredGuideSong) {
+  struct Case {
+    bool guide;
+  };
+  for (Case c : {Case{false}, Case{true}}) {
+    SCOPED_TRACE(c.guide);
+    cache->GuideMusicName = c.guide ? "TestSong" : "SomeOtherSong";
+    PlayUnplayedTaps(60);
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_TRUE(RunUntil([&] { return runner->IsDeathPending(); }, 600));
+      ReviveAndStart();
+    }
+    EXPECT_EQ(runner->FuHuoNumber(), 5);
+    ASSERT_TRUE(RunUntil([&] { return runner->IsDeathPending(); }, 600));
+    EXPECT_EQ(runner->KeYiFuHuo(), c.guide);
+    Frames(30);
+    EXPECT_EQ(runner->IsDeathPending(), c.guide) << "the failure is reported at the rewind's end";
+    if (c.guide) runner->RestartLevel();
+    EXPECT_EQ(runner->FuHuoNumber(), 0);
+  }
+}
+
+TEST_F(Death, PauseFreezesTheNotes) {
+  Play({{kRate * 3, kRate * 3, 1}}, 6);
+  ASSERT_TRUE(RunUntil([&] { return NoteAt(0) != nullptr; }, 600));
+  Frames(5);
+  float z = NoteAt(0)->transform().position().z;
+  runner->Pause(true);
+  Frames(30);
+  EXPECT_FLOAT_EQ(NoteAt(0)->transform().position().z, z);
+  runner->Pause(false);
+  Frames(5);
+  EXPECT_LT(NoteAt(0)->transform().position().z, z);
+}
+
+}  // namespace
+}  // namespace trilane::test
