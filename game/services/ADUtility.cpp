@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "game/services/AnalyticsUtility.h"
+#include "game/services/CrashReportUtility.h"
+#include "game/startup/Launch.h"
 #include "platform/ads/AdProvider.h"
+#include "platform/analytics/ReportingApp.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
@@ -12,6 +17,22 @@ namespace trilane {
 namespace {
 
 constexpr int64_t kOpenAdLifetimeSeconds = 4 * 60 * 60;
+// The mediation platform named in revenue reports (a name, not a key).
+constexpr const char* kMediationPlatform = "SimulatedMediation";
+
+constexpr const char* kRewardSceneNames[] = {
+    "Unlock_Main_Level", "Unlock_Settle_Level", "Unlock_Settle_Next_Level", "Death_Resurrection",
+    "Add_Hp", "Diamond_Collection", "Shop_Diamond_Collection", "Daily_Reward", "New_Song_Recommendation",
+    "Star_Double_Rewards", "Lucky_Turntable", "Settle_Gold_Coin_Chest", "Settle_Diamond_Chest",
+    "Settle_Lucky_Turntable", "Unlock_Scene_Theme", "Settle_Skin", "Skin_Store", "Level_Progress_Reward",
+    "Login_Reward", "Push_Reward", "Challenge_Level", "Activites", "Monopoly", "GoldUI", "PlayDice"};
+constexpr const char* kInterstitialSceneNames[] = {"StartUI_Return_Home", "Stop_Return_Settle",
+                                                   "Death_Return_Settle", "Game_Success_Return_Settle"};
+
+template <typename F, typename S>
+void Call(const F& f, S scene) {
+  if (f) f(scene);
+}
 
 ads::AdProvider* Provider() { return ads::AdProvider::Instance(); }
 
@@ -21,6 +42,17 @@ engine::DateTime Now() {
 }
 
 }  // namespace
+
+const char* RewardADSceneName(RewardADScene scene) {
+  const auto i = static_cast<int32_t>(scene);
+  return i >= 0 && i < static_cast<int32_t>(std::size(kRewardSceneNames)) ? kRewardSceneNames[i] : "Unknown";
+}
+
+const char* InterstitialADSceneName(InterstitialADScene scene) {
+  const auto i = static_cast<int32_t>(scene);
+  return i >= 0 && i < static_cast<int32_t>(std::size(kInterstitialSceneNames)) ? kInterstitialSceneNames[i]
+                                                                                 : "Unknown";
+}
 
 ADUtility::ADUtility() {
   if (instance_ == nullptr) instance_ = this;
@@ -48,8 +80,10 @@ void ADUtility::Awake() {
 
 void ADUtility::OnDestroy() {
   if (ads::AdProvider* provider = Provider())
-    for (ads::AdFormat format : {ads::AdFormat::Rewarded, ads::AdFormat::Interstitial, ads::AdFormat::AppOpen})
+    for (ads::AdFormat format : {ads::AdFormat::Rewarded, ads::AdFormat::Interstitial, ads::AdFormat::AppOpen}) {
       provider->SetListener(format, {});
+      provider->SetShowListener(format, {});
+    }
 }
 
 double ADUtility::RetryDelay(int32_t attempt) { return std::pow(2.0, std::min(6, std::max(1, attempt))); }
@@ -106,6 +140,23 @@ void ADUtility::InitializeRewardedAds() {
                                            {engine::Step::Wait(RetryDelay(rewardedRetryAttempt)),
                                             engine::Step::Do([this] { LoadRewardedAd(); })});
                            }});
+  ads::ShowListener show;
+  show.onDisplayed = [this](const ads::AdInfo&) { Call(OnRewardDisplay, CurRewardScene); };
+  show.onDisplayFailed = [this](const ads::AdInfo&, const ads::AdError& error) {
+    engine::Log::Infof("Rewarded video failed to show: {0} ({1})", error.message, error.code);
+    Call(OnRewardDisplayFail, CurRewardScene);
+    LoadRewardedAd();
+  };
+  show.onHidden = [this](const ads::AdInfo&) {
+    Call(OnRewardHide, CurRewardScene);
+    LoadRewardedAd();
+  };
+  show.onRewarded = [this](const ads::AdInfo&) {
+    Call(OnRewardRewarded, CurRewardScene);
+    AnalyticsUtility::UserAdd_RvAdsNum();
+  };
+  show.onRevenuePaid = &ADUtility::ReportRevenue;
+  Provider()->SetShowListener(ads::AdFormat::Rewarded, std::move(show));
   LoadRewardedAd();
 }
 
@@ -118,6 +169,19 @@ void ADUtility::InitializeInterstitialAds() {
                                            {engine::Step::Wait(RetryDelay(interstitialRetryAttempt)),
                                             engine::Step::Do([this] { LoadInterstitial(); })});
                            }});
+  ads::ShowListener show;
+  show.onDisplayed = [this](const ads::AdInfo&) { Call(OnInterstitialDisplay, CurInterstitialScene); };
+  show.onDisplayFailed = [this](const ads::AdInfo&, const ads::AdError& error) {
+    engine::Log::Infof("Interstitial failed to show: {0} ({1})", error.message, error.code);
+    LoadInterstitial();
+    Call(OnInterstitialDisplayFail, CurInterstitialScene);
+  };
+  show.onHidden = [this](const ads::AdInfo&) {
+    LoadInterstitial();
+    Call(OnInterstitialHide, CurInterstitialScene);
+  };
+  show.onRevenuePaid = &ADUtility::ReportRevenue;
+  Provider()->SetShowListener(ads::AdFormat::Interstitial, std::move(show));
   LoadInterstitial();
 }
 
@@ -127,6 +191,49 @@ void ADUtility::LoadRewardedAd() {
 
 void ADUtility::LoadInterstitial() {
   if (ads::AdProvider* provider = Provider()) provider->Load(interstitialUnitId);
+}
+
+void ADUtility::MarkInAD() {
+  if (Launch* launch = Launch::Instance()) launch->InAD(true);
+}
+
+void ADUtility::ShowRewardedAd(RewardADScene scene, RewardCallback onDisplay, RewardCallback onDisplayFail,
+                               RewardCallback onHide, RewardCallback onRewarded) {
+  MarkInAD();
+  CurRewardScene = scene;
+  OnRewardDisplay = std::move(onDisplay);
+  OnRewardDisplayFail = std::move(onDisplayFail);
+  OnRewardHide = std::move(onHide);
+  OnRewardRewarded = std::move(onRewarded);
+  ads::AdProvider* provider = Provider();
+  if (provider == nullptr) {
+    engine::Log::Error("ADUtility.ShowRewardedAd: no ad provider runs");
+    Call(OnRewardDisplayFail, CurRewardScene);
+    return;
+  }
+  provider->ShowRewarded(rewardedUnitId, RewardADSceneName(scene));
+}
+
+void ADUtility::ShowInterstitial(InterstitialADScene scene, InterstitialCallback onDisplay,
+                                 InterstitialCallback onDisplayFail, InterstitialCallback onHide) {
+  MarkInAD();
+  CurInterstitialScene = scene;
+  OnInterstitialDisplay = std::move(onDisplay);
+  OnInterstitialDisplayFail = std::move(onDisplayFail);
+  OnInterstitialHide = std::move(onHide);
+  if (!IsInterstitialCanShow()) return;
+  Provider()->ShowInterstitial(interstitialUnitId, InterstitialADSceneName(scene));
+}
+
+void ADUtility::ReportRevenue(const ads::AdInfo& info, double revenue) {
+  analytics::ReportingApp* app = CrashReportUtility::app();
+  if (app == nullptr) return;  // the reporting SDK is not up (yet); the impression goes unreported
+  app->LogEvent("ad_impression", analytics::Properties{{"ad_platform", std::string(kMediationPlatform)},
+                                                       {"ad_source", info.networkName},
+                                                       {"ad_unit_name", info.unitId},
+                                                       {"ad_format", std::string(ads::AdFormatName(info.format))},
+                                                       {"value", static_cast<float>(revenue)},  // the SDK stores floats
+                                                       {"currency", std::string("USD")}});
 }
 
 bool ADUtility::IsRewardeAdCanShow() const {

@@ -1,11 +1,14 @@
 #pragma once
 // The advert facade over the two ad SDKs (ads::AdProvider): it starts both, keeps one rewarded
-// video and one interstitial loaded with growing retry delays, and keeps an app-open advert. The
+// video and one interstitial loaded with growing retry delays, keeps an app-open advert, shows
+// the full-screen adverts for the caller of the moment and reports their paid impressions. The
 // SDK key and unit ids are the provider's settings (content/AdSettings.json), copied here when the
 // object wakes; none is written in the code.
 //
 // A behaviour on a boot-scene object, alive for the whole process; Instance() is the first one
 // created. Main thread only; every SDK answer arrives on the main thread.
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,6 +17,47 @@
 #include "platform/engine/core/DateTime.h"
 
 namespace trilane {
+
+// Rewarded-video placements; the name of a value is the placement text given to the SDK.
+enum class RewardADScene : int32_t {
+  Unlock_Main_Level = 0,
+  Unlock_Settle_Level = 1,
+  Unlock_Settle_Next_Level = 2,
+  Death_Resurrection = 3,
+  Add_Hp = 4,
+  Diamond_Collection = 5,
+  Shop_Diamond_Collection = 6,
+  Daily_Reward = 7,
+  New_Song_Recommendation = 8,
+  Star_Double_Rewards = 9,
+  Lucky_Turntable = 10,
+  Settle_Gold_Coin_Chest = 11,
+  Settle_Diamond_Chest = 12,
+  Settle_Lucky_Turntable = 13,
+  Unlock_Scene_Theme = 14,
+  Settle_Skin = 15,
+  Skin_Store = 16,
+  Level_Progress_Reward = 17,
+  Login_Reward = 18,
+  Push_Reward = 19,
+  Challenge_Level = 20,
+  Activites = 21,
+  Monopoly = 22,
+  GoldUI = 23,
+  PlayDice = 24,
+};
+
+// Interstitial placements, named the same way.
+enum class InterstitialADScene : int32_t {
+  StartUI_Return_Home = 0,
+  Stop_Return_Settle = 1,
+  Death_Return_Settle = 2,
+  Game_Success_Return_Settle = 3,
+};
+
+// "Unknown" for a value outside the enumeration.
+const char* RewardADSceneName(RewardADScene scene);
+const char* InterstitialADSceneName(InterstitialADScene scene);
 
 class ADUtility : public engine::Behaviour {
  public:
@@ -29,6 +73,19 @@ class ADUtility : public engine::Behaviour {
   // then loads a rewarded video and an interstitial. Called once by start-up; a second call is
   // logged and ignored.
   void InitAD();
+
+  using RewardCallback = std::function<void(RewardADScene)>;
+  using InterstitialCallback = std::function<void(InterstitialADScene)>;
+
+  // Marks that an advert the game started is in front (Launch's InAD), keeps the scene and the
+  // callbacks (replacing the previous caller's) and shows the loaded rewarded video with the
+  // scene's name as placement. Without a loaded video the display-failed callback comes on a
+  // later frame. The reward callback runs only when the video was watched to its end, before hide.
+  void ShowRewardedAd(RewardADScene scene, RewardCallback onDisplay, RewardCallback onDisplayFail,
+                      RewardCallback onHide, RewardCallback onRewarded);
+  // The same for an interstitial, except that without a loaded one nothing happens (no callback).
+  void ShowInterstitial(InterstitialADScene scene, InterstitialCallback onDisplay,
+                        InterstitialCallback onDisplayFail, InterstitialCallback onHide);
 
   bool IsRewardeAdCanShow() const;
   bool IsInterstitialCanShow() const;
@@ -52,6 +109,17 @@ class ADUtility : public engine::Behaviour {
   bool isShowingAd = false;
   engine::DateTime loadTime;
 
+  // The current full-screen advert's caller (only the last caller's callbacks are held).
+  RewardADScene CurRewardScene = RewardADScene::Unlock_Main_Level;
+  RewardCallback OnRewardDisplay;
+  RewardCallback OnRewardDisplayFail;
+  RewardCallback OnRewardHide;
+  RewardCallback OnRewardRewarded;
+  InterstitialADScene CurInterstitialScene = InterstitialADScene::StartUI_Return_Home;
+  InterstitialCallback OnInterstitialDisplay;
+  InterstitialCallback OnInterstitialDisplayFail;
+  InterstitialCallback OnInterstitialHide;
+
   // Seconds before load attempt `attempt` (1, 2, ...) is repeated: 2, 4, ... up to 64.
   static double RetryDelay(int32_t attempt);
 
@@ -61,6 +129,9 @@ class ADUtility : public engine::Behaviour {
   void InitializeInterstitialAds();
   void LoadRewardedAd();
   void LoadInterstitial();
+  // Logs "ad_impression" to the crash and analytics reporting SDK, once that SDK is up.
+  static void ReportRevenue(const ads::AdInfo& info, double revenue);
+  static void MarkInAD();
 
   bool initStarted_ = false;
   static inline ADUtility* instance_ = nullptr;
