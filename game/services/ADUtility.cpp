@@ -7,6 +7,7 @@
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/CrashReportUtility.h"
 #include "game/startup/Launch.h"
+#include "game/startup/LoadingUIPanel.h"
 #include "platform/ads/AdProvider.h"
 #include "platform/analytics/ReportingApp.h"
 #include "platform/engine/Engine.h"
@@ -80,7 +81,8 @@ void ADUtility::Awake() {
 
 void ADUtility::OnDestroy() {
   if (ads::AdProvider* provider = Provider())
-    for (ads::AdFormat format : {ads::AdFormat::Rewarded, ads::AdFormat::Interstitial, ads::AdFormat::AppOpen}) {
+    for (ads::AdFormat format :
+         {ads::AdFormat::Rewarded, ads::AdFormat::Interstitial, ads::AdFormat::AppOpen, ads::AdFormat::Banner}) {
       provider->SetListener(format, {});
       provider->SetShowListener(format, {});
     }
@@ -129,6 +131,9 @@ void ADUtility::OnMediationInitialized(const ads::InitResult& result) {
   }
   InitializeRewardedAds();
   InitializeInterstitialAds();
+  ads::ShowListener banner;
+  banner.onRevenuePaid = &ADUtility::ReportRevenue;
+  Provider()->SetShowListener(ads::AdFormat::Banner, std::move(banner));
 }
 
 void ADUtility::InitializeRewardedAds() {
@@ -183,6 +188,62 @@ void ADUtility::InitializeInterstitialAds() {
   show.onRevenuePaid = &ADUtility::ReportRevenue;
   Provider()->SetShowListener(ads::AdFormat::Interstitial, std::move(show));
   LoadInterstitial();
+}
+
+void ADUtility::OnApplicationPause(bool paused) {
+  if (paused) return;
+  LoadingUIPanel* loading = LoadingUIPanel::Instance();
+  if (loading != nullptr && loading->IsInitLoading) return;
+  if (!IsOpenAdAvailable() || isShowingAd) return;
+  AnalyticsUtility::Track_Ads_Splash("AdSplashBack");
+  ShowAdIfAvailable(nullptr, nullptr);
+}
+
+bool ADUtility::ShowAdIfAvailable(Callback dismiss, Callback failed) {
+  ads::AdProvider* provider = Provider();
+  if (provider == nullptr || !IsOpenAdAvailable() || isShowingAd) return false;
+  OnOpenAdDismiss = std::move(dismiss);
+  OnOpenAdFailed = std::move(failed);
+  ads::ShowListener show;
+  show.onDisplayed = [this](const ads::AdInfo&) { isShowingAd = true; };
+  show.onHidden = [this](const ads::AdInfo&) {
+    ad.reset();
+    isShowingAd = false;
+    LoadOpenAd();
+    if (OnOpenAdDismiss) OnOpenAdDismiss();
+  };
+  show.onDisplayFailed = [this](const ads::AdInfo&, const ads::AdError& error) {
+    engine::Log::Infof("App-open advert failed to show: {0} ({1})", error.message, error.code);
+    ad.reset();
+    isShowingAd = false;
+    LoadOpenAd();
+    if (OnOpenAdFailed) OnOpenAdFailed();
+  };
+  show.onRevenuePaid = [](const ads::AdInfo& info, double revenue) {
+    engine::Log::Infof("App-open advert paid {0} USD from {1}", revenue, info.networkName);
+  };
+  provider->SetShowListener(ads::AdFormat::AppOpen, std::move(show));
+  return provider->ShowAppOpen(AD_UNIT_ID);
+}
+
+void ADUtility::ShowBanner() {
+  ads::AdProvider* provider = Provider();
+  if (provider == nullptr) return;
+  if (provider->IsBannerShown()) return;  // already up: the panels ask again on every screen
+  std::string placement = productName;
+  std::replace(placement.begin(), placement.end(), ' ', '_');
+  placement += "_Banner_Placement";
+  if (!provider->CreateBanner(bannerUnitId, placement, engine::Color::Hex(0x000000, 1))) return;
+  provider->ShowBanner(bannerUnitId);
+  provider->StartBannerAutoRefresh(bannerUnitId);
+}
+
+void ADUtility::HideBanner() {
+  ads::AdProvider* provider = Provider();
+  if (provider == nullptr) return;
+  provider->StopBannerAutoRefresh(bannerUnitId);
+  provider->HideBanner(bannerUnitId);
+  provider->DestroyBanner(bannerUnitId);
 }
 
 void ADUtility::LoadRewardedAd() {

@@ -67,6 +67,9 @@ class ADUtility : public engine::Behaviour {
 
   void Awake() override;
   void OnDestroy() override;
+  // Back in the foreground: shows the app-open advert when one is available, none is showing and
+  // the start-up loading screen is not on its first loading ("Ads_Splash" "AdSplashBack").
+  void OnApplicationPause(bool paused) override;
 
   // Starts both SDKs: the mobile ads SDK, which then loads an app-open advert, and the mediation
   // SDK (key, verbose logging off, the banner's pause parameter, banner refresh stopped), which
@@ -87,12 +90,26 @@ class ADUtility : public engine::Behaviour {
   void ShowInterstitial(InterstitialADScene scene, InterstitialCallback onDisplay,
                         InterstitialCallback onDisplayFail, InterstitialCallback onHide);
 
+  // The banner at the bottom on a black strip, placed as "<product name>_Banner_Placement"
+  // (spaces of the name as '_'), with automatic refresh; HideBanner stops the refresh, hides and
+  // destroys it.
+  void ShowBanner();
+  void HideBanner();
+
+  using Callback = std::function<void()>;
+  // Shows the app-open advert if one is available and none is showing; `dismiss` runs when it
+  // closes, `failed` when it cannot be shown. Either may be empty. False when nothing was shown.
+  bool ShowAdIfAvailable(Callback dismiss, Callback failed);
+
   bool IsRewardeAdCanShow() const;
   bool IsInterstitialCanShow() const;
   // An app-open advert is held and was loaded less than 4 hours ago (engine clock).
   bool IsOpenAdAvailable() const;
   // Loads an app-open advert unless one is available (or one is loading).
   void LoadOpenAd();
+
+  // The application's product name, as the banner placement names it.
+  std::string productName = "Trilane";
 
   // Settings (from the provider's settings).
   std::string sdkKey;
@@ -119,6 +136,9 @@ class ADUtility : public engine::Behaviour {
   InterstitialCallback OnInterstitialDisplay;
   InterstitialCallback OnInterstitialDisplayFail;
   InterstitialCallback OnInterstitialHide;
+  // The app-open advert's caller.
+  Callback OnOpenAdDismiss;
+  Callback OnOpenAdFailed;
 
   // Seconds before load attempt `attempt` (1, 2, ...) is repeated: 2, 4, ... up to 64.
   static double RetryDelay(int32_t attempt);

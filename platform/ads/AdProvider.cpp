@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "platform/ads/SimulatedAdOverlay.h"
+#include "platform/ads/SimulatedBanner.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
 
 namespace ads {
 
@@ -24,6 +26,7 @@ AdProvider::AdProvider(AdSettings settings, FillMode mode) : settings_(std::move
 }
 
 AdProvider::~AdProvider() {
+  CloseBannerStrip();
   if (engine_ != nullptr && engine_ == engine::Engine::Instance()) engine_->RemoveFrameHook(hookId_);
   if (instance_ == this) instance_ = nullptr;
 }
@@ -33,23 +36,31 @@ void AdProvider::Verbose(const std::string& line) const {
 }
 
 void AdProvider::Post(int frames, std::string loadingUnit, std::function<void()> answer) {
-  engine::Engine* running = engine::Engine::Instance();
-  if (running == nullptr) {
+  if (!HookFrames()) {
     // No frame will come: answer at once rather than never.
     answer();
     return;
   }
+  pending_.push_back({ticks_ + std::max(1, frames), std::move(answer), std::move(loadingUnit)});
+}
+
+bool AdProvider::HookFrames() {
+  engine::Engine* running = engine::Engine::Instance();
+  if (running == nullptr) return false;
   if (running != engine_) {
     // Requests made under an engine that is gone are never answered.
     pending_.clear();
+    bannerStrip_ = nullptr;
+    showing_ = nullptr;
     engine_ = running;
     hookId_ = running->AddFrameHook(engine::FramePhase::PreUpdate, [this] { Tick(); });
   }
-  pending_.push_back({ticks_ + std::max(1, frames), std::move(answer), std::move(loadingUnit)});
+  return true;
 }
 
 void AdProvider::Tick() {
   ++ticks_;
+  KeepBannerOnScreen();
   std::vector<std::function<void()>> due;
   for (auto it = pending_.begin(); it != pending_.end();) {
     if (it->due <= ticks_) {
@@ -184,6 +195,8 @@ bool AdProvider::ShowInterstitial(const std::string& unitId, const std::string& 
   return ShowFullScreen(AdFormat::Interstitial, unitId, placement);
 }
 
+bool AdProvider::ShowAppOpen(const std::string& unitId) { return ShowFullScreen(AdFormat::AppOpen, unitId, {}); }
+
 void AdProvider::FailShow(AdFormat format, AdInfo info, AdError error) {
   engine::Log::Infof("Ads: {0} advert {1} failed to show: {2} ({3})", AdFormatName(format), info.unitId,
                      error.message, error.code);
@@ -240,6 +253,68 @@ bool AdProvider::ShowFullScreen(AdFormat format, const std::string& unitId, cons
     if (l->onRevenuePaid) l->onRevenuePaid(info, revenue);
   });
   return true;
+}
+
+bool AdProvider::CreateBanner(const std::string& unitId, const std::string& placement, engine::Color background) {
+  if (FormatOf(unitId) != AdFormat::Banner) {
+    engine::Log::Error("Ads: a banner of a unit that is not the banner unit was refused");
+    return false;
+  }
+  CloseBannerStrip();
+  banner_ = Banner{unitId, placement, background};
+  bannerShown_ = false;
+  Verbose("banner " + unitId + " created for " + placement);
+  return true;
+}
+
+void AdProvider::ShowBanner(const std::string& unitId) {
+  if (!banner_ || banner_->unitId != unitId) {
+    engine::Log::Warning("Ads: a banner was shown before it was created; ignored");
+    return;
+  }
+  if (!mediationReady_) {
+    engine::Log::Warning("Ads: the banner cannot show before the mediation SDK is initialised");
+    return;
+  }
+  if (bannerShown_) return;
+  bannerShown_ = true;
+  HookFrames();
+  KeepBannerOnScreen();
+  AdInfo info{unitId, AdFormat::Banner, settings_.networkName, {}, banner_->placement};
+  if (engine::Engine* e = engine::Engine::Instance()) info.loadedAt = e->clock().Now();
+  const double revenue = settings_.impressionRevenue;
+  Post(1, {}, [this, info, revenue] {
+    const ShowListener* listener = ShowListenerOf(AdFormat::Banner);
+    if (listener != nullptr && listener->onRevenuePaid) listener->onRevenuePaid(info, revenue);
+  });
+}
+
+void AdProvider::HideBanner(const std::string& unitId) {
+  if (!banner_ || banner_->unitId != unitId) return;
+  bannerShown_ = false;
+  CloseBannerStrip();
+}
+
+void AdProvider::DestroyBanner(const std::string& unitId) {
+  if (!banner_ || banner_->unitId != unitId) return;
+  HideBanner(unitId);
+  banner_.reset();
+}
+
+void AdProvider::KeepBannerOnScreen() {
+  if (!bannerShown_ || !banner_ || bannerStrip_ != nullptr) return;
+  AdProvider* self = this;
+  bannerStrip_ = SimulatedBanner::Open(banner_->placement, banner_->background, [self] {
+    // Destroyed with its scene or by the provider; a shown banner comes back in the next scene.
+    if (Instance() == self) self->bannerStrip_ = nullptr;
+  });
+}
+
+void AdProvider::CloseBannerStrip() {
+  SimulatedBanner* strip = bannerStrip_;
+  bannerStrip_ = nullptr;
+  if (strip != nullptr && engine_ != nullptr && engine_ == engine::Engine::Instance())
+    engine::GameObject::Destroy(strip->gameObject());
 }
 
 bool AdProvider::IsReady(const std::string& unitId) const { return loaded_.count(unitId) > 0; }

@@ -23,6 +23,7 @@
 #include "platform/ads/AdSettings.h"
 #include "platform/ads/AdTypes.h"
 #include "platform/ads/FillMode.h"
+#include "platform/engine/core/Math.h"
 
 namespace engine {
 class Engine;
@@ -31,6 +32,7 @@ class Engine;
 namespace ads {
 
 class SimulatedAdOverlay;
+class SimulatedBanner;
 
 class AdProvider {
  public:
@@ -79,6 +81,20 @@ class AdProvider {
   // show failed (the failure still comes through the listener).
   bool ShowRewarded(const std::string& unitId, const std::string& placement);
   bool ShowInterstitial(const std::string& unitId, const std::string& placement);
+  // The mobile ads SDK's app-open advert, shown the same way (with the interstitial's countdown).
+  bool ShowAppOpen(const std::string& unitId);
+  // The banner: created with its placement and background, then shown (a strip at the bottom of
+  // the active scene, recreated in the next scene after a change of scene), hidden, destroyed.
+  // A banner of an unknown or non-banner unit is refused (logged, false). The banner's paid
+  // impressions come through the banner's show listener (onRevenuePaid), one per show.
+  bool CreateBanner(const std::string& unitId, const std::string& placement, engine::Color background);
+  void ShowBanner(const std::string& unitId);
+  void HideBanner(const std::string& unitId);
+  void DestroyBanner(const std::string& unitId);
+  bool IsBannerShown() const { return bannerShown_; }
+  // The strip on screen now, if any.
+  SimulatedBanner* bannerStrip() const { return bannerStrip_; }
+
   // The full-screen advert in front, if any.
   SimulatedAdOverlay* showing() const { return showing_; }
 
@@ -93,6 +109,8 @@ class AdProvider {
   };
   void Post(int frames, std::string loadingUnit, std::function<void()> answer);
   void Tick();
+  // Hooks Tick into the running engine's frames; false without an engine.
+  bool HookFrames();
   void AnswerLoad(const std::string& unitId);
   void Verbose(const std::string& line) const;
   bool ShowFullScreen(AdFormat format, const std::string& unitId, const std::string& placement);
@@ -117,6 +135,16 @@ class AdProvider {
   int hookId_ = 0;
   long long ticks_ = 0;
   SimulatedAdOverlay* showing_ = nullptr;
+  struct Banner {
+    std::string unitId;
+    std::string placement;
+    engine::Color background;
+  };
+  std::optional<Banner> banner_;
+  bool bannerShown_ = false;
+  SimulatedBanner* bannerStrip_ = nullptr;
+  void KeepBannerOnScreen();
+  void CloseBannerStrip();
 };
 
 }  // namespace ads

@@ -7,6 +7,7 @@
 #include "game/services/AdvertisingVideoController.h"
 #include "platform/ads/AdProvider.h"
 #include "platform/ads/SimulatedAdOverlay.h"
+#include "platform/ads/SimulatedBanner.h"
 #include "tests/game/services/ServicesRig.h"
 
 namespace trilane {
@@ -126,6 +127,53 @@ TEST_F(AdFacadeTest, APaidImpressionIsReportedOnceTheReportingSdkIsUp) {
        {provider().settings().networkName, provider().settings().rewardedUnitId, std::string("USD"),
         std::string("rewarded"), std::string("ad_platform")})
     EXPECT_NE(dump.find(expected), std::string::npos) << expected << " in " << dump;
+}
+
+TEST_F(AdFacadeTest, TheBannerIsAStripAtTheBottomUntilHiddenAndComesBackAfterASceneChange) {
+  StartAds();
+  engine::GameObject::Create("CrashReportUtility", nullptr)->AddComponent<CrashReportUtility>();
+  Frames(3, kFrame);
+  facade_->ShowBanner();
+  facade_->ShowBanner();
+  Frames(2, kFrame);
+  ads::SimulatedBanner* strip = provider().bannerStrip();
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->placement(), "Trilane_Banner_Placement");
+  EXPECT_TRUE(provider().IsBannerAutoRefreshOn(facade_->bannerUnitId));
+  EXPECT_EQ(services_test::RecordsOf(Records(), "report_event", "ad_impression").size(), 1u) << "one per show";
+
+  engine_->scenes().Register("Home", 1, nullptr);
+  engine_->scenes().LoadScene("Home");
+  Frames(2, kFrame);
+  ASSERT_NE(provider().bannerStrip(), nullptr);
+  EXPECT_EQ(provider().bannerStrip()->gameObject()->scene(), engine_->scenes().activeScene());
+
+  facade_->HideBanner();
+  Frames(1, kFrame);
+  EXPECT_EQ(provider().bannerStrip(), nullptr);
+  EXPECT_FALSE(provider().IsBannerShown());
+  EXPECT_FALSE(provider().IsBannerAutoRefreshOn(facade_->bannerUnitId));
+}
+
+TEST_F(AdFacadeTest, BackInTheForegroundTheAppOpenAdvertShowsOnlyWhileFresh) {
+  StartAds();
+  ASSERT_TRUE(facade_->IsOpenAdAvailable());
+  const engine::DateTime loaded = facade_->loadTime;
+  engine_->clock().Set(loaded.AddSeconds(4 * 3600));
+  facade_->OnApplicationPause(false);
+  Frames(2, kFrame);
+  EXPECT_EQ(provider().showing(), nullptr) << "loaded 4 hours ago";
+
+  engine_->clock().Set(loaded.AddSeconds(4 * 3600 - 60));
+  facade_->OnApplicationPause(false);
+  Frames(2, kFrame);
+  ASSERT_NE(provider().showing(), nullptr) << "loaded 3 h 59 min ago";
+  EXPECT_TRUE(facade_->isShowingAd);
+  EXPECT_EQ(services_test::RecordsOf(Records(), "track", "Ads_Splash").size(), 1u);
+  provider().showing()->Close();
+  Frames(2 + provider().settings().loadFrames, kFrame);
+  EXPECT_FALSE(facade_->isShowingAd);
+  EXPECT_TRUE(facade_->IsOpenAdAvailable()) << "a new one was loaded after the close";
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// The desktop stand-in for the banner advert: a strip across the bottom of the screen in the
+// banner's background colour with "Simulated banner" and its placement. Drawn over the game's
+// panels, under a full-screen advert. It takes no touches (the real banner's taps leave the app).
+// Lives on a root object "SimulatedBanner" of the scene that was active when it was shown; the
+// provider shows it again in the new scene after a scene change. Main thread only.
+#include <functional>
+#include <string>
+
+#include "platform/engine/core/Math.h"
+#include "platform/engine/render/Renderer.h"
+
+namespace ads {
+
+class SimulatedBanner : public engine::OverlayRenderer {
+ public:
+  // Height of the strip, pixels.
+  static constexpr float kHeight = 90;
+
+  // A new banner on a root of the active scene; null (logged) without one. `onGone` runs when the
+  // object is destroyed, by the provider or with its scene.
+  static SimulatedBanner* Open(const std::string& placement, engine::Color background, std::function<void()> onGone);
+
+  void OnDestroy() override;
+  void Render(engine::DrawList& list) override;
+
+  const std::string& placement() const { return placement_; }
+
+ private:
+  std::string placement_;
+  engine::Color background_;
+  std::function<void()> onGone_;
+};
+
+}  // namespace ads
