@@ -5,6 +5,7 @@
 
 #include "game/services/ADUtility.h"
 #include "game/services/AdvertisingVideoController.h"
+#include "game/services/NativeAdPanel.h"
 #include "platform/ads/AdProvider.h"
 #include "platform/ads/SimulatedAdOverlay.h"
 #include "platform/ads/SimulatedBanner.h"
@@ -174,6 +175,24 @@ TEST_F(AdFacadeTest, BackInTheForegroundTheAppOpenAdvertShowsOnlyWhileFresh) {
   Frames(2 + provider().settings().loadFrames, kFrame);
   EXPECT_FALSE(facade_->isShowingAd);
   EXPECT_TRUE(facade_->IsOpenAdAvailable()) << "a new one was loaded after the close";
+}
+
+TEST_F(AdFacadeTest, TheNativeAdvertShowsItsPanelOnlyIfTheResultsScreenStillWantsIt) {
+  StartAds();
+  auto* panel = engine::GameObject::Create("NativeAdPanel", nullptr)->AddComponent<NativeAdPanel>();
+  Frames(1, kFrame);
+  ASSERT_FALSE(panel->gameObject()->activeSelf()) << "hidden at creation";
+
+  panel->ShowNativeAD();
+  panel->HideNativeAD();
+  Frames(provider().settings().loadFrames, kFrame);
+  EXPECT_TRUE(panel->advert().has_value());
+  EXPECT_FALSE(panel->gameObject()->activeSelf()) << "closed before the advert came";
+
+  panel->ShowNativeAD();
+  Frames(provider().settings().loadFrames, kFrame);
+  EXPECT_TRUE(panel->gameObject()->activeSelf());
+  EXPECT_EQ(services_test::RecordsOf(Records(), "track", "Ads_Native").size(), 1u);
 }
 
 }  // namespace
