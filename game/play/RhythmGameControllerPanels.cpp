@@ -13,6 +13,7 @@
 
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/level/DeathUIPanel.h"
 #include "game/ui/level/GoldAward.h"
 #include "game/ui/level/GoldAwardItem.h"
 #include "game/ui/level/InternalUIController.h"
@@ -105,7 +106,9 @@ void RhythmGameController::HudInvincibleCountdown() {
 bool RhythmGameController::DeathPanelShow() {
   if (!uiRootUIPanel) return false;
   DeathUIPanel* panel = uiRootUIPanel->GetDeathUIPanel();
-  return panel != nullptr;
+  if (!panel) return false;
+  panel->Show(currentGameData, 0);
+  return true;
 }
 
 void RhythmGameController::HomeResetThemeData() {

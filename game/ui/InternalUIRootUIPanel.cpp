@@ -3,6 +3,7 @@
 #include "game/startup/GameBoot.h"
 #include "game/ui/UIAutoPilot.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/level/DeathUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/SettlementUIPanel.h"
 #include "platform/engine/Engine.h"
@@ -159,7 +160,9 @@ LoadUI* InternalUIRootUIPanel::GetloadUI() { return NotBuilt(kLoadUI, "LoadUI");
 SkillEffectAnimator* InternalUIRootUIPanel::GetSkillEffectAnimator() {
   return NotBuilt(kSkillEffectAnimator, "SkillEffectAnimator");
 }
-DeathUIPanel* InternalUIRootUIPanel::GetDeathUIPanel() { return NotBuilt(kDeathUIPanel, "DeathUIPanel"); }
+DeathUIPanel* InternalUIRootUIPanel::GetDeathUIPanel() {
+  return Panel(deathUIPanel, kDeathUIPanel, UIPanelType::Normal, true);
+}
 SoundWaveUI* InternalUIRootUIPanel::GetSoundWaveUI() { return NotBuilt(kSoundWaveUI, "SoundWaveUI"); }
 StopUIPanel* InternalUIRootUIPanel::GetStopUIPanel() { return NotBuilt(kStopUIPanel, "StopUIPanel"); }
 SetUIPanel* InternalUIRootUIPanel::GetSetUIPanel() { return NotBuilt(kSetUIPanel, "SetUIPanel"); }
@@ -192,11 +195,12 @@ PlayDiceUIPanel* InternalUIRootUIPanel::GetPlayDiceUIPanel() { return NotBuilt(k
 
 bool InternalUIRootUIPanel::GetAllInternalUIPanelIsShow() {
   // The death, pause and challenge panels join this check as they are built.
-  GetDeathUIPanel();
+  DeathUIPanel* death = GetDeathUIPanel();
   GetStopUIPanel();
   GetChallengeLevelUIPanel();
   InternalStartPlayUIPanel* home = GetInternalStartUIPanel();
   SettlementUIPanel* results = GetSettlementUIPanel();
+  if (death && IsOn(death->gameObject())) return false;
   if (home && IsOn(home->gameObject())) return false;
   if (results && IsOn(results->gameObject())) return false;
   return true;

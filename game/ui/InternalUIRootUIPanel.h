@@ -115,6 +115,7 @@ class InternalUIRootUIPanel : public engine::Behaviour {
   InternalUIController* internalUIController = nullptr;
   InternalStartPlayUIPanel* internalStartUIPanel = nullptr;
   SettlementUIPanel* settlementUIPanel = nullptr;
+  DeathUIPanel* deathUIPanel = nullptr;
   std::array<engine::GameObject*, kSlotCount> objects_{};
   std::array<int, kSlotCount> created_{};
   std::array<bool, kSlotCount> warned_{};

@@ -3,6 +3,7 @@
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/level/DeathUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/SettlementUIPanel.h"
 #include "platform/engine/Engine.h"
@@ -17,6 +18,7 @@ constexpr const char* kRootTemplate = "UI/Internal_UIRoot";
 constexpr const char* kHudTemplate = "UI/InternalUIController";
 constexpr const char* kHomeTemplate = "UI/InternalStartPlayUIPanel";
 constexpr const char* kSettlementTemplate = "UI/SettlementUIPanel";
+constexpr const char* kDeathTemplate = "UI/DeathUIPanel";
 
 template <typename Panel>
 void RegisterPanel(engine::Engine& engine, const char* templateName, const char* objectName) {
@@ -38,12 +40,14 @@ void RegisterUITemplates(engine::Engine& engine) {
     root->notificationUIPanelParent = UIFactory::Fill("notificationUIPanelParent", object, 0);
     root->panelTemplates[0] = kHudTemplate;
     root->panelTemplates[1] = kHomeTemplate;
+    root->panelTemplates[5] = kDeathTemplate;
     root->panelTemplates[6] = kSettlementTemplate;
     return object;
   });
   RegisterPanel<InternalUIController>(engine, kHudTemplate, "InternalUIController");
   RegisterPanel<InternalStartPlayUIPanel>(engine, kHomeTemplate, "InternalStartPlayUIPanel");
   RegisterPanel<SettlementUIPanel>(engine, kSettlementTemplate, "SettlementUIPanel");
+  RegisterPanel<DeathUIPanel>(engine, kDeathTemplate, "DeathUIPanel");
 }
 
 }  // namespace trilane

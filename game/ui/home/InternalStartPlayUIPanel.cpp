@@ -101,6 +101,25 @@ void InternalStartPlayUIPanel::Init(const datatable_level* musicInfoItem, bool r
   Show();
 }
 
+void InternalStartPlayUIPanel::InitDeath(const datatable_level* musicInfoItem, const GameData& data,
+                                         bool resurrection) {
+  if (musicInfoItem) {
+    musicName = musicInfoItem->musicName;
+    artMusicName = musicInfoItem->artName;
+    musicPath = musicInfoItem->musicPath;
+  }
+  deathData_ = data;
+  isResurrection = resurrection;
+  gameObject()->SetActive(true);
+  if (goStart) goStart->SetActive(true);
+  if (musicNameText) musicNameText->text = musicName;
+  if (musicArtNameText) musicArtNameText->text = artMusicName;
+  isGuide = false;
+  isInput = false;
+  if (goBG) goBG->SetActive(true);
+  delay = 0;
+}
+
 void InternalStartPlayUIPanel::Show() {
   GameCacheData* cache = GameCacheData::Instance();
   InternalUIController* hud = Hud();
@@ -146,6 +165,14 @@ void InternalStartPlayUIPanel::Hide() {
 
 void InternalStartPlayUIPanel::PlayButtonClick() {
   if (delay > 0 || isGuide) return;
+  if (isResurrection) {
+    if (!isInput) return;  // the blocking background is still up
+    isResurrection = false;
+    if (InternalUIController* hud = Hud()) hud->isStop = false;
+    RunnerReviveStart();
+    Hide();
+    return;
+  }
   if (InternalUIController* hud = Hud()) hud->isStop = false;
   GameCacheData* cache = GameCacheData::Instance();
   if (cache && !musicPath.empty()) cache->SetLevelStartSum(musicPath);
@@ -176,6 +203,13 @@ void InternalStartPlayUIPanel::Update() {
 
 void InternalStartPlayUIPanel::RunnerTouchEnable(bool on) {
   if (RhythmGameController* runner = Runner()) runner->TouchEnable = on;
+}
+
+void InternalStartPlayUIPanel::RunnerReviveStart() {
+  if (RhythmGameController* runner = Runner())
+    runner->ReviveStart();
+  else
+    engine::Log::Error("InternalStartPlayUIPanel: no level runner to resume the song");
 }
 
 void InternalStartPlayUIPanel::RunnerStartLevel() {

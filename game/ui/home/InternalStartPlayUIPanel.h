@@ -8,6 +8,7 @@
 // shop, event and reward entries and the automatic pop-ups join it later.
 #include <string>
 
+#include "game/play/GameData.h"
 #include "platform/engine/core/Behaviour.h"
 #include "platform/engine/core/Math.h"
 
@@ -30,6 +31,9 @@ class InternalStartPlayUIPanel : public engine::Behaviour {
 
   // Takes the song (a null row is logged and shows an empty card), then Show().
   void Init(const datatable_level* musicInfoItem, bool isResurrection);
+  // The continue state after a granted revive: the song's card with Play behind a blocking
+  // background until ShutBG; Play then resumes the song (the level runner's ReviveStart).
+  void InitDeath(const datatable_level* musicInfoItem, const GameData& data, bool isResurrection);
   void Show();
   void Hide();
   void PlayButtonClick();
@@ -66,8 +70,10 @@ class InternalStartPlayUIPanel : public engine::Behaviour {
   // The level runner's side, kept together.
   void RunnerTouchEnable(bool on);
   void RunnerStartLevel();
+  void RunnerReviveStart();
 
   int plays_ = 0;
+  GameData deathData_;
 };
 
 }  // namespace trilane
