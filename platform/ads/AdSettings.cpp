@@ -31,6 +31,17 @@ bool ReadFrames(const nlohmann::json& j, const char* key, int& out, std::string&
   return true;
 }
 
+bool ReadNumber(const nlohmann::json& j, const char* key, double low, double high, double& out, std::string& error) {
+  auto it = j.find(key);
+  if (it == j.end()) return true;
+  if (!it->is_number() || !(it->get<double>() >= low && it->get<double>() <= high)) {
+    error = std::string("\"") + key + "\" is not a number from " + std::to_string(low) + " to " + std::to_string(high);
+    return false;
+  }
+  out = it->get<double>();
+  return true;
+}
+
 bool AllOf(const std::string& s, bool (*ok)(char)) {
   for (char c : s)
     if (!ok(c)) return false;
@@ -82,7 +93,10 @@ bool AdSettings::LoadFile(const std::string& path, const std::string& section, A
             ReadString(j, "AD_UNIT_ID", read.appOpenAdUnitId, error) &&
             ReadString(j, "nativeAdUnitId", read.nativeAdUnitId, error) &&
             ReadString(j, "networkName", read.networkName, error) && ReadFrames(j, "initFrames", read.initFrames, error) &&
-            ReadFrames(j, "loadFrames", read.loadFrames, error);
+            ReadFrames(j, "loadFrames", read.loadFrames, error) &&
+            ReadNumber(j, "rewardedSeconds", 0.1, 120, read.rewardedSeconds, error) &&
+            ReadNumber(j, "interstitialSeconds", 0.1, 120, read.interstitialSeconds, error) &&
+            ReadNumber(j, "impressionRevenue", 0, 100, read.impressionRevenue, error);
   if (!ok) {
     error = path + ": " + error;
     return false;

@@ -20,9 +20,9 @@ struct AdSettings {
   std::string networkName = "SimulatedNetwork";  // the ad network named in ad information
   int initFrames = 2;  // frames from an SDK's initialisation to its completion callback
   int loadFrames = 3;  // frames from a load request to its answer
-  double rewardedSeconds = 15;     // countdown of a rewarded video before it can be closed
-  double interstitialSeconds = 5;  // the same for an interstitial
-  double impressionRevenue = 0.01; // US dollars reported for each paid impression
+  double rewardedSeconds = 15;      // countdown of a rewarded video before it can be closed (0.1..120)
+  double interstitialSeconds = 5;   // the same for an interstitial and the app-open advert
+  double impressionRevenue = 0.01;  // US dollars reported for each paid impression (0..100)
 
   // Reads the object `section` of a JSON file. Unknown keys are ignored; a key of the wrong type
   // is an error. False with `error` when the file is missing, does not parse or lacks the

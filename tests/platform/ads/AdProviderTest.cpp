@@ -58,6 +58,8 @@ TEST_F(AdProviderTest, BadSettingsFilesAreRefusedWithTheReasonAndLeaveTheSetting
       {"{\"ADUtility\": {\"sdkKey\": 12}}", "\"sdkKey\" is not a string"},
       {"{\"Other\": {}}", "no section \"ADUtility\""},
       {"{\"ADUtility\": {\"loadFrames\": 0}}", "\"loadFrames\" is not a frame count"},
+      {"{\"ADUtility\": {\"rewardedSeconds\": 0}}", "\"rewardedSeconds\" is not a number from"},
+      {"{\"ADUtility\": {\"impressionRevenue\": \"1\"}}", "\"impressionRevenue\" is not a number from"},
       {"not json", "is not a JSON object"},
   };
   for (const Case& c : cases) {
