@@ -6,6 +6,7 @@
 #include "game/services/ADUtility.h"
 #include "game/services/AdvertisingVideoController.h"
 #include "game/services/NativeAdPanel.h"
+#include "game/startup/Launch.h"
 #include "platform/ads/AdProvider.h"
 #include "platform/ads/SimulatedAdOverlay.h"
 #include "platform/ads/SimulatedBanner.h"
@@ -193,6 +194,30 @@ TEST_F(AdFacadeTest, TheNativeAdvertShowsItsPanelOnlyIfTheResultsScreenStillWant
   Frames(provider().settings().loadFrames, kFrame);
   EXPECT_TRUE(panel->gameObject()->activeSelf());
   EXPECT_EQ(services_test::RecordsOf(Records(), "track", "Ads_Native").size(), 1u);
+}
+
+TEST_F(AdFacadeTest, AVideoMarksTheGameAsInAnAdvertAndTheDebugSwitchGrantsWithoutOne) {
+  StartAds();
+  // An inactive object: the launch object's flags without its start-up.
+  engine::GameObject* holder = engine::GameObject::Create("Launch", nullptr);
+  holder->SetActive(false);
+  Launch* launch = holder->AddComponent<Launch>();
+  ASSERT_EQ(Launch::Instance(), launch);
+
+  PlayVideo();
+  EXPECT_TRUE(launch->InAD());
+  Frames(2, kFrame);
+  provider().showing()->Close();
+  Frames(2 + provider().settings().loadFrames, kFrame);
+
+  launch->InAD(false);
+  launch->isDebug = true;
+  calls_.clear();
+  PlayVideo();
+  EXPECT_EQ(calls_, std::vector<std::string>{"rewards"}) << "at once, inside the call";
+  EXPECT_FALSE(launch->InAD());
+  Frames(2, kFrame);
+  EXPECT_EQ(provider().showing(), nullptr);
 }
 
 }  // namespace

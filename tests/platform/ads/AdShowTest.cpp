@@ -2,6 +2,7 @@
 // the reward comes only for a video watched to its end, and every answer comes on a later frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/ads/AdProvider.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/core/SceneManager.h"
 #include "platform/engine/core/Time.h"
 #include "platform/engine/input/Input.h"
+#include "platform/engine/render/DrawList.h"
 #include "platform/engine/ui/UIQueries.h"
 #include "tests/platform/analytics/ServiceTestSupport.h"
 
@@ -138,6 +140,32 @@ TEST_F(AdShowTest, AnInterstitialClosesWithoutRewardAfterItsCountdown) {
   Tap(CenterOf("closeButton"));
   Frames(1);
   EXPECT_EQ(events_, (std::vector<std::string>{"displayed Stop_Return_Settle", "hidden"}));
+}
+
+TEST_F(AdShowTest, TheOverlayDrawsOverEverythingWithTheSecondsLeft) {
+  ASSERT_TRUE(provider_->ShowRewarded(settings_.rewardedUnitId, "Add_Hp"));
+  Seconds(0.5);
+  auto drawnTexts = [this] {
+    engine::DrawList list;
+    engine_->BeginFrame(kFrame);
+    engine_->Render(list);
+    engine_->EndFrame();
+    std::vector<std::string> texts;
+    for (const engine::TextRun& run : list.texts) texts.push_back(run.text);
+    return texts;
+  };
+  auto has = [](const std::vector<std::string>& texts, const std::string& t) {
+    return std::find(texts.begin(), texts.end(), t) != texts.end();
+  };
+  std::vector<std::string> texts = drawnTexts();
+  EXPECT_TRUE(has(texts, "Simulated advert"));
+  EXPECT_TRUE(has(texts, "2")) << "1.5 s left shows as 2";
+  Seconds(settings_.rewardedSeconds);
+  texts = drawnTexts();
+  EXPECT_TRUE(has(texts, "0"));
+  provider_->showing()->Close();
+  Frames(2);
+  EXPECT_FALSE(has(drawnTexts(), "Simulated advert"));
 }
 
 }  // namespace
