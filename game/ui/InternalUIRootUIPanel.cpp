@@ -5,6 +5,7 @@
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/DeathUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
+#include "game/ui/level/StopUIPanel.h"
 #include "game/ui/level/SettlementUIPanel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -164,7 +165,9 @@ DeathUIPanel* InternalUIRootUIPanel::GetDeathUIPanel() {
   return Panel(deathUIPanel, kDeathUIPanel, UIPanelType::Normal, true);
 }
 SoundWaveUI* InternalUIRootUIPanel::GetSoundWaveUI() { return NotBuilt(kSoundWaveUI, "SoundWaveUI"); }
-StopUIPanel* InternalUIRootUIPanel::GetStopUIPanel() { return NotBuilt(kStopUIPanel, "StopUIPanel"); }
+StopUIPanel* InternalUIRootUIPanel::GetStopUIPanel() {
+  return Panel(stopUIPanel, kStopUIPanel, UIPanelType::Normal, true);
+}
 SetUIPanel* InternalUIRootUIPanel::GetSetUIPanel() { return NotBuilt(kSetUIPanel, "SetUIPanel"); }
 NewMusicListUIPanel* InternalUIRootUIPanel::GetNewMusicListUIPanel() {
   return NotBuilt(kNewMusicListUIPanel, "NewMusicListUIPanel");
@@ -196,11 +199,12 @@ PlayDiceUIPanel* InternalUIRootUIPanel::GetPlayDiceUIPanel() { return NotBuilt(k
 bool InternalUIRootUIPanel::GetAllInternalUIPanelIsShow() {
   // The death, pause and challenge panels join this check as they are built.
   DeathUIPanel* death = GetDeathUIPanel();
-  GetStopUIPanel();
+  StopUIPanel* stop = GetStopUIPanel();
   GetChallengeLevelUIPanel();
   InternalStartPlayUIPanel* home = GetInternalStartUIPanel();
   SettlementUIPanel* results = GetSettlementUIPanel();
   if (death && IsOn(death->gameObject())) return false;
+  if (stop && IsOn(stop->gameObject())) return false;
   if (home && IsOn(home->gameObject())) return false;
   if (results && IsOn(results->gameObject())) return false;
   return true;

@@ -116,6 +116,7 @@ class InternalUIRootUIPanel : public engine::Behaviour {
   InternalStartPlayUIPanel* internalStartUIPanel = nullptr;
   SettlementUIPanel* settlementUIPanel = nullptr;
   DeathUIPanel* deathUIPanel = nullptr;
+  StopUIPanel* stopUIPanel = nullptr;
   std::array<engine::GameObject*, kSlotCount> objects_{};
   std::array<int, kSlotCount> created_{};
   std::array<bool, kSlotCount> warned_{};

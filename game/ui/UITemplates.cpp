@@ -6,6 +6,7 @@
 #include "game/ui/level/DeathUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/SettlementUIPanel.h"
+#include "game/ui/level/StopUIPanel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/GameObject.h"
 
@@ -19,6 +20,7 @@ constexpr const char* kHudTemplate = "UI/InternalUIController";
 constexpr const char* kHomeTemplate = "UI/InternalStartPlayUIPanel";
 constexpr const char* kSettlementTemplate = "UI/SettlementUIPanel";
 constexpr const char* kDeathTemplate = "UI/DeathUIPanel";
+constexpr const char* kStopTemplate = "UI/StopUIPanel";
 
 template <typename Panel>
 void RegisterPanel(engine::Engine& engine, const char* templateName, const char* objectName) {
@@ -42,12 +44,14 @@ void RegisterUITemplates(engine::Engine& engine) {
     root->panelTemplates[1] = kHomeTemplate;
     root->panelTemplates[5] = kDeathTemplate;
     root->panelTemplates[6] = kSettlementTemplate;
+    root->panelTemplates[8] = kStopTemplate;
     return object;
   });
   RegisterPanel<InternalUIController>(engine, kHudTemplate, "InternalUIController");
   RegisterPanel<InternalStartPlayUIPanel>(engine, kHomeTemplate, "InternalStartPlayUIPanel");
   RegisterPanel<SettlementUIPanel>(engine, kSettlementTemplate, "SettlementUIPanel");
   RegisterPanel<DeathUIPanel>(engine, kDeathTemplate, "DeathUIPanel");
+  RegisterPanel<StopUIPanel>(engine, kStopTemplate, "StopUIPanel");
 }
 
 }  // namespace trilane

@@ -6,6 +6,8 @@
 
 #include "game/data/GameCacheData.h"
 #include "game/play/RhythmGameController.h"
+#include "game/services/ADUtility.h"
+#include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UIFactory.h"
@@ -29,6 +31,16 @@ using engine::TextAnchor;
 
 namespace {
 constexpr float kNoThanksDelay = 0.3f;
+
+// The advert callbacks come on a later frame; they find the panel again through the panel root,
+// so that a panel gone with its scene is not called.
+template <typename F>
+AdvertisingVideoController::Callback OnLivePanel(F call) {
+  return [call] {
+    InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+    if (DeathUIPanel* panel = root ? root->GetDeathUIPanel() : nullptr) call(*panel);
+  };
+}
 }  // namespace
 
 void DeathUIPanel::Build() {
@@ -209,9 +221,20 @@ void DeathUIPanel::AccelerateButtonClick() {
 void DeathUIPanel::PlayVideoResurrection() {
   reviveType = "Ads";
   isStop = true;
-  // The rewarded-video player of the ad facade is not part of this build: the placement takes its
-  // no-video path, as when no advert is loaded.
-  FilailTap();
+  AdvertisingVideoController* ads = AdvertisingVideoController::Instance();
+  if (!ads) {
+    engine::Log::Warning("DeathUIPanel: no advert controller; no video to revive with");
+    FilailTap();
+    return;
+  }
+  RhythmGameController* runner = Runner();
+  const datatable_level* row = runner ? runner->CurrentMusicInfo() : nullptr;
+  ads->PlayAdvertisingDataTrack("AdRevive", row ? row->musicPath : std::string(), SceneType::Internal);
+  ads->PlayAdvertising(RewardADScene::Death_Resurrection, OnLivePanel([](DeathUIPanel& p) { p.RewardCallback(); }),
+                       OnLivePanel([](DeathUIPanel& p) { p.FilailTap(); }),
+                       OnLivePanel([](DeathUIPanel& p) { p.DisplayVideo(); }),
+                       OnLivePanel([](DeathUIPanel& p) { p.HideVideo(); }),
+                       OnLivePanel([](DeathUIPanel& p) { p.DisplayFilailVideo(); }));
 }
 
 void DeathUIPanel::GuideButtonCilck() {
@@ -264,6 +287,10 @@ void DeathUIPanel::GameOver() {
     engine::Log::Error("DeathUIPanel: no level runner to end the run");
     return;
   }
+  AdvertisingVideoController* ads = AdvertisingVideoController::Instance();
+  if (ads && CompletedSongs() > 1)
+    ads->PlayInsetScreenAdvertising(InterstitialADScene::Death_Return_Settle,
+                                    gameData.IfiniteCount > 0 ? "AdSettleSuc" : "AdSettleFail", nullptr);
   if (gameData.IfiniteCount > 0) {
     InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
     if (SettlementUIPanel* results = root ? root->GetSettlementUIPanel() : nullptr) {

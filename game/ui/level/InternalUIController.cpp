@@ -13,6 +13,7 @@
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/GoldMoveAnimator.h"
 #include "game/ui/level/ProgressScoreUIPanel.h"
+#include "game/ui/level/StopUIPanel.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
@@ -319,7 +320,13 @@ void InternalUIController::StopButtonHide(bool isShow) {
 
 void InternalUIController::StopButtonClick() {
   // The button is shown only when a pause panel exists (StopButtonHide).
-  if (!PausePanelExists()) engine::Log::Error("InternalUIController: pause pressed without a pause panel");
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  StopUIPanel* pause = root ? root->GetStopUIPanel() : nullptr;
+  if (!pause) {
+    engine::Log::Error("InternalUIController: pause pressed without a pause panel");
+    return;
+  }
+  pause->Show(rhythmGameController ? rhythmGameController->CurrentGameData() : GameData{}, false);
 }
 
 void InternalUIController::ShowInvincibleTime() {
@@ -489,7 +496,11 @@ void InternalUIController::OnApplicationFocus(bool focused) {
   if (!gameObject()->activeInHierarchy()) return;
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
   if (!root || !RunnerPlaying() || !root->GetAllInternalUIPanelIsShow()) return;
-  // The pause panel opens here (forced, without its quit button) once it is built.
+  // Forced: without its quit button.
+  if (StopUIPanel* pause = root->GetStopUIPanel()) {
+    pause->Show(rhythmGameController ? rhythmGameController->CurrentGameData() : GameData{}, true);
+    return;
+  }
   if (!warnedNoPause_) engine::Log::Info("InternalUIController: focus lost during play; no pause panel to open");
   warnedNoPause_ = true;
 }

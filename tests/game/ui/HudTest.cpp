@@ -191,7 +191,16 @@ TEST_F(Hud, ThemeStagesAreReadInTurnAndWrapRound) {
   EXPECT_EQ(hud_->GettThemeStageNumber(), 4);
 }
 
-TEST_F(Hud, ThePauseButtonIsNotOfferedWithoutAPausePanel) {
+TEST_F(Hud, ThePauseButtonIsOfferedOnlyWithAPausePanel) {
+  hud_->StopButtonHide(true);
+  EXPECT_TRUE(hud_->stopButton->gameObject()->activeSelf());
+  hud_->StopButtonHide(false);
+  EXPECT_FALSE(hud_->stopButton->gameObject()->activeSelf());
+}
+
+TEST_F(Hud, WithoutAPausePanelTemplateThePauseButtonIsNotOffered) {
+  ASSERT_EQ(root_->createdCount(8), 0);
+  root_->panelTemplates[8].clear();
   hud_->StopButtonHide(true);
   EXPECT_FALSE(hud_->stopButton->gameObject()->activeSelf());
 }

@@ -62,7 +62,6 @@ TEST_F(UIRoot, EachPanelIsMadeOnceOnFirstUseInItsLayerAndCoversIt) {
 
 TEST_F(UIRoot, PanelsNotBuiltYetAnswerNullAndAreNotMade) {
   Root* root = MakeRoot();
-  EXPECT_EQ(root->GetStopUIPanel(), nullptr);
   EXPECT_EQ(root->GetTokensUIPanel(), nullptr);
   EXPECT_EQ(root->GetSoundWaveUI(), nullptr);
   EXPECT_EQ(root->normalUIPanelParent->childCount(), 0);

@@ -1,0 +1,139 @@
+#include "game/ui/level/StopUIPanel.h"
+
+#include <string>
+
+#include "game/data/GameCacheData.h"
+#include "game/play/RhythmGameController.h"
+#include "game/services/ADUtility.h"
+#include "game/services/AdvertisingVideoController.h"
+#include "game/services/AnalyticsUtility.h"
+#include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/UIFactory.h"
+#include "game/ui/level/DeathUIPanel.h"
+#include "game/ui/level/InternalUIController.h"
+#include "game/ui/level/SettlementUIPanel.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
+
+namespace trilane {
+
+using engine::Color;
+using engine::FontStyle;
+using engine::GameObject;
+using engine::TextAnchor;
+
+void StopUIPanel::Build() {
+  GameObject* root = gameObject();
+  UIFactory::AddImage(root, Color::Hex(0x05060d, 0.78f), 0);
+
+  goStopWindow = UIFactory::At("goStopWindow", root, {0.5f, 0.5f}, {0, 0}, {860, 720});
+  UIFactory::AddImage(goStopWindow, Color::Hex(0x1b1140, 0.97f), 60);
+  UIFactory::AddText(UIFactory::At("pauseTitle", goStopWindow, {0.5f, 1}, {0, -110}, {760, 120}), "PAUSED", 96,
+                     Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
+  resumrButton = UIFactory::AddButton(UIFactory::At("resumrButton", goStopWindow, {0.5f, 0.5f}, {0, -20}, {600, 170}),
+                                      Color::Hex(0xff4fa3, 1), "RESUME", 72, Color::Hex(0xffffff, 1));
+  resumrButton->onClick.AddListener([this] { ResumrButtonCilck(); });
+  quitButton = UIFactory::AddButton(UIFactory::At("quitButton", goStopWindow, {0.5f, 0}, {0, 120}, {600, 140}),
+                                    Color::Hex(0x5a5478, 1), "QUIT", 60, Color::Hex(0xffffff, 1));
+  quitButton->onClick.AddListener([this] { QuitButtonCilck(); });
+
+  goPromptWindow = UIFactory::At("goPromptWindow", root, {0.5f, 0.5f}, {0, 0}, {860, 620});
+  UIFactory::AddImage(goPromptWindow, Color::Hex(0x1b1140, 0.97f), 60);
+  UIFactory::AddText(UIFactory::At("promptText", goPromptWindow, {0.5f, 1}, {0, -150}, {760, 200}),
+                     "Quit this song?", 72, Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
+  noButton = UIFactory::AddButton(UIFactory::At("noButton", goPromptWindow, {0.5f, 0}, {-200, 140}, {340, 150}),
+                                  Color::Hex(0x5a5478, 1), "NO", 64, Color::Hex(0xffffff, 1));
+  noButton->onClick.AddListener([this] { NoButtonCilck(); });
+  yesButton = UIFactory::AddButton(UIFactory::At("yesButton", goPromptWindow, {0.5f, 0}, {200, 140}, {340, 150}),
+                                   Color::Hex(0xff4fa3, 1), "YES", 64, Color::Hex(0xffffff, 1));
+  yesButton->onClick.AddListener([this] { YesButtonCilck(); });
+  goPromptWindow->SetActive(false);
+  root->SetActive(false);
+}
+
+InternalUIController* StopUIPanel::Hud() const {
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  return root ? root->GetInternalUIController() : nullptr;
+}
+
+RhythmGameController* StopUIPanel::Runner() const {
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  return root ? root->rhythmGameController : nullptr;
+}
+
+void StopUIPanel::Show(const GameData& data, bool isForce) {
+  gameData = data;
+  if (quitButton) quitButton->gameObject()->SetActive(!isForce);
+  if (goPromptWindow) goPromptWindow->SetActive(false);
+  if (goStopWindow) goStopWindow->SetActive(true);
+  gameObject()->SetActive(true);
+  gameObject()->SetAsLastSibling();
+  if (RhythmGameController* runner = Runner()) runner->Pause(true);
+  if (InternalUIController* hud = Hud()) hud->isStop = true;
+}
+
+void StopUIPanel::Hide() {
+  gameObject()->SetActive(false);
+  if (RhythmGameController* runner = Runner()) runner->Pause(false);
+  if (InternalUIController* hud = Hud()) hud->isStop = false;
+}
+
+void StopUIPanel::QuitButtonCilck() {
+  if (goStopWindow) goStopWindow->SetActive(false);
+  if (goPromptWindow) goPromptWindow->SetActive(true);
+}
+
+void StopUIPanel::NoButtonCilck() {
+  if (goPromptWindow) goPromptWindow->SetActive(false);
+  if (goStopWindow) goStopWindow->SetActive(true);
+}
+
+void StopUIPanel::ResumrButtonCilck() { Hide(); }
+
+void StopUIPanel::YesButtonCilck() {
+  AdvertisingVideoController* ads = AdvertisingVideoController::Instance();
+  if (!ads || DeathUIPanel::CompletedSongs() < 2) {
+    Yes();
+    return;
+  }
+  // The run ends when the interstitial's flow is over; the panel is found again then, so that one
+  // gone with its scene is not called.
+  if (goPromptWindow) goPromptWindow->SetActive(false);
+  ads->PlayInsetScreenAdvertising(InterstitialADScene::Stop_Return_Settle,
+                                  gameData.IfiniteCount > 0 ? "AdSettleSuc" : "AdBack", [] {
+                                    InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+                                    if (StopUIPanel* panel = root ? root->GetStopUIPanel() : nullptr) panel->Yes();
+                                  });
+}
+
+void StopUIPanel::Yes() {
+  gameObject()->SetActive(false);
+  RhythmGameController* runner = Runner();
+  if (!runner) {
+    engine::Log::Error("StopUIPanel: no level runner to end the run");
+    return;
+  }
+  // The level stays paused until the run ends; a restart or the results set the time again.
+  runner->Pause(false);
+  GameCacheData* cache = GameCacheData::Instance();
+  std::string id = cache ? cache->PlayerPlayMusicID() : std::string();
+  AnalyticsUtility::Track_Level_Quit(id, 1, cache ? cache->playLevelType : std::string());
+  if (gameData.IfiniteCount > 0) {
+    gameData.IsSuccess = true;
+    InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+    if (SettlementUIPanel* results = root ? root->GetSettlementUIPanel() : nullptr) {
+      results->Show(gameData);
+      return;
+    }
+    engine::Log::Warning("StopUIPanel: no results panel; the song starts over");
+  }
+  // A challenge's result panel is not part of this build; a challenge run fails and restarts too.
+  runner->DeathType = RhythmItmeType::None;
+  runner->Level_Fail(false);
+  runner->RestartLevel();
+}
+
+}  // namespace trilane
