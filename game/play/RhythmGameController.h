@@ -185,8 +185,8 @@ class RhythmGameController : public engine::Behaviour {
   // the played notes are cleared and the run waits, paused, for ReviveStart. Refused (logged)
   // when no death is waiting for one.
   void Revive();
-  // Play pressed after a revive: the song goes on with invincibility. Refused (logged) when no
-  // revive is waiting.
+  // Play pressed after a revive: the song goes on with invincibility (pressed before the revive's
+  // rewind has settled, once it has). Refused (logged) when no revive is waiting.
   void ReviveStart();
   void ResurrectionResetData();
   void ResetData();
@@ -194,6 +194,8 @@ class RhythmGameController : public engine::Behaviour {
   bool IsDeathPending() const { return deathPending; }
   // A revive done, waiting for ReviveStart.
   bool IsReviveWaiting() const { return reviveWaiting; }
+  // The revive's rewind has settled (three frame ends after Revive): Play may resume the song.
+  bool IsReviveReady() const { return reviveWaiting && reviveReady; }
   float InvincibleTimeLeft() const { return invincibleTimeLeft; }
 
   // ---- State (public fields, as the panels read them) ----
@@ -295,6 +297,8 @@ class RhythmGameController : public engine::Behaviour {
   // Death and revive.
   bool deathPending = false;
   bool reviveWaiting = false;
+  bool reviveReady = false;
+  bool startWhenReady = false;
   float invincibleTimeLeft = 0;
 
   // Run.

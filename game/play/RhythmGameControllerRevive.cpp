@@ -93,6 +93,8 @@ void RhythmGameController::Revive() {
   }
   deathPending = false;
   reviveWaiting = true;
+  reviveReady = false;
+  startWhenReady = false;
   int rate = SampleRate();
   int s = musicPlayer->GetCurrentSampleTime();
   int back = static_cast<int>(std::ceil(rate * kReviveRewindSeconds));
@@ -115,6 +117,8 @@ void RhythmGameController::Revive() {
                    audioCom->SetPitch(MusicSpeed());
                    audioCom->Pause();
                    ResurrectionResetData();
+                   reviveReady = true;
+                   if (startWhenReady) ReviveStart();
                  })});
   ++FuHuoCiShuAD;
   // One heart: the first counted miss after the revive is a death again.
@@ -127,7 +131,13 @@ void RhythmGameController::ReviveStart() {
     engine::Log::Warning("RhythmGameController: ReviveStart without a revive waiting; ignored");
     return;
   }
+  if (!reviveReady) {
+    startWhenReady = true;  // the song goes on once the revive's rewind has settled
+    return;
+  }
   reviveWaiting = false;
+  reviveReady = false;
+  startWhenReady = false;
   P = true;
   GameCacheData* cache = GameCacheData::Instance();
   audioCom->SetVolume(cache ? static_cast<float>(cache->SoundSwitch()) : 1.0f);

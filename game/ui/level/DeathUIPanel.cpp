@@ -268,8 +268,8 @@ void DeathUIPanel::RewardCallback() {
   if (startPlayUIPanel) startPlayUIPanel->InitDeath(runner->CurrentMusicInfo(), gameData, true);
   GameCacheData* cache = GameCacheData::Instance();
   AnalyticsUtility::Track_Level_Revive(cache ? cache->PlayerPlayMusicID() : std::string(), reviveType);
+  // The home panel's blocking background comes down when the runner's rewind has settled.
   runner->Revive();
-  if (hud) hud->ShutBG();
   // Without a home panel there is no Play to press: the song goes on at once.
   if (!startPlayUIPanel) runner->ReviveStart();
 }

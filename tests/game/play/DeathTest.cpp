@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "game/play/NoteLongPress.h"
+#include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/UITemplates.h"
+#include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/level/DeathUIPanel.h"
 #include "tests/game/play/PlayTestRig.h"
 
 namespace trilane::test {
@@ -148,6 +152,36 @@ TEST_F(Death, PauseFreezesTheNotes) {
   runner->Pause(false);
   Frames(5);
   EXPECT_LT(NoteAt(0)->transform().position().z, z);
+}
+
+TEST_F(Death, WithThePanelsAFreeReviveGoesThroughTheHomePanelsPlayBackIntoTheSong) {
+  RegisterUITemplates(*eng);
+  PlayUnplayedTaps(20);
+  InternalUIRootUIPanel* root = runner->UIRoot();
+  ASSERT_NE(root, nullptr);
+  InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel();
+  ASSERT_NE(home, nullptr);
+  Frames(90);  // the Play button's delay
+  home->PlayButtonClick();
+  RhythmGameControllerTestAccess::Hp(*runner) = 1;
+  ASSERT_TRUE(RunUntil([&] { return runner->IsDeathPending(); }, 600));
+  DeathUIPanel* death = root->GetDeathUIPanel();
+  ASSERT_NE(death, nullptr);
+  EXPECT_FALSE(death->gameObject()->activeSelf()) << "the rewind first";
+  ASSERT_TRUE(RunUntil([&] { return death->gameObject()->activeSelf(); }, 120));
+  EXPECT_TRUE(death->isFreeOffer()) << "the first-run guide is not done";
+  death->GuideButtonCilck();
+  EXPECT_FALSE(death->gameObject()->activeSelf());
+  EXPECT_TRUE(runner->IsReviveWaiting());
+  EXPECT_TRUE(home->gameObject()->activeSelf());
+  home->PlayButtonClick();
+  Frames(4);  // the blocking background comes down after the revive's three frame ends
+  EXPECT_TRUE(runner->IsReviveWaiting()) << "a press on the blocking background does nothing";
+  home->PlayButtonClick();
+  EXPECT_FALSE(runner->IsReviveWaiting());
+  EXPECT_TRUE(runner->IsInvincible());
+  EXPECT_EQ(runner->FuHuoNumber(), 1);
+  EXPECT_FALSE(home->gameObject()->activeSelf());
 }
 
 }  // namespace
