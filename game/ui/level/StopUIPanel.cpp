@@ -112,15 +112,12 @@ void StopUIPanel::YesButtonCilck() {
 void StopUIPanel::Yes() {
   gameObject()->SetActive(false);
   RhythmGameController* runner = Runner();
-  if (!runner) {
-    engine::Log::Error("StopUIPanel: no level runner to end the run");
-    return;
-  }
-  // The level stays paused until the run ends; a restart or the results set the time again.
-  runner->Pause(false);
+  // The level stays paused until the run ends; a restart or the results go on in running time.
+  if (runner) runner->Pause(false);
+  if (InternalUIController* hud = Hud()) hud->isStop = false;
   GameCacheData* cache = GameCacheData::Instance();
-  std::string id = cache ? cache->PlayerPlayMusicID() : std::string();
-  AnalyticsUtility::Track_Level_Quit(id, 1, cache ? cache->playLevelType : std::string());
+  AnalyticsUtility::Track_Level_Quit(cache ? cache->PlayerPlayMusicID() : std::string(), 1,
+                                     cache ? cache->playLevelType : std::string());
   if (gameData.IfiniteCount > 0) {
     gameData.IsSuccess = true;
     InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
@@ -129,6 +126,10 @@ void StopUIPanel::Yes() {
       return;
     }
     engine::Log::Warning("StopUIPanel: no results panel; the song starts over");
+  }
+  if (!runner) {
+    engine::Log::Error("StopUIPanel: no level runner to restart the song");
+    return;
   }
   // A challenge's result panel is not part of this build; a challenge run fails and restarts too.
   runner->DeathType = RhythmItmeType::None;

@@ -2,6 +2,7 @@
 
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
+#include "game/ui/level/SettlementUIPanel.h"
 #include "game/ui/level/StopUIPanel.h"
 #include "platform/engine/core/Time.h"
 #include "platform/engine/ui/Button.h"
@@ -54,6 +55,21 @@ TEST_F(PausePanel, QuitAsksForConfirmationAndNoGoesBack) {
   EXPECT_TRUE(panel_->goStopWindow->activeSelf());
   EXPECT_FALSE(panel_->goPromptWindow->activeSelf());
   EXPECT_TRUE(panel_->gameObject()->activeSelf());
+}
+
+TEST_F(PausePanel, QuittingAfterAnEndlessSpeedUpOpensTheResultsMarkedSuccessful) {
+  GameData data;
+  data.Score = 1200;
+  data.IfiniteCount = 1;
+  panel_->Show(data, false);
+  panel_->quitButton->onClick.Invoke();
+  panel_->yesButton->onClick.Invoke();
+  EXPECT_FALSE(panel_->gameObject()->activeSelf());
+  SettlementUIPanel* results = root_->GetSettlementUIPanel();
+  ASSERT_NE(results, nullptr);
+  EXPECT_TRUE(results->gameObject()->activeSelf());
+  EXPECT_TRUE(results->gameData.IsSuccess);
+  EXPECT_EQ(results->gameData.Score, 1200);
 }
 
 }  // namespace
