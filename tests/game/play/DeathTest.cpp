@@ -154,19 +154,41 @@ TEST_F(Death, PauseFreezesTheNotes) {
   EXPECT_LT(NoteAt(0)->transform().position().z, z);
 }
 
-TEST_F(Death, WithThePanelsAFreeReviveGoesThroughTheHomePanelsPlayBackIntoTheSong) {
-  RegisterUITemplates(*eng);
-  PlayUnplayedTaps(20);
-  InternalUIRootUIPanel* root = runner->UIRoot();
-  ASSERT_NE(root, nullptr);
-  InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel();
-  ASSERT_NE(home, nullptr);
-  Frames(90);  // the Play button's delay
-  home->PlayButtonClick();
-  RhythmGameControllerTestAccess::Hp(*runner) = 1;
-  ASSERT_TRUE(RunUntil([&] { return runner->IsDeathPending(); }, 600));
-  DeathUIPanel* death = root->GetDeathUIPanel();
-  ASSERT_NE(death, nullptr);
+class DeathWithPanels : public Death {
+ public:
+  // Plays unplayed taps through the home panel's Play and runs to the death panel.
+  void PlayToTheDeathPanel() {
+    RegisterUITemplates(*eng);
+    PlayUnplayedTaps(20);
+    root = runner->UIRoot();
+    ASSERT_NE(root, nullptr);
+    home = root->GetInternalStartUIPanel();
+    ASSERT_NE(home, nullptr);
+    Frames(90);  // the Play button's delay
+    home->PlayButtonClick();
+    RhythmGameControllerTestAccess::Hp(*runner) = 1;
+    ASSERT_TRUE(RunUntil([&] { return runner->IsDeathPending(); }, 600));
+    death = root->GetDeathUIPanel();
+    ASSERT_NE(death, nullptr);
+  }
+  InternalUIRootUIPanel* root = nullptr;
+  InternalStartPlayUIPanel* home = nullptr;
+  DeathUIPanel* death = nullptr;
+};
+
+TEST_F(DeathWithPanels, GivingUpRestartsTheSong) {
+  PlayToTheDeathPanel();
+  ASSERT_TRUE(RunUntil([&] { return death->gameObject()->activeSelf(); }, 120));
+  death->NoThanksClick();
+  EXPECT_FALSE(death->gameObject()->activeSelf());
+  EXPECT_FALSE(runner->IsDeathPending());
+  EXPECT_EQ(runner->HP(), cache->HP);
+  EXPECT_TRUE(runner->MissTimes().empty());
+  EXPECT_TRUE(home->gameObject()->activeSelf()) << "waits for Play again";
+}
+
+TEST_F(DeathWithPanels, AFreeReviveGoesThroughTheHomePanelsPlayBackIntoTheSong) {
+  PlayToTheDeathPanel();
   EXPECT_FALSE(death->gameObject()->activeSelf()) << "the rewind first";
   ASSERT_TRUE(RunUntil([&] { return death->gameObject()->activeSelf(); }, 120));
   EXPECT_TRUE(death->isFreeOffer()) << "the first-run guide is not done";
