@@ -147,6 +147,10 @@ std::nullptr_t InternalUIRootUIPanel::NotBuilt(int slot, const char* name) {
   return nullptr;
 }
 
+InternalUIController* InternalUIRootUIPanel::CurrentHud() {
+  return instance_ ? instance_->GetInternalUIController() : nullptr;
+}
+
 InternalUIController* InternalUIRootUIPanel::GetInternalUIController() {
   return Panel(internalUIController, kInternalUIController, UIPanelType::Normal, false);
 }

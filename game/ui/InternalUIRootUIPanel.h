@@ -57,6 +57,8 @@ class InternalUIRootUIPanel : public engine::Behaviour {
   InternalUIRootUIPanel();
   ~InternalUIRootUIPanel() override;
   static InternalUIRootUIPanel* Instance() { return instance_; }
+  // The running root's HUD (made on first use), or null without a root.
+  static InternalUIController* CurrentHud();
 
   void Init(RhythmGameController* runner);
 

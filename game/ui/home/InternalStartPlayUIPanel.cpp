@@ -27,10 +27,7 @@ using engine::TextAnchor;
 namespace {
 constexpr float kShowDelay = 0.5f;
 
-InternalUIController* Hud() {
-  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
-  return root ? root->GetInternalUIController() : nullptr;
-}
+InternalUIController* Hud() { return InternalUIRootUIPanel::CurrentHud(); }
 
 RhythmGameController* Runner() {
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();

@@ -98,10 +98,7 @@ void DeathUIPanel::Build() {
   root->SetActive(false);
 }
 
-InternalUIController* DeathUIPanel::Hud() const {
-  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
-  return root ? root->GetInternalUIController() : nullptr;
-}
+InternalUIController* DeathUIPanel::Hud() const { return InternalUIRootUIPanel::CurrentHud(); }
 
 RhythmGameController* DeathUIPanel::Runner() const {
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();

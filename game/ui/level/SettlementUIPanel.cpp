@@ -34,10 +34,7 @@ using engine::TextAnchor;
 namespace {
 constexpr int kMaxCountedCycles = 2;
 
-InternalUIController* Hud() {
-  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
-  return root ? root->GetInternalUIController() : nullptr;
-}
+InternalUIController* Hud() { return InternalUIRootUIPanel::CurrentHud(); }
 
 bool IsDayNew() { return GameManager::Instance() && GameManager::Instance()->isDayNew(); }
 }  // namespace

@@ -54,10 +54,7 @@ void StopUIPanel::Build() {
   root->SetActive(false);
 }
 
-InternalUIController* StopUIPanel::Hud() const {
-  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
-  return root ? root->GetInternalUIController() : nullptr;
-}
+InternalUIController* StopUIPanel::Hud() const { return InternalUIRootUIPanel::CurrentHud(); }
 
 RhythmGameController* StopUIPanel::Runner() const {
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
