@@ -3,6 +3,8 @@
 #include "game/data/GameCacheData.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/startup/Launch.h"
+#include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/level/InternalUIController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
@@ -15,6 +17,17 @@ constexpr int kSongsBeforeInterstitials = 2;
 
 void Run(const AdvertisingVideoController::Callback& f) {
   if (f) f();
+}
+
+// The HUD of the running level, if there is one (adverts also play on the home panel).
+InternalUIController* Hud() { return InternalUIRootUIPanel::CurrentHud(); }
+
+void ShowHideLoad(bool show) {
+  if (InternalUIController* hud = Hud()) hud->ShowHideLoad(show);
+}
+
+void SetInsertScreen(bool on) {
+  if (InternalUIController* hud = Hud()) hud->isInsertScreen = on;
 }
 
 engine::DateTime Now() {
@@ -60,27 +73,38 @@ void AdvertisingVideoController::PlayAdvertising(RewardADScene scene, Callback r
                                                  Callback display, Callback hide, Callback displayFilail) {
   if (IsDebug()) {
     Run(rewards);
+    ShowHideLoad(false);
     return;
   }
   if (!adsType.empty()) AnalyticsUtility::Track_Ads_Click(adsType, musicName, isNew);
+  ShowHideLoad(true);
   ADUtility* ads = ADUtility::Instance();
   if (ads == nullptr || !ads->IsRewardeAdCanShow()) {
     if (ads == nullptr) engine::Log::Error("PlayAdvertising: there is no ad facade");
     Run(filail);
+    ShowHideLoad(false);
     return;
   }
   AnalyticsUtility::AttributionTrack_AdRewardAD();
   if (!adsType.empty()) AnalyticsUtility::Track_Ads_Suc(adsType, musicName, isNew);
   ads->ShowRewardedAd(
       scene, [display](RewardADScene) { Run(display); },
-      [displayFilail](RewardADScene) { Run(displayFilail); }, [hide](RewardADScene) { Run(hide); },
+      [displayFilail](RewardADScene) {
+        Run(displayFilail);
+        ShowHideLoad(false);
+      },
+      [hide](RewardADScene) {
+        Run(hide);
+        ShowHideLoad(false);
+      },
       // The controller lives as long as the process; a test may destroy it first.
       [self = this, rewards](RewardADScene) {
-        if (Instance() == self) {
-          if (!self->adsType.empty()) AnalyticsUtility::Track_Ads_Return(self->adsType, self->musicName, self->isNew);
-          self->adsType.clear();
-        }
+        bool live = Instance() == self;
+        if (live && !self->adsType.empty())
+          AnalyticsUtility::Track_Ads_Return(self->adsType, self->musicName, self->isNew);
+        ShowHideLoad(false);
         Run(rewards);
+        if (live) self->adsType.clear();
       });
 }
 
@@ -93,6 +117,7 @@ void AdvertisingVideoController::InterstitialShown(const std::string& name) {
 void AdvertisingVideoController::PlayInsetScreenAdvertising(InterstitialADScene scene, const std::string& name,
                                                             Callback insetScreenReward) {
   if (IsDebug()) {
+    SetInsertScreen(false);
     InterstitialDisplayed();
     InterstitialShown(name);
     Run(insetScreenReward);
@@ -106,9 +131,17 @@ void AdvertisingVideoController::PlayInsetScreenAdvertising(InterstitialADScene 
   AnalyticsUtility::Track_Ads_Interstitial_Pre(name);
   AnalyticsUtility::AttributionTrack_InsertionADs();
   ads->ShowInterstitial(
-      scene, [self = this, name](InterstitialADScene) { if (Instance() == self) self->InterstitialShown(name); },
-      [insetScreenReward](InterstitialADScene) { Run(insetScreenReward); },
+      scene,
+      [self = this, name](InterstitialADScene) {
+        SetInsertScreen(true);
+        if (Instance() == self) self->InterstitialShown(name);
+      },
+      [insetScreenReward](InterstitialADScene) {
+        SetInsertScreen(false);
+        Run(insetScreenReward);
+      },
       [self = this, insetScreenReward](InterstitialADScene) {
+        SetInsertScreen(false);
         if (Instance() == self) self->InterstitialDisplayed();
         Run(insetScreenReward);
       });

@@ -3,6 +3,7 @@
 #include "game/data/GameCacheData.h"
 #include "game/play/LevelScene.h"
 #include "game/services/ADUtility.h"
+#include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/AttributionUtility.h"
 #include "game/services/CrashReportUtility.h"
@@ -45,6 +46,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     gm->cameraWeDontUse = camera;
     scene.CreateObject("AAManager")->AddComponent<AAManager>();
     scene.CreateObject("ADUtility")->AddComponent<ADUtility>();
+    scene.CreateObject("AdvertisingVideoController")->AddComponent<AdvertisingVideoController>();
     scene.CreateObject("AttributionUtility")->AddComponent<AttributionUtility>();
     scene.CreateObject("CrashReportUtility")->AddComponent<CrashReportUtility>();
 

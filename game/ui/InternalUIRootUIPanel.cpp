@@ -2,6 +2,7 @@
 
 #include "game/startup/GameBoot.h"
 #include "game/ui/UIAutoPilot.h"
+#include "game/ui/common/LoadUI.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/DeathUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
@@ -161,7 +162,7 @@ SettlementUIPanel* InternalUIRootUIPanel::GetSettlementUIPanel() {
   return Panel(settlementUIPanel, kSettlementUIPanel, UIPanelType::Normal, false);
 }
 
-LoadUI* InternalUIRootUIPanel::GetloadUI() { return NotBuilt(kLoadUI, "LoadUI"); }
+LoadUI* InternalUIRootUIPanel::GetloadUI() { return Panel(loadUI, kLoadUI, UIPanelType::Notification, false); }
 SkillEffectAnimator* InternalUIRootUIPanel::GetSkillEffectAnimator() {
   return NotBuilt(kSkillEffectAnimator, "SkillEffectAnimator");
 }

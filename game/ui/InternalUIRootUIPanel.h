@@ -116,6 +116,7 @@ class InternalUIRootUIPanel : public engine::Behaviour {
 
   InternalUIController* internalUIController = nullptr;
   InternalStartPlayUIPanel* internalStartUIPanel = nullptr;
+  LoadUI* loadUI = nullptr;
   SettlementUIPanel* settlementUIPanel = nullptr;
   DeathUIPanel* deathUIPanel = nullptr;
   StopUIPanel* stopUIPanel = nullptr;

@@ -2,6 +2,7 @@
 
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/common/LoadUI.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/DeathUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
@@ -21,6 +22,7 @@ constexpr const char* kHomeTemplate = "UI/InternalStartPlayUIPanel";
 constexpr const char* kSettlementTemplate = "UI/SettlementUIPanel";
 constexpr const char* kDeathTemplate = "UI/DeathUIPanel";
 constexpr const char* kStopTemplate = "UI/StopUIPanel";
+constexpr const char* kLoadTemplate = "UI/LoadUI";
 
 template <typename Panel>
 void RegisterPanel(engine::Engine& engine, const char* templateName, const char* objectName) {
@@ -42,6 +44,7 @@ void RegisterUITemplates(engine::Engine& engine) {
     root->notificationUIPanelParent = UIFactory::Fill("notificationUIPanelParent", object, 0);
     root->panelTemplates[0] = kHudTemplate;
     root->panelTemplates[1] = kHomeTemplate;
+    root->panelTemplates[2] = kLoadTemplate;
     root->panelTemplates[5] = kDeathTemplate;
     root->panelTemplates[6] = kSettlementTemplate;
     root->panelTemplates[8] = kStopTemplate;
@@ -52,6 +55,7 @@ void RegisterUITemplates(engine::Engine& engine) {
   RegisterPanel<SettlementUIPanel>(engine, kSettlementTemplate, "SettlementUIPanel");
   RegisterPanel<DeathUIPanel>(engine, kDeathTemplate, "DeathUIPanel");
   RegisterPanel<StopUIPanel>(engine, kStopTemplate, "StopUIPanel");
+  RegisterPanel<LoadUI>(engine, kLoadTemplate, "LoadUI");
 }
 
 }  // namespace trilane

@@ -77,6 +77,7 @@ SimulatedAdOverlay* SimulatedAdOverlay::Open(const std::string& title, double co
   overlay->countdown_ = countdownSeconds;
   overlay->onClosed_ = std::move(onClosed);
   overlay->closeButton_ = TapArea(root, "closeButton", 24, 72, 72, true);
+  overlay->closeButton_->SetActive(false);  // appears when the countdown has run out
   overlay->skipButton_ = TapArea(root, "skipButton", 24, 132, 56, false);
   return overlay;
 }
@@ -86,6 +87,7 @@ double SimulatedAdOverlay::remainingSeconds() const { return std::max(0.0, count
 void SimulatedAdOverlay::Update() {
   if (closed_) return;
   elapsed_ += engine::Time::unscaledDeltaTime();
+  if (countdownDone() && !closeButton_->activeSelf()) closeButton_->SetActive(true);
   engine::Rect closeRect, skipRect;
   const bool haveClose = engine::ScreenRectOf(closeButton_, closeRect);
   const bool haveSkip = engine::ScreenRectOf(skipButton_, skipRect);
@@ -141,7 +143,7 @@ void SimulatedAdOverlay::Render(engine::DrawList& list) {
                engine::FontStyle::Bold);
 
   engine::Rect r;
-  if (engine::ScreenRectOf(closeButton_, r)) {
+  if (closeButton_->activeSelf() && engine::ScreenRectOf(closeButton_, r)) {
     const bool on = countdownDone();
     list.FillCircle(r.center(), r.width / 2, on ? engine::Color::Hex(0xeeeeee, 1) : engine::Color::Hex(0x3a4050, 1));
     const float d = r.width * 0.2f;

@@ -1,8 +1,8 @@
 #pragma once
 // The desktop stand-in for a full-screen advert (rewarded video or interstitial): a dark panel
 // over everything with "Simulated advert", a countdown ring and number, a close button and a skip
-// button. The close button takes taps only once the countdown has run out; the skip button closes
-// at any time and forfeits the reward. Time runs on unscaled frame time, since the game sets its
+// button. The close button appears (and takes taps) only once the countdown has run out; the skip
+// button closes at any time and forfeits the reward. Time runs on unscaled frame time, since the game sets its
 // time scale to 0 while an advert is in front.
 //
 // Objects: a root "SimulatedAdOverlay" of the active scene with a Canvas (pixels), a full-screen

@@ -10,6 +10,7 @@
 #include "game/startup/Launch.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/common/LoadUI.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/GoldMoveAnimator.h"
 #include "game/ui/level/ProgressScoreUIPanel.h"
@@ -371,6 +372,7 @@ void InternalUIController::Show() {
   if (goCoins) goCoins->SetActive(false);
   if (goCoinsText) goCoinsText->text = "0";
   if (goCombo) goCombo->SetActive(false);
+  ShowHideLoad(false);
   missDouble = 0;
   missTimes = 0;
   timeNumber = 0;
@@ -381,6 +383,11 @@ void InternalUIController::Show() {
   isInvincible = false;
   numberInvincibleTime = 0;
   if (goInvincibleTime) goInvincibleTime->SetActive(false);
+}
+
+void InternalUIController::ShowHideLoad(bool isShow) {
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  if (LoadUI* load = root ? root->GetloadUI() : nullptr) load->ShowHide(isShow);
 }
 
 void InternalUIController::Hide() {

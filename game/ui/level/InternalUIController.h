@@ -66,6 +66,8 @@ class InternalUIController : public engine::Behaviour {
   void HpHide();
   void Show();
   void Hide();
+  // The small spinner over play while an advert is on its way.
+  void ShowHideLoad(bool isShow);
   void HappyGoldShow();
   void GoldMove(engine::Vector3 worldPosition);
   void HappyGoldUpdata(int value, engine::GameObject* coin);

@@ -91,11 +91,14 @@ TEST_F(AdShowTest, AWatchedVideoClosedByTapRewardsBeforeHidingAndReportsItsImpre
 
   // The game is paused (time scale 0) while the advert runs; the countdown does not care.
   engine_->time().timeScale = 0;
-  const engine::Vector2 close = CenterOf("closeButton");
-  Tap(close);
-  EXPECT_NE(provider_->showing(), nullptr) << "the close button is dead during the countdown";
+  engine::GameObject* closeButton = provider_->showing()->closeButton();
+  EXPECT_FALSE(closeButton->activeSelf()) << "no close button during the countdown";
+  // Where it will be: the top right corner.
+  Tap({static_cast<float>(engine_->screenWidth()) - 60, static_cast<float>(engine_->screenHeight()) - 60});
+  EXPECT_NE(provider_->showing(), nullptr) << "the corner is dead during the countdown";
   Seconds(settings_.rewardedSeconds);
-  Tap(close);
+  EXPECT_TRUE(closeButton->activeSelf());
+  Tap(CenterOf("closeButton"));
   Frames(2);
   EXPECT_EQ(provider_->showing(), nullptr);
   EXPECT_EQ(events_, (std::vector<std::string>{"displayed Death_Resurrection", "rewarded", "hidden"}));

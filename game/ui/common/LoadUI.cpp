@@ -1,0 +1,67 @@
+#include "game/ui/common/LoadUI.h"
+
+#include "game/ui/UIFactory.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
+#include "platform/engine/ui/Image.h"
+
+namespace trilane {
+
+namespace {
+constexpr float kDegreesPerFrame = -1.5f;
+}
+
+void LoadUI::Build() {
+  engine::GameObject* root = gameObject();
+  // A light veil so that taps during the wait land on the spinner, not on the panels below.
+  UIFactory::AddImage(root, engine::Color::Hex(0x05060d, 0.35f), 0);
+  engine::GameObject* disc = UIFactory::At("goLoadingBack", root, {0.5f, 0.5f}, {0, 0}, {200, 200});
+  UIFactory::AddImage(disc, engine::Color::Hex(0x1b1140, 0.9f), 100)->raycastTarget = false;
+  goLoading = UIFactory::Fill("goLoading", disc, 24);
+  engine::Image* arc = UIFactory::AddImage(goLoading, engine::Color::Hex(0xff4fa3, 1), 76);
+  arc->type = engine::Image::Type::Filled;
+  arc->fillMethod = engine::Image::FillMethod::Radial360;
+  arc->fillOrigin = engine::Image::FillOrigin::Top;
+  arc->fillAmount = 0.7f;
+  arc->raycastTarget = false;
+  engine::GameObject* hole = UIFactory::Fill("goLoadingHole", goLoading, 22);
+  UIFactory::AddImage(hole, engine::Color::Hex(0x1b1140, 1), 54)->raycastTarget = false;
+  root->SetActive(false);
+}
+
+void LoadUI::Update() {
+  if (goLoading) goLoading->transform.localRotationZ += kDegreesPerFrame;
+  if (hideIn_ >= 0) {
+    hideIn_ -= engine::Time::deltaTime();
+    if (hideIn_ < 0) Hide();
+  }
+}
+
+void LoadUI::Show() {
+  hideIn_ = -1;
+  gameObject()->SetActive(true);
+}
+
+void LoadUI::Hide() {
+  hideIn_ = -1;
+  gameObject()->SetActive(false);
+}
+
+void LoadUI::TimerHide(float time) {
+  if (time <= 0) {
+    Hide();
+    return;
+  }
+  hideIn_ = time;
+}
+
+void LoadUI::ShowHide(bool isShow) {
+  if (isShow) {
+    gameObject()->SetAsLastSibling();
+    Show();
+  } else {
+    Hide();
+  }
+}
+
+}  // namespace trilane
