@@ -4,6 +4,7 @@
 #include "game/ui/UIAutoPilot.h"
 #include "game/ui/common/LoadUI.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/DeathUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/StopUIPanel.h"
@@ -72,8 +73,8 @@ void InternalUIRootUIPanel::Init(RhythmGameController* runner) {
   UICanvas = parent->GetComponent<engine::Canvas>();
   if (!UICanvas) UICanvas = parent->AddComponent<engine::Canvas>();
   UICamera = FirstCameraBelow(parent);
-  // The currency bar comes with the root; until it exists the accessor says so once.
-  GetTokensUIPanel();
+  // The currency bar comes with the root and is always there.
+  if (TokensUIPanel* tokens = GetTokensUIPanel()) tokens->Init();
 
   const GameBoot* boot = GameBoot::Instance();
   if (boot && boot->settings().autoplay && !gameObject()->GetComponent<UIAutoPilot>())
@@ -197,7 +198,9 @@ NewRoleOnTrialUIPanel* InternalUIRootUIPanel::GetNewRoleOnTrialUIPanel() {
   return NotBuilt(kNewRoleOnTrialUIPanel, "NewRoleOnTrialUIPanel");
 }
 MonopolyUIPanel* InternalUIRootUIPanel::GetMonopolyUIPanel() { return NotBuilt(kMonopolyUIPanel, "MonopolyUIPanel"); }
-TokensUIPanel* InternalUIRootUIPanel::GetTokensUIPanel() { return NotBuilt(kTokensUIPanel, "TokensUIPanel"); }
+TokensUIPanel* InternalUIRootUIPanel::GetTokensUIPanel() {
+  return Panel(tokensUIPanel, kTokensUIPanel, UIPanelType::Permanent, false);
+}
 GoldUIPanel* InternalUIRootUIPanel::GetGoldUIPanel() { return NotBuilt(kGoldUIPanel, "GoldUIPanel"); }
 PlayDiceUIPanel* InternalUIRootUIPanel::GetPlayDiceUIPanel() { return NotBuilt(kPlayDiceUIPanel, "PlayDiceUIPanel"); }
 

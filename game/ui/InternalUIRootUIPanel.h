@@ -120,6 +120,7 @@ class InternalUIRootUIPanel : public engine::Behaviour {
   SettlementUIPanel* settlementUIPanel = nullptr;
   DeathUIPanel* deathUIPanel = nullptr;
   StopUIPanel* stopUIPanel = nullptr;
+  TokensUIPanel* tokensUIPanel = nullptr;
   std::array<engine::GameObject*, kSlotCount> objects_{};
   std::array<int, kSlotCount> created_{};
   std::array<bool, kSlotCount> warned_{};

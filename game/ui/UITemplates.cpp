@@ -4,6 +4,7 @@
 #include "game/ui/UIFactory.h"
 #include "game/ui/common/LoadUI.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/DeathUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/SettlementUIPanel.h"
@@ -23,6 +24,7 @@ constexpr const char* kSettlementTemplate = "UI/SettlementUIPanel";
 constexpr const char* kDeathTemplate = "UI/DeathUIPanel";
 constexpr const char* kStopTemplate = "UI/StopUIPanel";
 constexpr const char* kLoadTemplate = "UI/LoadUI";
+constexpr const char* kTokensTemplate = "UI/TokensUIPanel";
 
 template <typename Panel>
 void RegisterPanel(engine::Engine& engine, const char* templateName, const char* objectName) {
@@ -48,6 +50,7 @@ void RegisterUITemplates(engine::Engine& engine) {
     root->panelTemplates[5] = kDeathTemplate;
     root->panelTemplates[6] = kSettlementTemplate;
     root->panelTemplates[8] = kStopTemplate;
+    root->panelTemplates[22] = kTokensTemplate;
     return object;
   });
   RegisterPanel<InternalUIController>(engine, kHudTemplate, "InternalUIController");
@@ -56,6 +59,7 @@ void RegisterUITemplates(engine::Engine& engine) {
   RegisterPanel<DeathUIPanel>(engine, kDeathTemplate, "DeathUIPanel");
   RegisterPanel<StopUIPanel>(engine, kStopTemplate, "StopUIPanel");
   RegisterPanel<LoadUI>(engine, kLoadTemplate, "LoadUI");
+  RegisterPanel<TokensUIPanel>(engine, kTokensTemplate, "TokensUIPanel");
 }
 
 }  // namespace trilane

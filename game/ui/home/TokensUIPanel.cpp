@@ -1,0 +1,193 @@
+#include "game/ui/home/TokensUIPanel.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "game/data/GameCacheData.h"
+#include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/UIFactory.h"
+#include "game/ui/level/GoldMoveAnimator.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Format.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/tween/TweenManager.h"
+
+namespace trilane {
+
+using engine::Color;
+using engine::FontStyle;
+using engine::GameObject;
+using engine::TextAnchor;
+
+namespace {
+const Color kGold = Color::Hex(0xffc93c, 1);
+const Color kPanel = Color::Hex(0x1b1140, 0.92f);
+const Color kRed = Color::Hex(0xff3b5c, 1);
+// A coin scatters by up to this many canvas units each way before it flies to the icon.
+constexpr int kScatter = 150;
+}  // namespace
+
+void TokensUIPanel::Build() {
+  GameObject* root = gameObject();
+  // The bar sits at the top right; the rest of the panel lets touches through.
+  GameObject* bar = UIFactory::At("coinsButton", root, {1, 1}, {-200, -96}, {320, 96});
+  coinsButton = UIFactory::AddButton(bar, kPanel, "", 40, Color::Hex(0xffffff, 1));
+  bar->GetComponent<engine::Image>()->cornerRadius = 48;
+  goldIcon = UIFactory::At("goldIcon", bar, {0, 0.5f}, {52, 0}, {68, 68});
+  UIFactory::AddImage(goldIcon, kGold, 34)->raycastTarget = false;
+  UIFactory::AddText(UIFactory::Fill("goldIconMark", goldIcon, 0), "$", 44, Color::Hex(0x7a4a00, 1),
+                     TextAnchor::MiddleCenter, FontStyle::Bold)
+      ->raycastTarget = false;
+  coinsText = UIFactory::AddText(UIFactory::Rect("coinsText", bar, {0, 0}, {1, 1}, {0, 0.5f}, {100, 0}, {-170, 0}),
+                                 "0", 50, Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
+  coinsText->raycastTarget = false;
+  goPlus = UIFactory::At("goPlus", bar, {1, 0.5f}, {-44, 0}, {56, 56});
+  UIFactory::AddImage(goPlus, Color::Hex(0x35d0ff, 1), 28)->raycastTarget = false;
+  UIFactory::AddText(UIFactory::Fill("goPlusText", goPlus, 0), "+", 48, Color::Hex(0x05060d, 1),
+                     TextAnchor::MiddleCenter, FontStyle::Bold)
+      ->raycastTarget = false;
+  goPlus->SetActive(false);
+  goRad = UIFactory::At("goRad", bar, {1, 1}, {-14, -14}, {30, 30});
+  UIFactory::AddImage(goRad, kRed, 15)->raycastTarget = false;
+  goRad->SetActive(false);
+  // Flying coins go over the bar and everything else of the panel.
+  tokenParent = UIFactory::Fill("tokenParent", root, 0);
+}
+
+void TokensUIPanel::Start() { BindCoinsButton(); }
+
+void TokensUIPanel::BindCoinsButton() {
+  if (started_) return;
+  started_ = true;
+  // The gold button opens the gold panel, so it is bound only when the game has one.
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  coinsButtonBound_ = root && root->GetGoldUIPanel();
+  if (coinsButton) {
+    coinsButton->interactable = coinsButtonBound_;
+    if (coinsButtonBound_) coinsButton->onClick.AddListener([this] { CoinsButtonClick(); });
+  }
+  if (goPlus) goPlus->SetActive(coinsButtonBound_);
+  if (!coinsButtonBound_ && goRad) goRad->SetActive(false);
+}
+
+int TokensUIPanel::PlayerGold() {
+  GameCacheData* cache = GameCacheData::Instance();
+  return cache ? cache->PlayerGold() : 0;
+}
+
+void TokensUIPanel::SetText(int value) {
+  if (coinsText) coinsText->text = engine::Format("{0}", value);
+}
+
+void TokensUIPanel::Init() {
+  BindCoinsButton();
+  ShowHide(true);
+  GameCacheData* cache = GameCacheData::Instance();
+  // A red dot invites a tap, so only while the gold panel can open.
+  RedPointShowHide(coinsButtonBound_ && cache && cache->GoldAdNumber() < kGoldAdsPerDay);
+}
+
+void TokensUIPanel::ShowHide(bool isShow) {
+  if (isShow) {
+    count_.Kill(false);
+    SetText(PlayerGold());
+  }
+  NewShowHide(isShow);
+}
+
+void TokensUIPanel::NewShowHide(bool isShow) { gameObject()->SetActive(isShow); }
+
+void TokensUIPanel::CurrencyData() {
+  count_.Kill(false);
+  SetText(PlayerGold());
+}
+
+void TokensUIPanel::RedPointShowHide(bool isShow) {
+  if (goRad) goRad->SetActive(isShow);
+}
+
+int TokensUIPanel::DisplayedGold(int fallback) const {
+  if (!coinsText) return fallback;
+  const std::string& text = coinsText->text;
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return fallback;
+  return value;
+}
+
+void TokensUIPanel::UpDateCurrencyData() { UpDateCurrencyData(PlayerGold()); }
+
+void TokensUIPanel::UpDateCurrencyData(int number) {
+  int from = DisplayedGold(number);
+  count_.Kill(false);
+  tween::TweenManager* tweens = tween::TweenManager::Instance();
+  if (!tweens || from == number) {
+    SetText(number);
+    return;
+  }
+  count_ = tweens->FromTo(static_cast<float>(from), static_cast<float>(number), kCountSeconds,
+                          [this](float v) { SetText(static_cast<int>(std::floor(v))); });
+  // The last step lands exactly on the target, whatever the float steps were.
+  count_.SetUpdate(engine::TimeMode::Unscaled)
+      .SetLink(gameObject(), tween::LinkMode::KillOnDestroy)
+      .OnComplete([this, number] { SetText(number); });
+}
+
+GameObject* TokensUIPanel::MakeMoveGold() {
+  GameObject* coin = UIFactory::At("goMoveGold", tokenParent, {0.5f, 0.5f}, {0, 0}, {56, 56});
+  UIFactory::AddImage(coin, kGold, 28)->raycastTarget = false;
+  coin->AddComponent<GoldMoveAnimator>();
+  return coin;
+}
+
+void TokensUIPanel::GoldAnimator(engine::Vector2 startVec, std::function<void()> action) {
+  engine::Engine* engine = engine::Engine::Instance();
+  if (countVlaue <= 0 || !tokenParent || !goldIcon || !engine) {
+    engine::Log::Warning("TokensUIPanel: no coins to fly; the gold is counted at once");
+    UpDateCurrencyData();
+    if (action) action();
+    return;
+  }
+  engine::Vector2 pivot = engine::RectTransform::Require(tokenParent)->pivot();
+  engine::Vector3 target = goldIcon->transform.position();
+  auto countUp = [this] { UpDateCurrencyData(); };
+  for (int i = 0; i < countVlaue; ++i) {
+    GameObject* coin = MakeMoveGold();
+    coin->transform.localScale = engine::Vector3::one();
+    // Anchored at the parent's pivot, so the anchored position is the local position.
+    engine::RectTransform* rect = engine::RectTransform::Require(coin);
+    rect->SetAnchors(pivot, pivot);
+    rect->SetAnchoredPosition(startVec);
+    coin->SetActive(true);
+    int a = engine->random().Range(-kScatter, kScatter);
+    int b = engine->random().Range(-kScatter, kScatter);
+    engine::Vector3 scatter{startVec.x + static_cast<float>(a), startVec.y + static_cast<float>(b), 0};
+    coin->GetComponent<GoldMoveAnimator>()->TokensGoldAnimator(scatter, target, i, countUp, countVlaue,
+                                                               i + 1 == countVlaue ? action : nullptr);
+  }
+}
+
+void TokensUIPanel::SettlementGoldAnimator(engine::Vector2 startVec, std::function<void()> action) {
+  GoldAnimator(startVec, std::move(action));
+}
+
+void TokensUIPanel::ChallengeLevelGoldAnimator(engine::Vector2 startVec, std::function<void()> action) {
+  GoldAnimator(startVec, std::move(action));
+}
+
+void TokensUIPanel::CoinsButtonClick() {
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  if (!root || !root->GetGoldUIPanel()) {
+    engine::Log::Info("TokensUIPanel: no gold panel to open");
+    return;
+  }
+  // The gold panel opens here (GoldUIPanel::Init(false)) once it is part of the game.
+}
+
+}  // namespace trilane
