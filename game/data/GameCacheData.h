@@ -37,6 +37,7 @@
 #include "game/data/datatable_level.h"
 #include "platform/engine/core/Behaviour.h"
 #include "platform/engine/core/DateTime.h"
+#include "platform/engine/core/RandomSource.h"
 
 namespace trilane {
 
@@ -102,6 +103,7 @@ class GameCacheData : public engine::Behaviour {
     std::function<void(int32_t coins)> UserAdd_Coins;
     std::function<void(int32_t diamonds)> UserAdd_Diamonds;
     std::function<void(const std::string& roleId)> AttributionTrack_Skin;
+    std::function<void(const std::string& name, const std::string& cType, int32_t scene)> Unclock_Suc;
   };
   void SetReports(Reports reports) { reports_ = std::move(reports); }
 
@@ -165,13 +167,25 @@ class GameCacheData : public engine::Behaviour {
   const datatable_level* GetPlayMusicInfoItem();                         // the current song's row
   std::string PlayerPlayMusicID();  // "PlayerPlayMusicID_", through MusicInfoHandle
   void SetPlayMusic(const std::string& nameId);
-  void SetNextMusicInfo(const std::string& name);  // empty: nextPlayMusicInfoItemID
+  // Makes `name` current; empty: nextPlayMusicInfoItemID (the guide song, logged, when nothing was
+  // chosen).
+  void SetNextMusicInfo(const std::string& name);
   std::string LastNameID() const;
   void LastNameID(const std::string& value);
   std::string GetNextOrdinaryMusic() const;  // "-1" when none
   void GetNextOrdinaryMusic(const std::string& value);
   // Written directly by the level runner when a chart has loaded.
   static constexpr const char* kLastLevelRuntimeKey = "Last_Level_RUNTIME";
+  // After a challenge level: the song played before it follows (nextPlayMusicInfoItemID).
+  void SetChallengeLevelMextMusic();
+  // Chooses nextPlayMusicInfoItemID, the song that follows a finished level that was not a
+  // challenge; it becomes current only through SetNextMusicInfo(""). Ordinary songs (id below 900,
+  // no gold, enabled) form the rotation, walked from the one after the current song: the first
+  // unlocked song follows, or the first locked advert song met before it is unlocked for free
+  // ("Unclock_Suc" "WinNext" 2, new-song badge); locked songs of other kinds are passed over.
+  // With the whole rotation unlocked, any of it is drawn. After a special, activity or gold song
+  // the last ordinary song played ("NextOrdinaryMusic_") follows, else the guide song.
+  void NextMusicInfo();
 
   // ---- Per-song progress (prefix + musicPath) ----
 
@@ -204,6 +218,34 @@ class GameCacheData : public engine::Behaviour {
   void SetLevelsWin(const std::string& id, int32_t value);
   int32_t GetNewUserLevelsWin(const std::string& id) const;
   void SetNewUserLevelsWin(const std::string& id, int32_t value);
+  // While the guide song is still locked: unlocks every row whose musicUnlockType is 0 (the
+  // results screen calls it each time it opens).
+  void UnlockAllMusic();
+  int32_t GetSumStarNumber() const;     // best star-crowns of all rows together
+  int32_t GetThreeStarNumber() const;   // rows with 3 or more best star-crowns
+  int32_t CompleteLevelNumber() const;  // rows with a best score
+
+  // ---- Song selections ----
+  // Rows of allMusicInfoItmes (pointers valid until the next InitData); null when none qualifies.
+  // "Locked" is a "MusicUnlock_" value of 0. Disabled rows are never offered: they cannot be played.
+
+  // Locked songs with id 900 to 9999, in index order, without the songs that the first login
+  // week gives on its second and seventh day.
+  std::vector<datatable_level> GetSpecialMusicInfos() const;
+  // The locked activity or gold song (id 10000 and above, or gold) of lowest id.
+  const datatable_level* GetActivitesMusicInfo() const;
+  // The home screen's activity song: of the locked songs with id 10000 to 30000, those up to
+  // 20000 and those offered 5 or more times on the results screen; the one of lowest id.
+  const datatable_level* GetIntermalStartActivitesMusicInfo() const;
+  // The results screen's offer: the locked song of id 20000 and above, offered at most 4 times so
+  // far (SetSettlementMusicUnlockNumber counts the offers), of lowest id.
+  const datatable_level* GetSettlementMusicInfo() const;
+  // A locked ordinary song drawn at random (the push offer).
+  const datatable_level* GetRandomNotUnlockedMusic();
+  // Today's challenge song drawn at random: a locked hard ordinary song without gold, or when
+  // there is none an unlocked one other than the current song. None (logged) when the table has
+  // neither.
+  const datatable_level* GetChallengeLevel();
 
   // ---- Currencies ----
 
@@ -385,12 +427,18 @@ class GameCacheData : public engine::Behaviour {
   bool Raise(PrefCache& cache, const std::string& id, int32_t value);
   int32_t UpdateBalance(const char* key, IncreaseOrDecrease IOD, int32_t value,
                         const std::function<void(int32_t)>& report);
+  // A uniform index in [0, count) from the engine's seeded source; without an engine (logged
+  // once) from the store's own fixed-seed source.
+  int RandomIndex(int count);
+  void UnlockAsNextSong(const std::string& song);
 
   static inline GameCacheData* instance_ = nullptr;
 
   std::function<bool()> debugSwitch_;
   Reports reports_;
   mutable bool warnedNoPrefs_ = false;
+  bool warnedNoRandom_ = false;
+  engine::RandomSource ownRandom_{0x7269a1e5u};
 
   mutable PrefCache musicUnlock_{"MusicUnlock_"};
   mutable PrefCache roleUnlock_{"RoleUnlock_"};

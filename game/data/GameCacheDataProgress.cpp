@@ -1,4 +1,4 @@
-// GameCacheData: per-song progress, currencies, guide, settings, play counters, roles and themes.
+// GameCacheData: per-song play markers, currencies, guide, settings, play counters, roles and themes.
 #include "game/data/GameCacheData.h"
 
 #include "platform/engine/Format.h"
@@ -6,42 +6,8 @@
 
 namespace trilane {
 
-// ---- Per-song progress ----
+// ---- Per-song play markers ----
 
-int32_t GameCacheData::GetMusicUnlock(const std::string& id) const { return musicUnlock_.Get(id); }
-void GameCacheData::SetMusicUnlock(const std::string& id, int32_t value) { musicUnlock_.Set(id, value); }
-
-int32_t GameCacheData::GetMusicStarCrownCount(const std::string& id) const { return musicStarCrownCount_.Get(id); }
-
-void GameCacheData::SetMusicStarCrownCount(const std::string& id, int32_t value) {
-  if (musicStarCrownCount_.Get(id) >= value) {
-    starCrownCount = 0;
-    return;
-  }
-  // The gain is measured against the preference store, which the cache mirrors.
-  int32_t old = ReadInt(musicStarCrownCount_.KeyFor(id), 0);
-  musicStarCrownCount_.Set(id, value);
-  starCrownCount = value - old;
-  if (reports_.UserAdd_Stars) reports_.UserAdd_Stars(starCrownCount);
-}
-
-int32_t GameCacheData::GetNormalPatternStar(const std::string& id) const { return normalPatternStar_.Get(id); }
-void GameCacheData::SetNormalPatternStar(const std::string& id, int32_t value) { Raise(normalPatternStar_, id, value); }
-int32_t GameCacheData::GetEndlessPatternStar(const std::string& id) const { return endlessPatternStar_.Get(id); }
-void GameCacheData::SetEndlessPatternStar(const std::string& id, int32_t value) { Raise(endlessPatternStar_, id, value); }
-int32_t GameCacheData::GetMaxScore(const std::string& id) const { return maxScore_.Get(id); }
-bool GameCacheData::SetMaxScore(const std::string& id, int32_t value) { return Raise(maxScore_, id, value); }
-int32_t GameCacheData::GetEndlessPatternScore(const std::string& id) const { return endlessPatternScore_.Get(id); }
-void GameCacheData::SetEndlessPatternScore(const std::string& id, int32_t value) { Raise(endlessPatternScore_, id, value); }
-int32_t GameCacheData::GetMusicCollectionItem(const std::string& id) const { return musicCollectionItem_.Get(id); }
-void GameCacheData::SetMusicCollectionItem(const std::string& id, int32_t value) { musicCollectionItem_.Set(id, value); }
-
-int32_t GameCacheData::GetSettlementMusicUnlockNumber(const std::string& musicName) const {
-  return ReadInt("SettlementMusicUnlockNumber_" + musicName, 0);
-}
-void GameCacheData::SetSettlementMusicUnlockNumber(const std::string& musicName) {
-  WriteInt("SettlementMusicUnlockNumber_" + musicName, GetSettlementMusicUnlockNumber(musicName) + 1);
-}
 int32_t GameCacheData::GetLevelStartSum(const std::string& id) const { return ReadInt("LevelStartSum_" + id, 0); }
 void GameCacheData::SetLevelStartSum(const std::string& id) { WriteInt("LevelStartSum_" + id, GetLevelStartSum(id) + 1); }
 int32_t GameCacheData::GetFristIn(const std::string& id) const { return ReadInt("FristIn_" + id, 0); }

@@ -27,6 +27,9 @@ GameCacheData::Reports AnalyticsUtility::StoreReports() {
   reports.UserAdd_Coins = [](int32_t coins) { UserAdd_Coins(coins); };
   reports.UserAdd_Diamonds = [](int32_t diamonds) { UserAdd_Diamonds(diamonds); };
   reports.AttributionTrack_Skin = [](const std::string& roleId) { AttributionTrack_Skin(roleId); };
+  reports.Unclock_Suc = [](const std::string& name, const std::string& cType, int32_t scene) {
+    Unclock_Suc(name, cType, scene);
+  };
   return reports;
 }
 

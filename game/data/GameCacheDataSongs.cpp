@@ -1,0 +1,293 @@
+// GameCacheData: the songs. Lookups, the current song and how it is replaced, per-song unlocks,
+// star-crowns and best scores, the choice of the song that follows a level, and the selections
+// the screens offer. Every search walks allMusicInfoItmes (ids of 900 and more first).
+#include <algorithm>
+
+#include "game/data/DataCfg.h"
+#include "game/data/GameCacheData.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace trilane {
+
+namespace {
+
+constexpr int32_t kSpecialFirstId = 900;
+constexpr int32_t kSpecialLastId = 9999;
+constexpr int32_t kActivityFirstId = 10000;
+constexpr int32_t kHomeActivityLastId = 20000;
+constexpr int32_t kSettlementFirstId = 20000;
+constexpr int32_t kSettlementHomeLastId = 30000;
+// A results-screen song offered this many times is no longer offered there; the home screen
+// offers it instead.
+constexpr int32_t kSettlementOffers = 5;
+
+bool IsOrdinary(const datatable_level& row) { return row.id < kSpecialFirstId; }
+
+// The qualifying row of lowest id (allMusicInfoItmes is not in id order across its two halves).
+template <typename Pred>
+const datatable_level* LowestId(const std::vector<datatable_level>& rows, Pred qualifies) {
+  const datatable_level* best = nullptr;
+  for (const datatable_level& row : rows)
+    if (qualifies(row) && (!best || row.id < best->id)) best = &row;
+  return best;
+}
+
+}  // namespace
+
+// ---- Lookups and the current song ----
+
+std::string GameCacheData::MusicInfoHandle(const std::string& name) {
+  if (allMusicInfoDic.empty()) return name;
+  auto it = allMusicInfoDic.find(name);
+  if (it != allMusicInfoDic.end() && !it->second.disable) return name;
+  isMusicDisable = true;
+  WriteString("PlayerPlayMusicID_", GuideMusicName);
+  return GuideMusicName;
+}
+
+const datatable_level* GameCacheData::GetMusicInfo(const std::string& name) {
+  auto it = allMusicInfoDic.find(MusicInfoHandle(name));
+  return it == allMusicInfoDic.end() ? nullptr : &it->second;
+}
+
+const datatable_level* GameCacheData::GetMusicInfoItem(const std::string& id) const {
+  for (const datatable_level& row : allMusicInfoItmes)
+    if (row.musicPath == id) return &row;
+  return nullptr;
+}
+
+const datatable_level* GameCacheData::GetPlayMusicInfoItem() {
+  std::string current = PlayerPlayMusicID();
+  for (const auto& [id, row] : DataCfg::datatable_levels)
+    if (row.musicPath == current) return &row;
+  return nullptr;
+}
+
+std::string GameCacheData::PlayerPlayMusicID() {
+  return MusicInfoHandle(ReadString("PlayerPlayMusicID_", GuideMusicName));
+}
+
+void GameCacheData::SetPlayMusic(const std::string& nameId) {
+  LastNameID(PlayerPlayMusicID());
+  WriteString("PlayerPlayMusicID_", nameId);
+  starCrownCount = 0;
+}
+
+void GameCacheData::SetNextMusicInfo(const std::string& name) {
+  starCrownCount = 0;
+  LastNameID(PlayerPlayMusicID());
+  std::string next = name.empty() ? nextPlayMusicInfoItemID : name;
+  if (next.empty()) {
+    engine::Log::Warningf("GameCacheData: no song was chosen to follow; the guide song \"{0}\" follows", GuideMusicName);
+    next = GuideMusicName;
+  }
+  WriteString("PlayerPlayMusicID_", next);
+}
+
+void GameCacheData::SetChallengeLevelMextMusic() { nextPlayMusicInfoItemID = LastNameID(); }
+
+std::string GameCacheData::LastNameID() const { return ReadString("_LastNameID_", ""); }
+void GameCacheData::LastNameID(const std::string& value) { WriteString("_LastNameID_", value); }
+std::string GameCacheData::GetNextOrdinaryMusic() const { return ReadString("NextOrdinaryMusic_", "-1"); }
+void GameCacheData::GetNextOrdinaryMusic(const std::string& value) { WriteString("NextOrdinaryMusic_", value); }
+
+// ---- The song that follows a level ----
+
+void GameCacheData::NextMusicInfo() {
+  std::vector<const datatable_level*> rotation;
+  for (const datatable_level& row : allMusicInfoItmes)
+    if (!row.disable && IsOrdinary(row) && row.gold == 0) rotation.push_back(&row);
+
+  const std::string current = PlayerPlayMusicID();
+  if (const datatable_level* row = GetPlayMusicInfoItem(); row && (!IsOrdinary(*row) || row->gold != 0)) {
+    std::string ordinary = GetNextOrdinaryMusic();
+    nextPlayMusicInfoItemID = ordinary != "-1" ? ordinary : GuideMusicName;
+    return;
+  }
+  if (rotation.empty()) {
+    engine::Log::Warningf("GameCacheData: the level table has no enabled ordinary song to follow \"{0}\"; the guide song \"{1}\" follows",
+                          current, GuideMusicName);
+    nextPlayMusicInfoItemID = GuideMusicName;
+    return;
+  }
+
+  // b: where the walk starts, right after the current song (1 when the song is not in the rotation).
+  size_t b = 1;
+  for (size_t i = 0; i < rotation.size(); ++i)
+    if (rotation[i]->musicPath == current) {
+      b = i + 1;
+      break;
+    }
+  auto unlocked = [this](const datatable_level* row) { return GetMusicUnlock(row->musicPath) == 1; };
+  auto lockedAdvert = [this](const datatable_level* row) { return row->ad == 1 && GetMusicUnlock(row->musicPath) == 0; };
+
+  if (std::all_of(rotation.begin(), rotation.end(), unlocked)) {
+    nextPlayMusicInfoItemID = rotation[size_t(RandomIndex(int(rotation.size())))]->musicPath;
+    return;
+  }
+  if (b < rotation.size()) {
+    for (size_t i = b; i < rotation.size(); ++i) {
+      if (unlocked(rotation[i])) {
+        nextPlayMusicInfoItemID = rotation[i]->musicPath;
+        return;
+      }
+      if (lockedAdvert(rotation[i])) {
+        UnlockAsNextSong(rotation[i]->musicPath);
+        return;
+      }
+    }
+  } else {
+    // The current song ends the rotation: only a locked advert song is looked for from the start.
+    for (const datatable_level* row : rotation)
+      if (lockedAdvert(row)) {
+        UnlockAsNextSong(row->musicPath);
+        return;
+      }
+  }
+  nextPlayMusicInfoItemID = rotation.front()->musicPath;
+}
+
+void GameCacheData::UnlockAsNextSong(const std::string& song) {
+  nextPlayMusicInfoItemID = song;
+  SetMusicUnlock(song, 1);
+  if (reports_.Unclock_Suc) reports_.Unclock_Suc(song, "WinNext", 2);
+  MusicUnlockRedPoint(1);
+}
+
+int GameCacheData::RandomIndex(int count) {
+  if (engine::Engine* e = engine::Engine::Instance()) return e->random().Range(0, count);
+  if (!warnedNoRandom_)
+    engine::Log::Warning("GameCacheData: no engine random source; songs are drawn from the store's own fixed sequence");
+  warnedNoRandom_ = true;
+  return ownRandom_.Range(0, count);
+}
+
+// ---- Per-song progress ----
+
+int32_t GameCacheData::GetMusicUnlock(const std::string& id) const { return musicUnlock_.Get(id); }
+void GameCacheData::SetMusicUnlock(const std::string& id, int32_t value) { musicUnlock_.Set(id, value); }
+
+void GameCacheData::UnlockAllMusic() {
+  if (GetMusicUnlock(GuideMusicName) == 1) return;
+  for (const datatable_level& row : allMusicInfoItmes)
+    if (row.musicUnlockType == 0) SetMusicUnlock(row.musicPath, 1);
+}
+
+int32_t GameCacheData::GetMusicStarCrownCount(const std::string& id) const { return musicStarCrownCount_.Get(id); }
+
+void GameCacheData::SetMusicStarCrownCount(const std::string& id, int32_t value) {
+  if (musicStarCrownCount_.Get(id) >= value) {
+    starCrownCount = 0;
+    return;
+  }
+  // The gain is measured against the preference store, which the cache mirrors.
+  int32_t old = ReadInt(musicStarCrownCount_.KeyFor(id), 0);
+  musicStarCrownCount_.Set(id, value);
+  starCrownCount = value - old;
+  if (reports_.UserAdd_Stars) reports_.UserAdd_Stars(starCrownCount);
+}
+
+int32_t GameCacheData::GetSumStarNumber() const {
+  int32_t sum = 0;
+  for (const datatable_level& row : allMusicInfoItmes) sum += GetMusicStarCrownCount(row.musicPath);
+  return sum;
+}
+
+int32_t GameCacheData::GetThreeStarNumber() const {
+  return int32_t(std::count_if(allMusicInfoItmes.begin(), allMusicInfoItmes.end(),
+                               [this](const datatable_level& row) { return GetMusicStarCrownCount(row.musicPath) >= 3; }));
+}
+
+int32_t GameCacheData::GetNormalPatternStar(const std::string& id) const { return normalPatternStar_.Get(id); }
+void GameCacheData::SetNormalPatternStar(const std::string& id, int32_t value) { Raise(normalPatternStar_, id, value); }
+int32_t GameCacheData::GetEndlessPatternStar(const std::string& id) const { return endlessPatternStar_.Get(id); }
+void GameCacheData::SetEndlessPatternStar(const std::string& id, int32_t value) { Raise(endlessPatternStar_, id, value); }
+int32_t GameCacheData::GetMaxScore(const std::string& id) const { return maxScore_.Get(id); }
+bool GameCacheData::SetMaxScore(const std::string& id, int32_t value) { return Raise(maxScore_, id, value); }
+
+int32_t GameCacheData::CompleteLevelNumber() const {
+  return int32_t(std::count_if(allMusicInfoItmes.begin(), allMusicInfoItmes.end(),
+                               [this](const datatable_level& row) { return GetMaxScore(row.musicPath) != 0; }));
+}
+
+int32_t GameCacheData::GetEndlessPatternScore(const std::string& id) const { return endlessPatternScore_.Get(id); }
+void GameCacheData::SetEndlessPatternScore(const std::string& id, int32_t value) { Raise(endlessPatternScore_, id, value); }
+int32_t GameCacheData::GetMusicCollectionItem(const std::string& id) const { return musicCollectionItem_.Get(id); }
+void GameCacheData::SetMusicCollectionItem(const std::string& id, int32_t value) { musicCollectionItem_.Set(id, value); }
+
+int32_t GameCacheData::GetSettlementMusicUnlockNumber(const std::string& musicName) const {
+  return ReadInt("SettlementMusicUnlockNumber_" + musicName, 0);
+}
+void GameCacheData::SetSettlementMusicUnlockNumber(const std::string& musicName) {
+  WriteInt("SettlementMusicUnlockNumber_" + musicName, GetSettlementMusicUnlockNumber(musicName) + 1);
+}
+
+// ---- Selections ----
+
+std::vector<datatable_level> GameCacheData::GetSpecialMusicInfos() const {
+  std::vector<std::string> given;  // songs the first login week hands out itself
+  if (!landRewards.empty()) {
+    for (const LandReward* day : {&landRewards.front().TwoDay, &landRewards.front().SevenDay})
+      if (day->landRweardType == LandRweardType::Music) given.push_back(day->musicName);
+  }
+  std::vector<datatable_level> songs;
+  for (const datatable_level& row : allMusicInfoItmes) {
+    if (row.disable || row.id < kSpecialFirstId || row.id > kSpecialLastId) continue;
+    if (GetMusicUnlock(row.musicPath) != 0) continue;
+    if (std::find(given.begin(), given.end(), row.musicPath) != given.end()) continue;
+    songs.push_back(row);
+  }
+  return songs;
+}
+
+const datatable_level* GameCacheData::GetActivitesMusicInfo() const {
+  return LowestId(allMusicInfoItmes, [this](const datatable_level& row) {
+    return !row.disable && (row.id >= kActivityFirstId || row.gold != 0) && GetMusicUnlock(row.musicPath) == 0;
+  });
+}
+
+const datatable_level* GameCacheData::GetIntermalStartActivitesMusicInfo() const {
+  return LowestId(allMusicInfoItmes, [this](const datatable_level& row) {
+    if (row.disable || row.id < kActivityFirstId || row.id > kSettlementHomeLastId) return false;
+    if (GetMusicUnlock(row.musicPath) != 0) return false;
+    return row.id <= kHomeActivityLastId || GetSettlementMusicUnlockNumber(row.musicPath) >= kSettlementOffers;
+  });
+}
+
+const datatable_level* GameCacheData::GetSettlementMusicInfo() const {
+  return LowestId(allMusicInfoItmes, [this](const datatable_level& row) {
+    return !row.disable && row.id >= kSettlementFirstId && GetMusicUnlock(row.musicPath) == 0 &&
+           GetSettlementMusicUnlockNumber(row.musicPath) < kSettlementOffers;
+  });
+}
+
+const datatable_level* GameCacheData::GetRandomNotUnlockedMusic() {
+  std::vector<const datatable_level*> locked;
+  for (const datatable_level& row : allMusicInfoItmes)
+    if (!row.disable && IsOrdinary(row) && GetMusicUnlock(row.musicPath) == 0) locked.push_back(&row);
+  if (locked.empty()) return nullptr;
+  return locked[size_t(RandomIndex(int(locked.size())))];
+}
+
+const datatable_level* GameCacheData::GetChallengeLevel() {
+  auto hardOrdinary = [](const datatable_level& row) {
+    return !row.disable && row.difficultyType > 0 && row.gold == 0 && IsOrdinary(row);
+  };
+  std::vector<const datatable_level*> candidates;
+  for (const datatable_level& row : allMusicInfoItmes)
+    if (hardOrdinary(row) && GetMusicUnlock(row.musicPath) == 0) candidates.push_back(&row);
+  if (candidates.empty()) {
+    const std::string current = PlayerPlayMusicID();
+    for (const datatable_level& row : allMusicInfoItmes)
+      if (hardOrdinary(row) && GetMusicUnlock(row.musicPath) == 1 && row.musicPath != current) candidates.push_back(&row);
+  }
+  if (candidates.empty()) {
+    engine::Log::Warning("GameCacheData: no challenge song: the level table has no hard ordinary song without gold "
+                         "other than the current one");
+    return nullptr;
+  }
+  return candidates[size_t(RandomIndex(int(candidates.size())))];
+}
+
+}  // namespace trilane
