@@ -13,11 +13,13 @@ void Sequence::Advance() {
   ++index_;
   waited_ = 0;
   framesWaited_ = 0;
+  stepTick_ = ticks_;
   if (loop_ && index_ >= steps_.size()) index_ = 0;
 }
 
 void Sequence::Tick(double dtScaled, double dtUnscaled, bool endOfFrame) {
   double dt = mode_ == TimeMode::Scaled ? dtScaled : dtUnscaled;
+  ++ticks_;
   bool counted = false;  // a wait takes this tick's time only once
   // A looping sequence of only actions would spin forever; one pass per tick at most.
   size_t budget = steps_.size() + 1;
@@ -38,7 +40,7 @@ void Sequence::Tick(double dtScaled, double dtUnscaled, bool endOfFrame) {
         Advance();
         continue;
       case Step::Kind::Frames:
-        if (!counted) {
+        if (!counted && ticks_ > stepTick_) {
           ++framesWaited_;
           counted = true;
         }

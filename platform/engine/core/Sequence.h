@@ -59,6 +59,11 @@ class Sequence {
   size_t index_ = 0;
   double waited_ = 0;
   int framesWaited_ = 0;
+  // Ticks so far, and the tick on which the present step was reached: a frame wait counts only
+  // the ticks after that one, so that it never passes on the frame it began (the starting tick
+  // included).
+  int ticks_ = 0;
+  int stepTick_ = 1;
   bool stopped_ = false;
 };
 

@@ -65,6 +65,20 @@ TEST_F(Sequences, StepsRunInOrderWithFramesAndEndOfFrame) {
   EXPECT_EQ(log, (std::vector<std::string>{"now", "end", "next"}));
 }
 
+TEST_F(Sequences, FrameWaitsNeverPassOnTheFrameTheyAreReached) {
+  std::vector<std::string> log;
+  host->StartSequence(TimeMode::Scaled, {Step::NextFrame(), Step::Do([&] { log.push_back("first"); }),
+                                         Step::WaitUntil([] { return true; }), Step::WaitFrames(2),
+                                         Step::Do([&] { log.push_back("third"); })});
+  EXPECT_TRUE(log.empty());  // not at the start
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+  Frames(1);
+  EXPECT_EQ(log.size(), 1u);  // reached after an action: counted from the next frame
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "third"}));
+}
+
 TEST_F(Sequences, RepeatingRunsEveryPeriod) {
   int ticks = 0;
   SequenceId id = host->StartRepeating(TimeMode::Scaled, {Step::Wait(0.2), Step::Do([&] { ++ticks; })});
