@@ -112,6 +112,8 @@ class RhythmGameController : public engine::Behaviour {
   int FuHuoNumber() const { return FuHuoCiShuAD; }
   bool IsInvincible() const { return isInvincible; }
   int HP() const { return hp; }
+  // The home screen's extra heart bought by video, before the song starts.
+  void AddHp(int value) { hp += value; }
   const GameData& CurrentGameData() const { return currentGameData; }
   InternalUIRootUIPanel* UIRoot() const { return uiRootUIPanel; }
   choreo::Choreographer& Library() { return *choreographer; }

@@ -128,7 +128,8 @@ void RhythmGameController::HomeResetThemeData() {
 
 void RhythmGameController::HomeInitGameData() {
   if (!uiRootUIPanel) return;
-  if (InternalStartPlayUIPanel* home = uiRootUIPanel->GetInternalStartUIPanel()) home->Init(CurrentMusicInfo(), false);
+  // The HUD's Init has just shown the home panel for this song; the loaded song brings its theme.
+  if (InternalStartPlayUIPanel* home = uiRootUIPanel->GetInternalStartUIPanel()) home->InitGameData();
 }
 
 void RhythmGameController::HomeAwaitPlay() {

@@ -22,9 +22,13 @@ engine::GameObject* UIAutoPilot::Target() const {
   if (loading && loading->isShown()) return nullptr;
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
   if (!root) return nullptr;
-  if (InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel();
-      home && home->playButton && engine::IsVisibleOnScreen(home->playButton->gameObject()))
-    return home->playButton->gameObject();
+  if (InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel()) {
+    // The first-run guide lies over Play and holds it until tapped away.
+    if (home->isGuide && home->guideButton && engine::IsVisibleOnScreen(home->guideButton->gameObject()))
+      return home->guideButton->gameObject();
+    if (home->playButton && engine::IsVisibleOnScreen(home->playButton->gameObject()))
+      return home->playButton->gameObject();
+  }
   if (SettlementUIPanel* results = root->GetSettlementUIPanel();
       results && results->nextButton && engine::IsVisibleOnScreen(results->nextButton->gameObject()))
     return results->nextButton->gameObject();

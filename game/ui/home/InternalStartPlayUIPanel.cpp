@@ -4,10 +4,13 @@
 
 #include "game/data/GameCacheData.h"
 #include "game/play/RhythmGameController.h"
+#include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/startup/GameManager.h"
+#include "game/themes/GameThemeController.h"
 #include "game/ui/InternalUIRootUIPanel.h"
-#include "game/ui/UIFactory.h"
+#include "game/ui/framework/UIToggleRoot.h"
+#include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
@@ -19,14 +22,9 @@
 
 namespace trilane {
 
-using engine::Color;
-using engine::FontStyle;
 using engine::GameObject;
-using engine::TextAnchor;
 
 namespace {
-constexpr float kShowDelay = 0.5f;
-
 InternalUIController* Hud() { return InternalUIRootUIPanel::CurrentHud(); }
 
 RhythmGameController* Runner() {
@@ -34,138 +32,379 @@ RhythmGameController* Runner() {
   return root ? root->rhythmGameController : nullptr;
 }
 
-bool IsDayNew() { return GameManager::Instance() && GameManager::Instance()->isDayNew(); }
+TokensUIPanel* Tokens() {
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  return root ? root->GetTokensUIPanel() : nullptr;
+}
+
+void SetOn(GameObject* object, bool on) {
+  if (object) object->SetActive(on);
+}
+void SetOn(engine::Button* button, bool on) {
+  if (button) button->gameObject()->SetActive(on);
+}
+void SetOn(engine::Text* text, bool on) {
+  if (text) text->gameObject()->SetActive(on);
+}
 }  // namespace
 
-void InternalStartPlayUIPanel::Build() {
-  GameObject* root = gameObject();
-  // The lanes of the coming song show through the shade.
-  bgImage = UIFactory::AddImage(root, Color::Hex(0x05060d, 0.55f), 0);
-
-  GameObject* level = UIFactory::At("goLevel", root, {0.5f, 1}, {0, -96}, {280, 88});
-  UIFactory::AddImage(level, Color::Hex(0x1b1140, 0.92f), 44)->raycastTarget = false;
-  lvText = UIFactory::AddText(UIFactory::Fill("lvText", level, 0), "Lv.0", 52, Color::Hex(0xffc93c, 1),
-                              TextAnchor::MiddleCenter, FontStyle::Bold);
-
-  // The song card; its parts are placed by their top edges, in canvas units from the card's top.
-  GameObject* card = UIFactory::At("goSongCard", root, {0.5f, 0.6f}, {0, 0}, {920, 580});
-  UIFactory::AddImage(card, Color::Hex(0x1b1140, 0.94f), 56)->raycastTarget = false;
-  UIFactory::AddImage(UIFactory::At("goCardAccent", card, {0.5f, 1}, {0, -26}, {180, 12}), Color::Hex(0x35d0ff, 1), 6)
-      ->raycastTarget = false;
-  UIFactory::AddText(UIFactory::At("nowPlayingText", card, {0.5f, 1}, {0, -58}, {820, 60}), "NEXT SONG", 40,
-                     Color::Hex(0x35d0ff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
-  musicNameText = UIFactory::AddText(UIFactory::At("musicNameText", card, {0.5f, 1}, {0, -130}, {840, 130}), "", 84,
-                                     Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
-  musicNameText->resizeTextForBestFit = true;
-  musicNameText->resizeTextMinSize = 44;
-  musicNameText->resizeTextMaxSize = 84;
-  musicArtNameText = UIFactory::AddText(UIFactory::At("musicArtNameText", card, {0.5f, 1}, {0, -268}, {840, 70}), "",
-                                        48, Color::Hex(0xc9c2ff, 1), TextAnchor::MiddleCenter, FontStyle::Regular);
-  GameObject* best = UIFactory::At("goBest", card, {0.5f, 0}, {0, 50}, {560, 120});
-  UIFactory::AddImage(best, Color::Hex(0x05060d, 0.55f), 60)->raycastTarget = false;
-  UIFactory::AddText(UIFactory::Rect("bestLabel", best, {0, 0}, {0.45f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "BEST", 42,
-                     Color::Hex(0xffffff, 0.7f), TextAnchor::MiddleCenter, FontStyle::Bold);
-  maxText = UIFactory::AddText(UIFactory::Rect("maxText", best, {0.4f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "0",
-                               60, Color::Hex(0xffc93c, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
-
-  goStart = UIFactory::Fill("goStart", root, 0);
-  GameObject* play = UIFactory::At("playButton", goStart, {0.5f, 0.2f}, {0, 0}, {600, 200});
-  playButton = UIFactory::AddButton(play, Color::Hex(0xff4fa3, 1), "PLAY", 96, Color::Hex(0xffffff, 1));
-  play->GetComponent<engine::Image>()->cornerRadius = 100;
-  playButton->onClick.AddListener([this] { PlayButtonClick(); });
-  loveTransform = UIFactory::At("loveTransform", goStart, {0.5f, 0.2f}, {0, 150}, {10, 10});
-
-  // The blocking background of the continue state.
-  goBG = UIFactory::Fill("goBG", root, 0);
-  UIFactory::AddImage(goBG, Color::Hex(0x05060d, 0.3f), 0);
-  goBG->SetActive(false);
-}
+// ---- Pure rules ----
 
 std::string InternalStartPlayUIPanel::LevelText(int playLevelNumber) { return engine::Format("Lv.{0}", playLevelNumber); }
 
-void InternalStartPlayUIPanel::Init(const datatable_level* musicInfoItem, bool resurrection) {
-  if (!musicInfoItem) {
+InternalStartPlayUIPanel::LevelStrip InternalStartPlayUIPanel::LevelProgress(int playLevelNumber) {
+  int level = playLevelNumber < 0 ? 0 : playLevelNumber;
+  // a: the level's place in its group of five (1..5), 0 before the first level.
+  int a = level % 5;
+  if (a == 0 && level != 0) a = 5;
+  LevelStrip strip;
+  for (int i = 0; i < 5; ++i) strip.texts[i] = level + i + 1 - a;
+  strip.fill = static_cast<float>(a) * 0.2f;
+  return strip;
+}
+
+std::optional<std::string> InternalStartPlayUIPanel::EventCountdownText(int64_t minutesSinceStart) {
+  int64_t r = kEventMinutes - minutesSinceStart;
+  if (r < 1) return std::nullopt;
+  int64_t d = r / 1440;
+  int64_t h = (r % 1440) / 60;
+  int64_t m = r % 60;
+  // The first seven days count to the middle of the event, the rest to its end.
+  int64_t shown = r > kEventFirstHalfEnd ? d - 7 : d;
+  auto two = [](int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  std::string time = two(h) + ":" + two(m);
+  if (shown == 0) return time;
+  return std::to_string(shown) + "Day " + time;
+}
+
+std::string InternalStartPlayUIPanel::TrialText(int seconds) {
+  int left = seconds < 0 ? 0 : seconds;
+  auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  return "00:" + two(left / 60) + ":" + two(left % 60);
+}
+
+bool InternalStartPlayUIPanel::Offered(const engine::Button* button) {
+  return button && button->onClick.listenerCount() > 0;
+}
+
+void InternalStartPlayUIPanel::ShowEntry(engine::Button* button, bool show) {
+  if (button) button->gameObject()->SetActive(show && Offered(button));
+}
+
+// ---- Showing ----
+
+void InternalStartPlayUIPanel::TakeSong(const datatable_level* row) {
+  musicInfoItem = row;
+  if (!row) {
     engine::Log::Error("InternalStartPlayUIPanel: no song to show");
     musicName.clear();
     artMusicName.clear();
     musicPath.clear();
-  } else {
-    musicName = musicInfoItem->musicName;
-    artMusicName = musicInfoItem->artName;
-    musicPath = musicInfoItem->musicPath;
+    musicId = 0;
+    return;
   }
+  musicName = row->musicName;
+  artMusicName = row->artName;
+  musicPath = row->musicPath;
+  musicId = row->id;
+}
+
+void InternalStartPlayUIPanel::Init(const datatable_level* row, bool resurrection) {
+  TakeSong(row);
   isResurrection = resurrection;
   Show();
 }
 
-void InternalStartPlayUIPanel::InitDeath(const datatable_level* musicInfoItem, const GameData& data,
-                                         bool resurrection) {
-  if (musicInfoItem) {
-    musicName = musicInfoItem->musicName;
-    artMusicName = musicInfoItem->artName;
-    musicPath = musicInfoItem->musicPath;
-  }
-  deathData_ = data;
+void InternalStartPlayUIPanel::InitDeath(const datatable_level* row, const GameData& data, bool resurrection) {
+  TakeSong(row);
+  gameData = data;
   isResurrection = resurrection;
-  gameObject()->SetActive(true);
-  if (goStart) goStart->SetActive(true);
-  if (musicNameText) musicNameText->text = musicName;
-  if (musicArtNameText) musicArtNameText->text = artMusicName;
-  isGuide = false;
-  isInput = false;
-  if (goBG) goBG->SetActive(true);
-  delay = 0;
+  Show();
 }
 
 void InternalStartPlayUIPanel::Show() {
   GameCacheData* cache = GameCacheData::Instance();
   InternalUIController* hud = Hud();
+  TokensUIPanel* tokens = Tokens();
   if (cache) cache->isSettlement = false;
+  SetOn(goTrialRole, false);
+  SetOn(musicCD, false);
+  SetOn(roleCD, false);
+  SetOn(activitesButton, false);
+  SetOn(goActivitesTips, false);
+  isReport = false;
   gameObject()->SetActive(true);
+  GoldUpdate();
   if (lvText) lvText->text = LevelText(cache ? cache->PlayLevelNumber() : 0);
-  if (hud) hud->isStop = true;
+  if (hud) hud->isStop = true;  // the play-time counter waits for Play
+  SetOn(goTap, false);
+  SetOn(goNewTap, false);
+  SetOn(goPattern, false);
 
   if (cache && cache->ChallengeLevelPattern() != 1 && !isResurrection) AnalyticsUtility::GameMode("Normal");
+  // The "AdStart" banner joins here (and leaves in Hide) with the save store's banner shortcut.
   if (!musicPath.empty()) {
     AnalyticsUtility::UserAdd_NewUserLevels(musicPath);
     AnalyticsUtility::UserAdd_LevelsIn(musicPath);
-    if (cache) {
-      cache->SetLevelsIn(musicPath, 1);
-      cache->SetPlayLevel(musicPath, 1);
-    }
+    if (cache) cache->SetLevelsIn(musicPath, 1);
   }
 
-  if (isResurrection) engine::Log::Warning("InternalStartPlayUIPanel: no continue state in this build; a new song shows");
-  isResurrection = false;
-  if (goStart) goStart->SetActive(true);
-  if (lvText) lvText->gameObject()->SetActive(true);
-  isInput = true;
-  if (goBG) goBG->SetActive(false);
-  if (hud) {
-    hud->InternalUIStartAnimatorStart();
-    hud->InternalUIStartAnimatorDeath(0, true);
-  }
-  isGuide = false;
+  ShowMilestones();
+  if (cache && !musicPath.empty()) cache->SetPlayLevel(musicPath, 1);
+  ShowDifficulty();
+  SetOn(goAnimator, true);
+  imageName.clear();
+  if (tokens) tokens->ShowHide(true);
+
+  if (isResurrection)
+    ShowContinueState();
+  else
+    ShowNewSong();
 
   if (hud) hud->StopButtonHide(false);
   if (musicNameText) musicNameText->text = musicName;
   if (musicArtNameText) musicArtNameText->text = artMusicName;
-  if (maxText) maxText->text = std::to_string(cache && !musicPath.empty() ? cache->GetMaxScore(musicPath) : 0);
+  if (maxText) maxText->text = engine::Format("{0}", cache && !musicPath.empty() ? cache->GetMaxScore(musicPath) : 0);
+  if (bgImage && cache) {
+    int theme = cache->PlayerDefaultTheme();
+    for (const NewThemeData& data : cache->newThemeDatas)
+      if (data.id == theme) {
+        // The theme gives the tint; the shade keeps its own alpha so the lanes show through.
+        engine::Color tint = data.startBgColor;
+        tint.a = bgImage->color.a;
+        bgImage->color = tint;
+        break;
+      }
+  }
+  gameObject()->SetActive(true);
   RunnerTouchEnable(false);
   delay = kShowDelay;
 }
 
+void InternalStartPlayUIPanel::ShowMilestones() {
+  GameCacheData* cache = GameCacheData::Instance();
+  int normal = cache && !musicPath.empty() ? cache->GetNormalPatternStar(musicPath) : 0;
+  for (size_t i = 0; i < allNormalStar.size(); ++i) SetOn(allNormalStar[i], static_cast<int>(i) < normal);
+
+  int e = cache && !musicPath.empty() ? cache->GetEndlessPatternStar(musicPath) : 0;
+  for (GameObject* row : allEndlessList) SetOn(row, false);
+  for (GameObject* icon : allEndlessStar) SetOn(icon, false);
+  // Stars for 1-3, crowns for 4-6, trophies for 7-9; each row shows the icons up to e.
+  size_t row = e <= 3 ? 0 : (e <= 6 ? 1 : 2);
+  if (row < allEndlessList.size()) SetOn(allEndlessList[row], true);
+  for (int i = static_cast<int>(row) * 3; i < e && i < static_cast<int>(allEndlessStar.size()); ++i)
+    SetOn(allEndlessStar[i], true);
+  int endlessScore = cache && !musicPath.empty() ? cache->GetEndlessPatternScore(musicPath) : 0;
+  if (scoreText) scoreText->text = engine::Format("{0}", endlessScore);
+  SetOn(goScoreText, endlessScore != 0);
+}
+
+void InternalStartPlayUIPanel::ShowDifficulty() {
+  int type = musicInfoItem ? musicInfoItem->difficultyType : -1;
+  SetOn(goDifficultyNormal, type == 0);
+  SetOn(goDifficultyHard, type == 1);
+  SetOn(goDifficultyExpert, type == 2);
+}
+
+void InternalStartPlayUIPanel::ShowContinueState() {
+  SetOn(goLevelProgress, false);
+  SetOn(setButton, false);
+  SetOn(loginRewardButton, false);
+  SetOn(challengeLevelButton, false);
+  SetOn(monopolyButton, false);
+  SetOn(playDiceButton, false);
+  SetOn(goStart, false);
+  SetOn(lvText, false);
+  // A guide still up from the song's first show would lock the resume tap.
+  SetOn(goGuide, false);
+  isGuide = false;
+  SetOn(goBG, true);
+  SetOn(goContinueHint, true);
+  isInput = false;
+  if (InternalUIController* hud = Hud()) hud->InternalUIStartAnimatorDeath(gameData.Progress, false);
+  SetOn(playVideoButton, false);
+  isPlayVideoButton = false;
+  if (TokensUIPanel* tokens = Tokens()) tokens->NewShowHide(false);
+}
+
+void InternalStartPlayUIPanel::ShowNewSong() {
+  GameCacheData* cache = GameCacheData::Instance();
+  SetOn(goContinueHint, false);
+  SetOn(goLevelProgress, true);
+  SetOn(lvText, true);
+  ShowEntry(loginRewardButton, true);
+  MonopolyOrPlayDice();
+  ShowEntry(challengeLevelButton,
+            cache && (cache->IsShowChallengeLevelButton() || cache->GetChallengeLevelMusicStar() < 9));
+  ShowLevelProgress();
+  ShowEntry(setButton, true);
+  SetOn(goStart, true);
+  if (goShopRedPoint) goShopRedPoint->SetActive(cache && cache->RoleUnlockRedPoint() == 1);
+  if (goMusicRedPoint)
+    goMusicRedPoint->SetActive(cache && (cache->MusicUnlockRedPoint() == 1 || cache->GetActivitesMusicInfo()));
+  isInput = true;
+  SetOn(goBG, false);
+  PatternUIToggleRootUpadte();
+  if (InternalUIController* hud = Hud()) {
+    hud->InternalUIStartAnimatorStart();
+    hud->InternalUIStartAnimatorDeath(gameData.Progress, true);
+  }
+
+  // The first-run guide, once per process until the first results screen; a guide that is
+  // still up when the panel is shown again stays until it is tapped away.
+  bool guide = isGuide || (cache && cache->GuideInternalStart() == 0 && !cache->isGuideUI);
+  if (guide) {
+    if (TokensUIPanel* tokens = Tokens()) tokens->NewShowHide(false);
+    SetOn(goGuide, true);
+    isGuide = true;
+    SetOn(goStart, false);
+    SetOn(setButton, false);
+    SetOn(goLevelProgress, false);
+    SetOn(lvText, false);
+    SetOn(loginRewardButton, false);
+    SetOn(challengeLevelButton, false);
+    SetOn(monopolyButton, false);
+    SetOn(playDiceButton, false);
+    if (cache) cache->isGuideUI = true;
+  } else {
+    SetOn(goGuide, false);
+    isGuide = false;
+    ShowActivitesMusic();
+  }
+  // A replaced song reference (isMusicDisable) opens the song list here, once the game has one.
+
+  if (InChallenge()) {
+    SetOn(goStart, false);
+    SetOn(setButton, false);
+    SetOn(goLevelProgress, false);
+    SetOn(lvText, false);
+    SetOn(loginRewardButton, false);
+    SetOn(challengeLevelButton, false);
+    SetOn(goPattern, false);
+    SetOn(activitesButton, false);
+    SetOn(monopolyButton, false);
+    SetOn(playDiceButton, false);
+  }
+}
+
+void InternalStartPlayUIPanel::ShowLevelProgress() {
+  GameCacheData* cache = GameCacheData::Instance();
+  LevelStrip strip = LevelProgress(cache ? cache->PlayLevelNumber() : 0);
+  for (size_t i = 0; i < levelText.size(); ++i)
+    if (levelText[i]) levelText[i]->text = std::to_string(strip.texts[i]);
+  if (progressImage) progressImage->fillAmount = strip.fill;
+}
+
+int InternalStartPlayUIPanel::ThreeStarSongs() const {
+  GameCacheData* cache = GameCacheData::Instance();
+  return cache ? cache->GetThreeStarNumber() : 0;
+}
+
+bool InternalStartPlayUIPanel::InChallenge() const {
+  GameCacheData* cache = GameCacheData::Instance();
+  return cache && cache->ChallengeLevelPattern() == 1;
+}
+
+bool InternalStartPlayUIPanel::IsDayNew() const {
+  return GameManager::Instance() && GameManager::Instance()->isDayNew();
+}
+
+void InternalStartPlayUIPanel::PatternUIToggleRootUpadte() {
+  int t = ThreeStarSongs();
+  if (OffersModeToggle(t)) {
+    SetOn(goPattern, true);
+    if (GameCacheData* cache = GameCacheData::Instance()) cache->GamePattern = 0;
+    // Back to normal at every show, without reporting a click that the player did not make.
+    if (patternUIToggleRoot) patternUIToggleRoot->SetToggleIndex(0);
+    RunnerSetIfiniteMode(false);
+  } else {
+    SetOn(goPattern, false);
+  }
+  if (OffersExtraHeart(t)) {
+    OfferExtraHeart();
+  } else {
+    SetOn(playVideoButton, false);
+    isPlayVideoButton = false;
+  }
+}
+
+void InternalStartPlayUIPanel::OfferExtraHeart() {
+  SetOn(playVideoButton, true);
+  if (playVideoButton) playVideoButton->interactable = true;
+  isPlayVideoButton = true;
+  AnalyticsUtility::Track_Ads_Show("AdEnergy", musicPath);
+}
+
+void InternalStartPlayUIPanel::PatternToggleSelect(int index) {
+  if (GameCacheData* cache = GameCacheData::Instance()) cache->GamePattern = index;
+  RunnerSetIfiniteMode(index == 1);
+  const char* mode = index == 1 ? "Endless" : "Normal";
+  AnalyticsUtility::Track_Home_Click(mode);
+  AnalyticsUtility::GameMode(mode);
+}
+
+void InternalStartPlayUIPanel::HideUI() {
+  SetOn(goStart, false);
+  SetOn(setButton, false);
+  SetOn(goLevelProgress, false);
+  SetOn(loginRewardButton, false);
+  SetOn(challengeLevelButton, false);
+  SetOn(goPattern, false);
+  SetOn(goAnimator, false);
+  SetOn(activitesButton, false);
+  SetOn(playVideoButton, false);
+  SetOn(monopolyButton, false);
+  SetOn(playDiceButton, false);
+}
+
+void InternalStartPlayUIPanel::ShowUI() {
+  SetOn(goAnimator, true);
+  if (isResurrection) return;
+  GameCacheData* cache = GameCacheData::Instance();
+  SetOn(goStart, true);
+  ShowEntry(setButton, true);
+  SetOn(goLevelProgress, true);
+  ShowEntry(loginRewardButton, true);
+  ShowEntry(challengeLevelButton, cache && cache->GetChallengeLevelMusicStar() <= 8);
+  SetOn(goPattern, ThreeStarSongs() > 2);
+  ShowEntry(activitesButton, activitesMusic != nullptr);
+  if (cache && Offered(playDiceButton)) {
+    bool stepsLeft = cache->SievePlayDiceNumber() < static_cast<int>(cache->playDiceDatas.size());
+    std::optional<int64_t> days = cache->DayIndex(cache->SievePlayDiceNumberTime(), "SievePlayDiceNumberTime");
+    ShowEntry(playDiceButton, stepsLeft && (!days || *days <= 13));
+  }
+  SetOn(playVideoButton, isPlayVideoButton);
+}
+
+void InternalStartPlayUIPanel::HideRedPoint(int type) { SetOn(type == 1 ? goMusicRedPoint : goShopRedPoint, false); }
+
+void InternalStartPlayUIPanel::Ads_Show() {
+  if (isReport) return;
+  isReport = true;
+  AnalyticsUtility::Track_Ads_Show("AdUnlockLevel1", musicPath);
+}
+
+void InternalStartPlayUIPanel::GoldUpdate() {
+  if (TokensUIPanel* tokens = Tokens()) tokens->CurrencyData();
+}
+
+// ---- Play ----
+
 void InternalStartPlayUIPanel::Hide() {
   if (InternalUIController* hud = Hud()) hud->InternalUIStartAnimator();
   gameObject()->SetActive(false);
+  if (TokensUIPanel* tokens = Tokens()) tokens->NewShowHide(false);
+  ReleaseLoadIcon(imageName);
 }
 
 void InternalStartPlayUIPanel::PlayButtonClick() {
   if (delay > 0 || isGuide) return;
   if (isResurrection) {
     if (!isInput) return;  // the blocking background is still up
-    isResurrection = false;
     if (InternalUIController* hud = Hud()) hud->isStop = false;
+    isResurrection = false;
+    // The runner starts the invincibility countdown on the HUD as the song resumes.
+    RunnerTouchEnable(true);
     RunnerReviveStart();
     Hide();
     return;
@@ -173,6 +412,7 @@ void InternalStartPlayUIPanel::PlayButtonClick() {
   if (InternalUIController* hud = Hud()) hud->isStop = false;
   GameCacheData* cache = GameCacheData::Instance();
   if (cache && !musicPath.empty()) cache->SetLevelStartSum(musicPath);
+  if (InChallenge()) RunnerSetIfiniteMode(true);
   AnalyticsUtility::Track_Level_Start(musicPath, IsDayNew());
   ++plays_;
   RunnerStartLevel();
@@ -180,20 +420,73 @@ void InternalStartPlayUIPanel::PlayButtonClick() {
 }
 
 void InternalStartPlayUIPanel::ShutBG() {
-  if (goBG) goBG->SetActive(false);
+  SetOn(goBG, false);
   isInput = true;
+}
+
+void InternalStartPlayUIPanel::GuideButtonClick() {
+  SetOn(goGuide, false);
+  isGuide = false;
 }
 
 engine::Vector3 InternalStartPlayUIPanel::GetStartLovePos() const {
   return loveTransform ? loveTransform->transform.position() : engine::Vector3{};
 }
 
-void InternalStartPlayUIPanel::PlayVideoButtonHide() {
-  if (playVideoButton) playVideoButton->SetActive(false);
+// ---- Extra heart ----
+
+void InternalStartPlayUIPanel::ExtraHeartVideo(GameObject* noVideoHint) {
+  AdvertisingVideoController* ads = AdvertisingVideoController::Instance();
+  if (!ads) {
+    engine::Log::Warning("InternalStartPlayUIPanel: no advert controller; no video for the extra heart");
+    Flash(noVideoHint);
+    return;
+  }
+  std::weak_ptr<bool> alive = alive_;
+  ads->PlayAdvertisingDataTrack("AdEnergy", musicPath, SceneType::Internal);
+  ads->PlayAdvertising(
+      RewardADScene::Add_Hp,
+      [this, alive] {
+        if (!alive.expired()) PlayVideoRewards();
+      },
+      [this, alive, noVideoHint] {
+        if (!alive.expired()) Flash(noVideoHint);
+      },
+      {}, {}, {});
 }
 
+void InternalStartPlayUIPanel::PlayVideoRewards() {
+  SetOn(goAd, false);
+  if (playVideoButton) playVideoButton->interactable = false;
+  InternalUIController* hud = Hud();
+  RhythmGameController* runner = Runner();
+  if (hud) hud->HPInit(1, true);
+  if (runner) runner->AddHp(1);
+  if (hud) {
+    hud->isEnergy = true;
+    hud->energy = runner ? runner->HP() : hud->energy + 1;
+  }
+  isPlayVideoButton = false;
+}
+
+void InternalStartPlayUIPanel::PlayVideoButtonHide() {
+  SetOn(playVideoButton, false);
+  if (playVideoButton) playVideoButton->interactable = true;
+}
+
+void InternalStartPlayUIPanel::Flash(GameObject* hint) {
+  if (!hint) return;
+  hint->SetActive(false);
+  hint->SetActive(true);
+}
+
+// ---- Frame ----
+
 void InternalStartPlayUIPanel::Update() {
-  if (delay > 0) delay -= engine::Time::deltaTime();
+  float dt = engine::Time::deltaTime();
+  if (delay > 0) delay -= dt;
+  UpdateEvents(dt);
+  UpdateTrial(dt);
 }
 
 // ---- The level runner's side ----
@@ -214,6 +507,10 @@ void InternalStartPlayUIPanel::RunnerStartLevel() {
     runner->StartLevel();
   else
     engine::Log::Error("InternalStartPlayUIPanel: no level runner to start the song");
+}
+
+void InternalStartPlayUIPanel::RunnerSetIfiniteMode(bool on) {
+  if (RhythmGameController* runner = Runner()) runner->SetIfiniteMode(on);
 }
 
 }  // namespace trilane

@@ -1,16 +1,33 @@
 #pragma once
-// The home panel (panel slot 1): between songs it lies over the lanes of the song about to be
-// played and shows that song (title, artist, best score) with the player's level, and its Play
-// button starts the pass through the level runner. Play is ignored for 0.5 s (scaled time) after
-// every show; while the panel is up the runner ignores touches on the lanes.
+// The home panel (panel slot 1). Between songs it lies over the lanes of the song about to be
+// played and shows that song (title, artist, best score, difficulty, stored milestones for normal
+// and endless play), the player's level with its five-level strip, the currency bar and the entry
+// buttons with their red points and countdowns. Play starts the song; in the continue state after
+// a granted revive the same panel is what the player taps to resume, once the rewind has settled
+// (ShutBG). While the panel is up the level runner ignores touches on the lanes.
 //
-// This form carries the song card and Play; the continue state after a revive, the song list,
-// shop, event and reward entries and the automatic pop-ups join it later.
+// Times: `delay` (0.5 s after every show) and the event and trial countdowns run on the scaled
+// frame time, the flying icons on tweens; dates come from the engine clock. Event dates are the
+// save store's "{0}_{1}_{2}" texts, meaning local midnight of that day.
+//
+// Entries whose panels are not part of the game yet (song list, theme shop, settings, login
+// reward, challenge, board and dice events) are hidden and unbound: a button shows only when its
+// panel exists and this panel can open it. Main thread only; the panel root owns the panel.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "game/play/GameData.h"
+#include "platform/catalog/Handle.h"
+#include "platform/catalog/Picture.h"
 #include "platform/engine/core/Behaviour.h"
+#include "platform/engine/core/DateTime.h"
 #include "platform/engine/core/Math.h"
+#include "platform/engine/render/DrawList.h"
 
 namespace engine {
 class Button;
@@ -22,58 +39,223 @@ class Text;
 namespace trilane {
 
 struct datatable_level;
+class NewRoleUIPanel;
+class UIToggleRoot;
 
 class InternalStartPlayUIPanel : public engine::Behaviour {
  public:
+  // The five texts of the level strip (positions 0-4) and its fill (0..1).
+  struct LevelStrip {
+    std::array<int, 5> texts{};
+    float fill = 0;
+  };
+  static constexpr float kShowDelay = 0.5f;
+  static constexpr int kEventMinutes = 20160;        // an event lasts 14 days
+  static constexpr int kEventFirstHalfEnd = 10079;   // above this many minutes left: first 7 days
+  static constexpr float kEventRefreshSeconds = 5;
+  static constexpr float kFlyingIconSeconds = 1.5f;
+
   // Builds the panel's widgets under this behaviour's object (the panel template calls it).
   void Build();
   void Update() override;
+  void OnDestroy() override;
 
   // Takes the song (a null row is logged and shows an empty card), then Show().
   void Init(const datatable_level* musicInfoItem, bool isResurrection);
-  // The continue state after a granted revive: the song's card with Play behind a blocking
-  // background until ShutBG; Play then resumes the song (the level runner's ReviveStart).
+  // The continue state after a granted revive: also keeps the run's record, then Show().
   void InitDeath(const datatable_level* musicInfoItem, const GameData& data, bool isResurrection);
   void Show();
   void Hide();
   void PlayButtonClick();
+  // The rewind has settled: the blocking background goes and the continue tap is accepted.
   void ShutBG();
+  // The theme of the player (the store's default when unset) on the theme controller and the
+  // HUD's stage list, and its analytics scene.
+  void InitGameData();
+  void ResetThemeData();
   engine::Vector3 GetStartLovePos() const;
+  // The HUD's bought heart has started its flight: the extra-heart button goes, clickable again.
   void PlayVideoButtonHide();
+  // The role-trial panel started a trial of `second` seconds.
+  void SetUpdateRoleTrialTime(int second);
+  // The event buttons; the board and dice panels call them when they close.
+  void MonopolyOrPlayDice();
+  void Monopoly();
+  void PlayDice();
+  // The theme shop hides and restores the home buttons when it opens and closes.
+  void HideUI();
+  void ShowUI();
+  // 1: the song red point; anything else: the shop red point.
+  void HideRedPoint(int type);
+  // A flying icon to the song (shop) button, whose red point shows when it lands.
+  void MusicAnimator();
+  void RoleAnimator();
+  // Loads the song icon of `name` (its musicPath) into `image`, which must live as long as this
+  // panel (the panels' own images do); failures leave the picture as it was.
+  void IconImage(const std::string& name, engine::Image* image);
+  void ReleaseLoadIcon(const std::string& key);
+  // Reports the song list's video-unlock offer once per show.
+  void Ads_Show();
+  void GoldUpdate();
+  // The mode toggle's selection: 0 normal, 1 endless.
+  void PatternToggleSelect(int index);
+  // The extra heart bought by video.
+  void PlayVideoRewards();
+  // The event song granted by video.
+  void PlayVideoActivitesRewards();
 
-  // Texts of the level strip and the card, for the panel and its tests.
+  // Pure rules, for the panel and its tests.
   static std::string LevelText(int playLevelNumber);
+  static LevelStrip LevelProgress(int playLevelNumber);
+  // The event button's text `minutesSinceStart` whole minutes after the event began; none when
+  // the event is over.
+  static std::optional<std::string> EventCountdownText(int64_t minutesSinceStart);
+  // "00:mm:ss" of a trial with `seconds` left.
+  static std::string TrialText(int seconds);
+  // What t songs with three or more milestones unlock: the mode toggle (t >= 3) and the
+  // extra-heart offer (t >= 2).
+  static bool OffersModeToggle(int threeStarSongs) { return threeStarSongs >= 3; }
+  static bool OffersExtraHeart(int threeStarSongs) { return threeStarSongs >= 2; }
 
+  // Song shown.
+  const datatable_level* musicInfoItem = nullptr;  // the level table's row; null for none
   std::string musicName;
   std::string artMusicName;
   std::string musicPath;
+  int musicId = 0;
+  GameData gameData;
+
   bool isResurrection = false;
   bool isInput = false;
   bool isGuide = false;
   float delay = 0;
   bool isPlayVideoButton = false;
+  bool isReport = false;
+  bool isMonopoly = false;
+  engine::DateTime dateTimeMonopoly;
+  float timerNumber = 0;
+  bool isPlayDice = false;
+  engine::DateTime dateTimePlayDice;
+  float timerPlayDiceNumber = 0;
+  bool isStartTimer = false;
+  int trialNumber = 0;
+  float sumtime = 0;
+  const datatable_level* activitesMusic = nullptr;
+  std::string imageName;
+  NewRoleUIPanel* newRoleUIPanel = nullptr;  // the theme shop, once opened from here
 
+  // Widgets (object names equal the field names).
+  engine::Image* bgImage = nullptr;
   engine::Text* musicNameText = nullptr;
   engine::Text* musicArtNameText = nullptr;
   engine::Text* maxText = nullptr;
+  engine::GameObject* goDifficultyNormal = nullptr;
+  engine::GameObject* goDifficultyHard = nullptr;
+  engine::GameObject* goDifficultyExpert = nullptr;
+  std::vector<engine::GameObject*> allNormalStar;   // 3
+  std::vector<engine::GameObject*> allEndlessList;  // star, crown and trophy rows
+  std::vector<engine::GameObject*> allEndlessStar;  // 9: stars 0-2, crowns 3-5, trophies 6-8
+  engine::GameObject* goScoreText = nullptr;
+  engine::Text* scoreText = nullptr;
   engine::Text* lvText = nullptr;
+  engine::GameObject* goLevelProgress = nullptr;
+  std::array<engine::Text*, 5> levelText{};
+  engine::Image* progressImage = nullptr;
   engine::GameObject* goStart = nullptr;
   engine::Button* playButton = nullptr;
-  engine::GameObject* goBG = nullptr;
+  engine::Button* musicButton = nullptr;
+  engine::Button* shopButton = nullptr;
+  engine::Button* setButton = nullptr;
+  engine::Button* loginRewardButton = nullptr;
+  engine::Button* challengeLevelButton = nullptr;
+  engine::Button* activitesButton = nullptr;
+  engine::Image* activitesMusicHead = nullptr;
+  engine::Text* activitesMusicName = nullptr;
+  engine::GameObject* goActivitesTips = nullptr;
+  engine::Button* monopolyButton = nullptr;
+  engine::Text* monopolyText = nullptr;
+  engine::Button* playDiceButton = nullptr;
+  engine::Text* playDiceText = nullptr;
+  engine::Button* playVideoButton = nullptr;
+  engine::GameObject* goAd = nullptr;
+  engine::Button* goAdButton = nullptr;
+  engine::Button* goAdReturnButton = nullptr;
+  engine::GameObject* goGuide = nullptr;
+  engine::Button* guideButton = nullptr;
+  engine::GameObject* goTrialRole = nullptr;
+  engine::Button* goTrialRoleButton = nullptr;
+  engine::Text* goTrialRoleText = nullptr;
+  engine::GameObject* goShopRedPoint = nullptr;
+  engine::GameObject* goMusicRedPoint = nullptr;
+  engine::GameObject* goTap = nullptr;
+  engine::GameObject* goNewTap = nullptr;
+  engine::GameObject* goPattern = nullptr;
+  UIToggleRoot* patternUIToggleRoot = nullptr;
   engine::GameObject* loveTransform = nullptr;
-  engine::Image* bgImage = nullptr;
-  engine::GameObject* playVideoButton = nullptr;
+  engine::GameObject* musicCD = nullptr;
+  engine::GameObject* roleCD = nullptr;
+  engine::GameObject* stratAnimator = nullptr;
+  engine::GameObject* endMuaicAnimator = nullptr;
+  engine::GameObject* endRoleAnimator = nullptr;
+  engine::GameObject* goAnimator = nullptr;
+  engine::GameObject* goBG = nullptr;
+  engine::GameObject* goContinueHint = nullptr;  // "tap to continue", once the continue tap is accepted
 
   int playPressCount() const { return plays_; }
+  // Icons held, by asset address.
+  bool HoldsIcon(const std::string& key) const { return allIconHandler.count(key) != 0; }
 
  private:
+  struct LoadedIcon {
+    catalog::Handle<catalog::Picture> handle;
+    engine::TextureId texture = 0;
+    std::vector<engine::Image*> users;  // images showing it, all of this panel's lifetime
+  };
+
+  void BuildSongCard(engine::GameObject* root);
+  void BuildEntries(engine::GameObject* root);
+  void BuildOverlays(engine::GameObject* root);
+  void TakeSong(const datatable_level* row);
+  void ShowMilestones();
+  void ShowDifficulty();
+  void ShowContinueState();
+  void ShowNewSong();
+  void ShowLevelProgress();
+  void PatternUIToggleRootUpadte();
+  void OfferExtraHeart();
+  void ExtraHeartVideo(engine::GameObject* noVideoHint);
+  void ShowActivitesMusic();
+  void ActivitesButtonClick();
+  void GuideButtonClick();
+  // An entry button shows only when `show` and it opens something: a button is bound (has a
+  // click listener) exactly when this panel can open the entry's panel.
+  static bool Offered(const engine::Button* button);
+  static void ShowEntry(engine::Button* button, bool show);
+  // Shared by the board and dice buttons: the set-up and the countdown refresh.
+  struct EventSlot;
+  void SetUpEvent(const EventSlot& slot);
+  void RefreshEvent(const EventSlot& slot);
+  EventSlot DiceSlot();
+  EventSlot MonopolySlot();
+  void UpdateEvents(float dt);
+  void UpdateTrial(float dt);
+  void SetRole();
+  void FlyIcon(engine::GameObject* icon, engine::GameObject* end, engine::GameObject* redPoint);
+  static void SetOnButton(engine::Button* button, bool on);
+  void Flash(engine::GameObject* hint);
+  int ThreeStarSongs() const;
+  bool InChallenge() const;
+  bool IsDayNew() const;
+
   // The level runner's side, kept together.
   void RunnerTouchEnable(bool on);
   void RunnerStartLevel();
   void RunnerReviveStart();
+  void RunnerSetIfiniteMode(bool on);
 
+  std::map<std::string, LoadedIcon> allIconHandler;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // seen by late load callbacks
   int plays_ = 0;
-  GameData deathData_;
 };
 
 }  // namespace trilane

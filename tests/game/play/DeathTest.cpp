@@ -8,6 +8,7 @@
 #include "game/ui/UITemplates.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/DeathUIPanel.h"
+#include "platform/engine/ui/Button.h"
 #include "tests/game/play/PlayTestRig.h"
 
 namespace trilane::test {
@@ -165,6 +166,7 @@ class DeathWithPanels : public Death {
     home = root->GetInternalStartUIPanel();
     ASSERT_NE(home, nullptr);
     Frames(90);  // the Play button's delay
+    home->guideButton->onClick.Invoke();  // the first-run guide lies over Play
     home->PlayButtonClick();
     RhythmGameControllerTestAccess::Hp(*runner) = 1;
     ASSERT_TRUE(RunUntil([&] { return runner->IsDeathPending(); }, 600));
@@ -197,7 +199,8 @@ TEST_F(DeathWithPanels, AFreeReviveGoesThroughTheHomePanelsPlayBackIntoTheSong) 
   EXPECT_TRUE(runner->IsReviveWaiting());
   EXPECT_TRUE(home->gameObject()->activeSelf());
   home->PlayButtonClick();
-  Frames(4);  // the blocking background comes down after the revive's three frame ends
+  Frames(31);  // the blocking background comes down after the revive's three frame ends, and
+               // Play waits half a second after the panel shows
   EXPECT_TRUE(runner->IsReviveWaiting()) << "a press on the blocking background does nothing";
   home->PlayButtonClick();
   EXPECT_FALSE(runner->IsReviveWaiting());

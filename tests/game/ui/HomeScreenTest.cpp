@@ -5,10 +5,18 @@
 
 #include <string>
 
+#include <optional>
+#include <vector>
+
 #include "game/data/GameCacheData.h"
 #include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/UIAutoPilot.h"
+#include "game/ui/framework/UIToggleRoot.h"
+#include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/TokensUIPanel.h"
+#include "game/ui/level/InternalUIController.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/game/ui/UITestRig.h"
 
@@ -98,6 +106,257 @@ TEST_F(CurrencyBar, ShowingResetsTheTextAndNewShowHideLeavesIt) {
   bar_->coinsText->text = "not a number";
   bar_->UpDateCurrencyData();
   EXPECT_EQ(bar_->coinsText->text, "1000") << "an unreadable text is replaced by the balance";
+}
+
+using Home = InternalStartPlayUIPanel;
+
+class HomeScreen : public UITest {
+ protected:
+  void SetUp() override {
+    UITest::SetUp();
+    cache_ = MakeStore();
+    for (int id = 1; id <= 4; ++id) {
+      datatable_level row;
+      row.id = id;
+      row.musicPath = "Song" + std::to_string(id);
+      row.musicName = "Song " + std::to_string(id);
+      row.artName = "Trilane Tutors";
+      row.difficultyType = 1;
+      cache_->allMusicInfoItmes.push_back(row);
+    }
+    root_ = MakeRoot();
+    ASSERT_NE(root_, nullptr);
+    home_ = root_->GetInternalStartUIPanel();
+    hud_ = root_->GetInternalUIController();
+    ASSERT_NE(home_, nullptr);
+    ASSERT_NE(hud_, nullptr);
+  }
+  const datatable_level* Song(int i) const { return &cache_->allMusicInfoItmes[i]; }
+  // Past the first-run guide, as every player after the first results screen.
+  void GuideDone() { cache_->GuideInternalStart(1); }
+  void Wait(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5), 1.0 / 60); }
+
+  GameCacheData* cache_ = nullptr;
+  InternalUIRootUIPanel* root_ = nullptr;
+  Home* home_ = nullptr;
+  InternalUIController* hud_ = nullptr;
+};
+
+TEST_F(HomeScreen, ShowsTheSongItsMilestonesDifficultyAndLevelWithTheCurrencyBar) {
+  GuideDone();
+  cache_->PlayLevelNumber(7);
+  cache_->SetMaxScore("Song2", 4321);
+  cache_->SetNormalPatternStar("Song2", 2);
+  cache_->SetEndlessPatternStar("Song2", 5);
+  cache_->SetEndlessPatternScore("Song2", 900);
+  home_->Init(Song(1), false);
+  EXPECT_EQ(home_->musicNameText->text, "Song 2");
+  EXPECT_EQ(home_->musicArtNameText->text, "Trilane Tutors");
+  EXPECT_EQ(home_->maxText->text, "4321");
+  EXPECT_EQ(home_->lvText->text, "Lv.7");
+  EXPECT_EQ(home_->levelText[0]->text, "6");
+  EXPECT_EQ(home_->levelText[4]->text, "10");
+  EXPECT_FLOAT_EQ(home_->progressImage->fillAmount, 0.4f);
+  EXPECT_TRUE(home_->goDifficultyHard->activeSelf());
+  EXPECT_FALSE(home_->goDifficultyNormal->activeSelf());
+  std::vector<bool> normal, endless;
+  for (auto* icon : home_->allNormalStar) normal.push_back(icon->activeSelf());
+  for (auto* icon : home_->allEndlessStar) endless.push_back(icon->activeSelf());
+  EXPECT_EQ(normal, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(endless, (std::vector<bool>{false, false, false, true, true, false, false, false, false}));
+  EXPECT_FALSE(home_->allEndlessList[0]->activeSelf());
+  EXPECT_TRUE(home_->allEndlessList[1]->activeSelf()) << "4 to 6 endless milestones are crowns";
+  EXPECT_TRUE(home_->goScoreText->activeSelf());
+  EXPECT_EQ(home_->scoreText->text, "900");
+  EXPECT_EQ(cache_->GetPlayLevel("Song2"), 1);
+  EXPECT_EQ(cache_->GetLevelsIn("Song2"), 1);
+  EXPECT_TRUE(root_->GetTokensUIPanel()->gameObject()->activeSelf());
+  EXPECT_FALSE(home_->goGuide->activeSelf());
+}
+
+TEST_F(HomeScreen, PlayIsIgnoredForHalfASecondAfterEveryShowThenStartsTheSong) {
+  GuideDone();
+  home_->Init(Song(0), false);
+  home_->PlayButtonClick();
+  Wait(0.4);
+  home_->PlayButtonClick();
+  EXPECT_EQ(home_->playPressCount(), 0);
+  EXPECT_TRUE(home_->gameObject()->activeSelf());
+  Wait(0.15);
+  home_->PlayButtonClick();
+  EXPECT_EQ(home_->playPressCount(), 1);
+  EXPECT_EQ(cache_->GetLevelStartSum("Song1"), 1);
+  EXPECT_FALSE(home_->gameObject()->activeSelf());
+  EXPECT_FALSE(root_->GetTokensUIPanel()->gameObject()->activeSelf()) << "the bar leaves with the panel";
+  EXPECT_FALSE(hud_->isStop);
+}
+
+TEST_F(HomeScreen, FirstRunGuideHoldsPlayUntilTappedAwayAndComesOncePerProcess) {
+  home_->Init(Song(0), false);
+  EXPECT_TRUE(home_->isGuide);
+  EXPECT_TRUE(home_->goGuide->activeSelf());
+  EXPECT_FALSE(home_->goStart->activeSelf());
+  EXPECT_FALSE(root_->GetTokensUIPanel()->gameObject()->activeSelf());
+  home_->Init(Song(0), false);
+  EXPECT_TRUE(home_->goGuide->activeSelf()) << "shown again before it was tapped: it stays";
+  Wait(1);
+  home_->PlayButtonClick();
+  EXPECT_EQ(home_->playPressCount(), 0);
+  home_->guideButton->onClick.Invoke();
+  EXPECT_FALSE(home_->goGuide->activeSelf());
+  home_->PlayButtonClick();
+  EXPECT_EQ(home_->playPressCount(), 1);
+
+  home_->Init(Song(0), false);
+  EXPECT_FALSE(home_->isGuide) << "once per process";
+  EXPECT_TRUE(home_->goStart->activeSelf());
+}
+
+TEST_F(HomeScreen, ContinueStateIgnoresPlayUntilTheRewindHasSettled) {
+  GuideDone();
+  home_->Init(Song(0), false);
+  Wait(1);
+  home_->PlayButtonClick();
+  ASSERT_EQ(home_->playPressCount(), 1);
+  GameData run;
+  run.Progress = 0.4f;
+  home_->InitDeath(Song(0), run, true);
+  EXPECT_TRUE(home_->gameObject()->activeSelf());
+  EXPECT_TRUE(home_->goBG->activeSelf());
+  EXPECT_FALSE(home_->goStart->activeSelf());
+  EXPECT_FALSE(home_->goLevelProgress->activeSelf());
+  EXPECT_FALSE(home_->lvText->gameObject()->activeSelf());
+  EXPECT_FALSE(home_->playVideoButton->gameObject()->activeSelf());
+  EXPECT_FALSE(root_->GetTokensUIPanel()->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(home_->gameData.Progress, 0.4f);
+  Wait(1);
+  home_->PlayButtonClick();
+  EXPECT_TRUE(home_->gameObject()->activeSelf()) << "the blocking background is still up";
+  EXPECT_TRUE(hud_->isStop);
+  home_->ShutBG();
+  EXPECT_FALSE(home_->goBG->activeSelf());
+  home_->PlayButtonClick();
+  EXPECT_FALSE(home_->gameObject()->activeSelf()) << "resumed";
+  EXPECT_FALSE(hud_->isStop);
+  EXPECT_EQ(home_->playPressCount(), 1) << "a resume is not a new start";
+  EXPECT_EQ(cache_->GetLevelStartSum("Song1"), 1);
+}
+
+TEST_F(HomeScreen, ThreeMilestoneSongsUnlockTheExtraHeartAtTwoAndTheModeToggleAtThree) {
+  GuideDone();
+  struct Case {
+    int songs;
+    bool heart;
+    bool toggle;
+  };
+  for (Case c : {Case{1, false, false}, Case{2, true, false}, Case{3, true, true}}) {
+    for (int i = 0; i < c.songs; ++i) cache_->SetMusicStarCrownCount(Song(i)->musicPath, 3);
+    cache_->GamePattern = 1;
+    home_->Init(Song(0), false);
+    Frames(1, 1.0 / 60);
+    EXPECT_EQ(home_->playVideoButton->gameObject()->activeSelf(), c.heart) << c.songs << " songs";
+    EXPECT_EQ(home_->isPlayVideoButton, c.heart) << c.songs << " songs";
+    EXPECT_EQ(home_->goPattern->activeSelf(), c.toggle) << c.songs << " songs";
+    if (c.toggle) {
+      EXPECT_EQ(cache_->GamePattern, 0) << "the mode goes back to normal at every show";
+      EXPECT_EQ(home_->patternUIToggleRoot->GetSelectIndex(), 0);
+      home_->patternUIToggleRoot->SelectToggle(1);
+      EXPECT_EQ(cache_->GamePattern, 1);
+    }
+  }
+}
+
+TEST_F(HomeScreen, TheExtraHeartAddsOneHeartAndIsOfferedOnlyOnce) {
+  GuideDone();
+  for (int i = 0; i < 2; ++i) cache_->SetMusicStarCrownCount(Song(i)->musicPath, 3);
+  home_->Init(Song(0), false);
+  hud_->startPlayUIPanel = home_;  // as the HUD's Init takes it
+  hud_->HPInit(3, false);
+  home_->PlayVideoRewards();
+  EXPECT_FALSE(home_->isPlayVideoButton);
+  EXPECT_FALSE(home_->playVideoButton->interactable);
+  EXPECT_TRUE(hud_->isEnergy);
+  EXPECT_EQ(hud_->HPList.size(), 4u);
+  Wait(0.5);
+  EXPECT_FALSE(home_->playVideoButton->gameObject()->activeSelf()) << "gone as the heart flies";
+  EXPECT_TRUE(home_->playVideoButton->interactable);
+}
+
+TEST_F(HomeScreen, LevelStripShowsTheFiveLevelsAroundThePlayersLevel) {
+  struct Case {
+    int level;
+    std::array<int, 5> texts;
+    float fill;
+  };
+  const Case cases[] = {
+      {0, {1, 2, 3, 4, 5}, 0.0f}, {4, {1, 2, 3, 4, 5}, 0.8f},  {5, {1, 2, 3, 4, 5}, 1.0f},
+      {6, {6, 7, 8, 9, 10}, 0.2f}, {10, {6, 7, 8, 9, 10}, 1.0f}, {-3, {1, 2, 3, 4, 5}, 0.0f},
+  };
+  for (const Case& c : cases) {
+    Home::LevelStrip strip = Home::LevelProgress(c.level);
+    EXPECT_EQ(strip.texts, c.texts) << "level " << c.level;
+    EXPECT_FLOAT_EQ(strip.fill, c.fill) << "level " << c.level;
+  }
+}
+
+TEST_F(HomeScreen, EventCountdownRunsToTheMiddleThenToTheEndOfFourteenDays) {
+  constexpr int kDay = 1440;
+  struct Case {
+    int64_t minutes;
+    std::optional<std::string> text;
+  };
+  const Case cases[] = {
+      {0, "7Day 00:00"},
+      {2 * kDay + 600, "4Day 14:00"},              // two days in: to the middle
+      {10 * kDay + 600, "3Day 14:00"},             // ten days in: to the end
+      {10 * kDay + 18 * 60 + 51, "3Day 05:09"},    // hours and minutes below 10 get a "0"
+      {14 * kDay - 61, "01:01"},                   // the last day shows no day count
+      {14 * kDay - 1, "00:01"},
+      {14 * kDay, std::nullopt},
+      {20 * kDay, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Home::EventCountdownText(c.minutes), c.text) << c.minutes << " minutes";
+}
+
+TEST_F(HomeScreen, EventButtonsStayHiddenAndStartNoEventClockWithoutTheirPanels) {
+  GuideDone();
+  home_->Init(Song(0), false);
+  EXPECT_FALSE(home_->playDiceButton->gameObject()->activeSelf());
+  EXPECT_FALSE(home_->monopolyButton->gameObject()->activeSelf());
+  EXPECT_FALSE(home_->isPlayDice);
+  EXPECT_EQ(cache_->SievePlayDiceNumberTime(), "-1");
+  EXPECT_EQ(cache_->SieveNumberTime(), "-1");
+  for (engine::Button* entry : {home_->musicButton, home_->shopButton, home_->setButton, home_->loginRewardButton,
+                                home_->challengeLevelButton})
+    EXPECT_FALSE(entry->gameObject()->activeSelf()) << entry->gameObject()->name << " has nothing to open";
+}
+
+TEST_F(HomeScreen, RoleTrialCountsDownEachSecondAndEndsTheTrial) {
+  EXPECT_EQ(Home::TrialText(65), "00:01:05");
+  EXPECT_EQ(Home::TrialText(600), "00:10:00");
+  GuideDone();
+  home_->Init(Song(0), false);
+  cache_->NewRoleOnTrialData(1);
+  home_->SetUpdateRoleTrialTime(65);
+  EXPECT_TRUE(home_->goTrialRole->activeSelf());
+  Frames(1, 0.25);
+  EXPECT_EQ(home_->goTrialRoleText->text, "00:01:05");
+  Frames(4, 0.25);
+  EXPECT_EQ(home_->goTrialRoleText->text, "00:01:04") << "one second later";
+  home_->SetUpdateRoleTrialTime(2);
+  Frames(9, 0.25);
+  EXPECT_FALSE(home_->isStartTimer);
+  EXPECT_FALSE(home_->goTrialRole->activeSelf());
+  EXPECT_EQ(cache_->NewRoleOnTrialData(), 2) << "trial over";
+}
+
+TEST_F(HomeScreen, AutoPilotPutsTheGuideAwayThenPressesPlay) {
+  home_->Init(Song(0), false);
+  ASSERT_TRUE(home_->isGuide);
+  root_->gameObject()->AddComponent<UIAutoPilot>();
+  Wait(4);
+  EXPECT_FALSE(home_->isGuide);
+  EXPECT_EQ(home_->playPressCount(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,410 @@
+// The home panel's event parts: the board and dice event buttons with their countdowns, the
+// event song offered for a video, the role-trial countdown, the flying icons, the icon loading
+// through the asset catalogue, and the theme set-up of a level.
+#include <string>
+
+#include "game/data/GameCacheData.h"
+#include "game/data/SaveDate.h"
+#include "game/play/RhythmGameController.h"
+#include "game/services/AdvertisingVideoController.h"
+#include "game/services/AnalyticsUtility.h"
+#include "game/startup/AssetUtility.h"
+#include "game/startup/GameManager.h"
+#include "game/startup/Launch.h"
+#include "game/startup/LoadingUIPanel.h"
+#include "game/themes/GameThemeController.h"
+#include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/level/InternalUIController.h"
+#include "platform/catalog/AssetCatalog.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/tween/TweenManager.h"
+
+namespace trilane {
+
+using engine::GameObject;
+
+namespace {
+GameCacheData* Cache() { return GameCacheData::Instance(); }
+
+engine::DateTime Now() { return engine::Engine::Instance()->clock().Now(); }
+}  // namespace
+
+// ---- Board and dice events ----
+
+// One event's keys and widgets; the board and dice events follow the same rule.
+struct InternalStartPlayUIPanel::EventSlot {
+  const char* dateKey = "";
+  int stepsDone = 0;
+  int steps = 0;
+  std::string startDate;  // as stored, "-1" when never set
+  void (GameCacheData::*storeStart)(const std::string&) = nullptr;
+  engine::Button* button = nullptr;
+  engine::Text* text = nullptr;
+  bool* flag = nullptr;
+  engine::DateTime* start = nullptr;
+};
+
+InternalStartPlayUIPanel::EventSlot InternalStartPlayUIPanel::DiceSlot() {
+  EventSlot slot;
+  GameCacheData* cache = Cache();
+  slot.dateKey = "SievePlayDiceNumberTime";
+  if (cache) {
+    slot.stepsDone = cache->SievePlayDiceNumber();
+    slot.steps = static_cast<int>(cache->playDiceDatas.size());
+    slot.startDate = cache->SievePlayDiceNumberTime();
+  }
+  slot.storeStart = &GameCacheData::SievePlayDiceNumberTime;
+  slot.button = playDiceButton;
+  slot.text = playDiceText;
+  slot.flag = &isPlayDice;
+  slot.start = &dateTimePlayDice;
+  return slot;
+}
+
+InternalStartPlayUIPanel::EventSlot InternalStartPlayUIPanel::MonopolySlot() {
+  EventSlot slot;
+  GameCacheData* cache = Cache();
+  slot.dateKey = "SieveNumberTime";
+  if (cache) {
+    slot.stepsDone = cache->SieveNumber();
+    slot.steps = static_cast<int>(cache->monopolyDatas.size());
+    slot.startDate = cache->SieveNumberTime();
+  }
+  slot.storeStart = &GameCacheData::SieveNumberTime;
+  slot.button = monopolyButton;
+  slot.text = monopolyText;
+  slot.flag = &isMonopoly;
+  slot.start = &dateTimeMonopoly;
+  return slot;
+}
+
+void InternalStartPlayUIPanel::MonopolyOrPlayDice() {
+  SetOnButton(monopolyButton, false);
+  SetOnButton(playDiceButton, false);
+  isMonopoly = false;
+  isPlayDice = false;
+  GameCacheData* cache = Cache();
+  // Neither event can be opened from here yet: nothing is shown, and no event clock is started
+  // for the player to miss.
+  if (!cache || (!Offered(playDiceButton) && !Offered(monopolyButton))) return;
+  cache->MonopolyPlayDiceNumber(1);
+  if (cache->MonopolyPlayDiceNumber() != 0)
+    PlayDice();
+  else
+    Monopoly();
+}
+
+void InternalStartPlayUIPanel::UpdateEvents(float dt) {
+  if (isPlayDice) {
+    timerPlayDiceNumber += dt;
+    if (timerPlayDiceNumber >= kEventRefreshSeconds) {
+      timerPlayDiceNumber = 0;
+      RefreshEvent(DiceSlot());
+    }
+  }
+  if (isMonopoly) {
+    timerNumber += dt;
+    if (timerNumber >= kEventRefreshSeconds) {
+      timerNumber = 0;
+      RefreshEvent(MonopolySlot());
+    }
+  }
+}
+
+void InternalStartPlayUIPanel::PlayDice() { SetUpEvent(DiceSlot()); }
+void InternalStartPlayUIPanel::Monopoly() { SetUpEvent(MonopolySlot()); }
+
+void InternalStartPlayUIPanel::SetUpEvent(const EventSlot& slot) {
+  GameCacheData* cache = Cache();
+  auto over = [&slot] {
+    SetOnButton(slot.button, false);
+    *slot.flag = false;
+  };
+  if (!cache || !Offered(slot.button) || slot.stepsDone >= slot.steps) {
+    over();
+    return;
+  }
+  engine::DateTime now = Now();
+  if (slot.startDate != SaveDate::kNeverSet) {
+    std::optional<engine::DateTime> start = SaveDate::Parse(slot.startDate, slot.dateKey);
+    if (!start) {
+      // Parse has said which key holds what; the event is not shown rather than guessed.
+      over();
+      return;
+    }
+    *slot.flag = true;
+    *slot.start = *start;
+    if (SaveDate::WholeDays(*start, now) > 14) {
+      over();
+      return;
+    }
+    SetOnButton(slot.button, true);
+    if (slot.text) slot.text->gameObject()->SetActive(true);
+    RefreshEvent(slot);
+    return;
+  }
+  (cache->*slot.storeStart)(SaveDate::Format(now));
+  *slot.start = now.Date();
+  SetOnButton(slot.button, true);
+  *slot.flag = true;
+  RefreshEvent(slot);
+}
+
+void InternalStartPlayUIPanel::RefreshEvent(const EventSlot& slot) {
+  int64_t minutes = SaveDate::WholeSeconds(*slot.start, Now()) / 60;
+  std::optional<std::string> text = EventCountdownText(minutes);
+  if (!text) {
+    SetOnButton(slot.button, false);
+    *slot.flag = false;
+    return;
+  }
+  if (slot.text) slot.text->text = *text;
+}
+
+void InternalStartPlayUIPanel::SetOnButton(engine::Button* button, bool on) {
+  if (button) button->gameObject()->SetActive(on);
+}
+
+// ---- Event song ----
+
+void InternalStartPlayUIPanel::ShowActivitesMusic() {
+  GameCacheData* cache = Cache();
+  activitesMusic = cache ? cache->GetIntermalStartActivitesMusicInfo() : nullptr;
+  if (!activitesMusic) {
+    SetOnButton(activitesButton, false);
+    return;
+  }
+  if (activitesMusicName) activitesMusicName->text = activitesMusic->musicName;
+  IconImage(activitesMusic->musicPath, activitesMusicHead);
+  imageName = AssetUtility::GetMusicIconPath(activitesMusic->musicPath);
+  ShowEntry(activitesButton, true);
+  if (!InChallenge()) AnalyticsUtility::Track_Ads_Show("AdUnlockChris", musicPath);
+}
+
+void InternalStartPlayUIPanel::ActivitesButtonClick() {
+  if (!activitesMusic) return;
+  Launch* launch = Launch::Instance();
+  if (launch && launch->IsDebug()) {
+    PlayVideoActivitesRewards();
+    return;
+  }
+  AnalyticsUtility::Track_Home_Click("ChrisSong");
+  AdvertisingVideoController* ads = AdvertisingVideoController::Instance();
+  if (!ads) {
+    engine::Log::Warning("InternalStartPlayUIPanel: no advert controller; no video for the event song");
+    Flash(goActivitesTips);
+    return;
+  }
+  std::weak_ptr<bool> alive = alive_;
+  ads->PlayAdvertisingDataTrack("AdUnlockChris", musicPath, SceneType::Internal);
+  ads->PlayAdvertising(
+      RewardADScene::Activites,
+      [this, alive] {
+        if (!alive.expired()) PlayVideoActivitesRewards();
+      },
+      [this, alive] {
+        if (!alive.expired()) Flash(goActivitesTips);
+      },
+      {}, {}, {});
+}
+
+void InternalStartPlayUIPanel::PlayVideoActivitesRewards() {
+  GameCacheData* cache = Cache();
+  if (!cache || !activitesMusic) {
+    engine::Log::Error("InternalStartPlayUIPanel: no event song to grant");
+    return;
+  }
+  // Copied: the row pointer is the store's, and the calls below may rebuild what it points into.
+  const std::string id = activitesMusic->musicPath;
+  AnalyticsUtility::Track_Level_Quit(musicPath, 3, cache->playLevelType);
+  cache->MusicUnlockRedPoint(1);
+  cache->SetMusicUnlock(id, 1);
+  AnalyticsUtility::Unclock_Suc(id, "Ad", 1);
+  cache->SetPlayMusic(id);
+  AnalyticsUtility::Track_Level_In(id, IsDayNew(), "home_select", "Normal");
+  // The "AdStart" banner for the new song joins here with the save store's banner shortcut.
+  if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->Show(false);
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  if (RhythmGameController* runner = root ? root->rhythmGameController : nullptr)
+    runner->GoNextLevel();
+  else
+    engine::Log::Error("InternalStartPlayUIPanel: no level runner to go to the event song");
+}
+
+// ---- Role trial ----
+
+void InternalStartPlayUIPanel::SetUpdateRoleTrialTime(int second) {
+  if (goTrialRole) goTrialRole->SetActive(true);
+  SetOnButton(shopButton, false);
+  trialNumber = second;
+  sumtime = 0;
+  isStartTimer = true;
+  if (goTrialRoleText) goTrialRoleText->text = TrialText(trialNumber);
+}
+
+void InternalStartPlayUIPanel::UpdateTrial(float dt) {
+  if (!isStartTimer) return;
+  if (goTrialRoleText) goTrialRoleText->text = TrialText(trialNumber);
+  sumtime += dt;
+  if (sumtime >= 1) {
+    sumtime = 0;
+    --trialNumber;
+  }
+  if (trialNumber > 0) return;
+  isStartTimer = false;
+  if (goTrialRole) goTrialRole->SetActive(false);
+  ShowEntry(shopButton, true);
+  SetRole();
+}
+
+void InternalStartPlayUIPanel::SetRole() {
+  GameCacheData* cache = Cache();
+  if (!cache) return;
+  const std::string name = cache->NextTrialRole();
+  if (cache->allRoleInfoDic.count(name) == 0)
+    engine::Log::Errorf("InternalStartPlayUIPanel: no role named {0} to return to after the trial", name);
+  else if (cache->GetSelectedRole() != name)
+    cache->SetSelectedRole(name);
+  AnalyticsUtility::Track_Skin_End();
+  cache->NewRoleOnTrialData(2);
+}
+
+// ---- Flying icons ----
+
+void InternalStartPlayUIPanel::MusicAnimator() {
+  if (GameCacheData* cache = Cache()) cache->MusicUnlockRedPoint(1);
+  FlyIcon(musicCD, endMuaicAnimator, goMusicRedPoint);
+}
+
+void InternalStartPlayUIPanel::RoleAnimator() {
+  if (GameCacheData* cache = Cache()) cache->RoleUnlockRedPoint(1);
+  FlyIcon(roleCD, endRoleAnimator, goShopRedPoint);
+}
+
+void InternalStartPlayUIPanel::FlyIcon(GameObject* icon, GameObject* end, GameObject* redPoint) {
+  if (!icon || !end || !stratAnimator) return;
+  icon->transform.SetPosition(stratAnimator->transform.position());
+  icon->SetActive(true);
+  auto land = [icon, redPoint] {
+    icon->SetActive(false);
+    if (redPoint) redPoint->SetActive(true);
+  };
+  tween::TweenManager* tweens = tween::TweenManager::Instance();
+  if (!tweens) {
+    land();
+    return;
+  }
+  tweens->Move(icon->transform, end->transform.position(), kFlyingIconSeconds)
+      .SetEase(tween::Ease::InCubic)
+      .OnComplete(land);
+}
+
+// ---- Icons ----
+
+void InternalStartPlayUIPanel::IconImage(const std::string& name, engine::Image* image) {
+  const std::string key = AssetUtility::GetMusicIconPath(name);
+  if (auto held = allIconHandler.find(key); held != allIconHandler.end()) {
+    if (image) {
+      image->texture = held->second.texture;
+      held->second.users.push_back(image);
+    }
+    return;
+  }
+  catalog::AssetCatalog* assets = catalog::AssetCatalog::Instance();
+  if (!assets) {
+    engine::Log::Errorf("InternalStartPlayUIPanel: no asset catalogue to load {0}", key);
+    return;
+  }
+  std::weak_ptr<bool> alive = alive_;
+  assets->GetDownloadSizeAsync(key, [this, alive, key, image](std::uint64_t size) {
+    catalog::AssetCatalog* cat = catalog::AssetCatalog::Instance();
+    if (alive.expired() || !cat) return;
+    catalog::Handle<catalog::Picture> load = cat->LoadPictureAsync(key);
+    load.OnCompleted([this, alive, key, image, size](const catalog::Handle<catalog::Picture>& handle) {
+      catalog::AssetCatalog* owner = catalog::AssetCatalog::Instance();
+      auto drop = [&handle, owner] {
+        if (owner && handle.IsValid()) owner->Release(handle);
+      };
+      if (alive.expired()) {
+        drop();
+        return;
+      }
+      std::shared_ptr<catalog::Picture> picture = handle.Result();
+      if (handle.Status() != catalog::LoadStatus::Succeeded || !picture) {
+        catalog::LoadError error = handle.Error();
+        if (size > 0) AnalyticsUtility::Track_Resource_Update(3, 2, key, static_cast<int64_t>(size), &error);
+        engine::Log::Errorf("InternalStartPlayUIPanel: the icon {0} did not load; the picture stays", key);
+        drop();
+        return;
+      }
+      if (size > 0) AnalyticsUtility::Track_Resource_Update(2, 2, key, static_cast<int64_t>(size), nullptr);
+      auto held = allIconHandler.find(key);
+      if (held == allIconHandler.end()) {
+        LoadedIcon icon;
+        icon.handle = handle;
+        icon.texture = engine::Engine::Instance()->textures().Create(picture->width, picture->height, picture->rgba);
+        held = allIconHandler.emplace(key, std::move(icon)).first;
+      } else {
+        drop();  // a second load of a held icon: the first one is kept
+      }
+      if (image) {
+        image->texture = held->second.texture;
+        held->second.users.push_back(image);
+      }
+    });
+  });
+}
+
+void InternalStartPlayUIPanel::ReleaseLoadIcon(const std::string& key) {
+  if (key.empty()) return;
+  auto held = allIconHandler.find(key);
+  if (held == allIconHandler.end()) return;
+  for (engine::Image* image : held->second.users)
+    if (image->texture == held->second.texture) image->texture = 0;
+  if (engine::Engine* engine = engine::Engine::Instance()) engine->textures().Release(held->second.texture);
+  if (catalog::AssetCatalog* assets = catalog::AssetCatalog::Instance(); assets && held->second.handle.IsValid())
+    assets->Release(held->second.handle);
+  allIconHandler.erase(held);
+}
+
+void InternalStartPlayUIPanel::OnDestroy() {
+  alive_.reset();
+  while (!allIconHandler.empty()) ReleaseLoadIcon(allIconHandler.begin()->first);
+}
+
+// ---- Theme ----
+
+void InternalStartPlayUIPanel::InitGameData() {
+  GameCacheData* cache = Cache();
+  GameThemeController* theme = GameThemeController::Instance();
+  InternalUIController* hud = InternalUIRootUIPanel::CurrentHud();
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  RhythmGameController* runner = root ? root->rhythmGameController : nullptr;
+  int playerTheme = cache ? cache->PlayerDefaultTheme() : 0;
+  int n = playerTheme == -1 && cache ? cache->defaultTheme : playerTheme;
+  int changes = runner ? runner->ChangeThemeNumber() : 0;
+  if (theme) theme->DataReduction();
+  if (hud) hud->InitThemeStage();
+  for (int i = 1; i <= changes + 1; ++i)
+    if (theme) theme->Init(n, (i % 2) == 1);
+  for (int i = 1; i <= changes; ++i)
+    if (hud) hud->SettThemeStageNumber(n);
+  if (theme) theme->ThemeChange(n, true, true);
+  AnalyticsUtility::SetScene(AnalyticsUtility::SceneNumberOfTheme(playerTheme));
+}
+
+void InternalStartPlayUIPanel::ResetThemeData() {
+  GameCacheData* cache = Cache();
+  int n = cache ? cache->PlayerDefaultTheme() : 0;
+  if (n == -1 && cache) n = cache->defaultTheme;
+  if (InternalUIController* hud = InternalUIRootUIPanel::CurrentHud()) hud->numberValue = 0;
+  if (GameThemeController* theme = GameThemeController::Instance()) theme->ThemeChange(n, true, true);
+}
+
+}  // namespace trilane
