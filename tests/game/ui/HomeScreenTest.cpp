@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
+#include "platform/catalog/AssetCatalog.h"
+#include "platform/engine/render/TextureStore.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -329,6 +333,78 @@ TEST_F(HomeScreen, EventButtonsStayHiddenAndStartNoEventClockWithoutTheirPanels)
   for (engine::Button* entry : {home_->musicButton, home_->shopButton, home_->setButton, home_->loginRewardButton,
                                 home_->challengeLevelButton})
     EXPECT_FALSE(entry->gameObject()->activeSelf()) << entry->gameObject()->name << " has nothing to open";
+}
+
+TEST_F(HomeScreen, DiceEventStartsTodayAndHidesAfterFourteenDaysOnceItsPanelCanOpen) {
+  GuideDone();
+  cache_->playDiceDatas.resize(3);
+  // Stands in for the dice panel: its button now opens something. The clock reads 2026-12-22 10:00.
+  home_->playDiceButton->onClick.AddListener([] {});
+  struct Case {
+    std::string stored;
+    bool shown;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"-1", true, "6Day 14:00"},          // starts today at midnight
+      {"2026_12_20", true, "4Day 14:00"},  // to the middle
+      {"2026_12_12", true, "3Day 14:00"},  // to the end
+      {"2026_12_8", false, ""},            // 14 days and 10 hours: over
+      {"2026_12_7", false, ""},
+      {"not a date", false, ""},
+  };
+  for (const Case& c : cases) {
+    cache_->SievePlayDiceNumberTime(c.stored);
+    home_->Init(Song(0), false);
+    EXPECT_EQ(home_->playDiceButton->gameObject()->activeSelf(), c.shown) << c.stored;
+    EXPECT_EQ(home_->isPlayDice, c.shown) << c.stored;
+    if (c.shown) EXPECT_EQ(home_->playDiceText->text, c.text) << c.stored;
+  }
+  cache_->SievePlayDiceNumberTime("-1");
+  home_->Init(Song(0), false);
+  EXPECT_EQ(cache_->SievePlayDiceNumberTime(), "2026_12_22") << "the start is stored";
+  cache_->SievePlayDiceNumber(3);
+  home_->Init(Song(0), false);
+  EXPECT_FALSE(home_->playDiceButton->gameObject()->activeSelf()) << "every step done";
+  EXPECT_FALSE(home_->monopolyButton->gameObject()->activeSelf()) << "the board event has nothing to open";
+}
+
+TEST_F(HomeScreen, SongIconsLoadThroughTheCatalogueOnceAndAreReleasedWithTheirImages) {
+  namespace fs = std::filesystem;
+  fs::path content = fs::path(folder_.Path()) / "content";
+  fs::create_directories(content / "Assets/_Resources/Icon");
+  ASSERT_TRUE(engine::WritePng((content / "Assets/_Resources/Icon/Song1.png").string(), 2, 2,
+                               std::vector<uint8_t>(16, 200)));
+  auto assets = std::make_unique<catalog::AssetCatalog>(catalog::CatalogSettings{content, {}, 1, 1u << 20});
+  catalog::OperationHandle init = assets->InitializeAsync(nullptr);
+  auto pump = [&] {
+    for (int i = 0; i < 10; ++i) assets->Pump();
+  };
+  pump();
+  ASSERT_TRUE(init.IsDone());
+  engine::Image* head = home_->activitesMusicHead;
+  const std::string key = "Assets/_Resources/Icon/Song1.png";
+
+  home_->IconImage("Song1", head);
+  pump();
+  ASSERT_TRUE(home_->HoldsIcon(key));
+  engine::TextureId loaded = head->texture;
+  ASSERT_NE(loaded, 0u);
+  EXPECT_EQ(engine_->textures().Get(loaded)->width, 2);
+  home_->IconImage("Song1", head);
+  pump();
+  EXPECT_EQ(head->texture, loaded) << "a held icon is not loaded twice";
+
+  home_->IconImage("NoSuchSong", head);
+  pump();
+  EXPECT_EQ(head->texture, loaded) << "a failed load leaves the picture";
+  EXPECT_FALSE(home_->HoldsIcon("Assets/_Resources/Icon/NoSuchSong.png"));
+
+  home_->ReleaseLoadIcon(key);
+  EXPECT_FALSE(home_->HoldsIcon(key));
+  EXPECT_EQ(head->texture, 0u);
+  EXPECT_EQ(engine_->textures().Get(loaded), nullptr);
+  EXPECT_EQ(assets->PendingCount(), 0u);
 }
 
 TEST_F(HomeScreen, RoleTrialCountsDownEachSecondAndEndsTheTrial) {
