@@ -104,8 +104,20 @@ class GameCacheData : public engine::Behaviour {
     std::function<void(int32_t diamonds)> UserAdd_Diamonds;
     std::function<void(const std::string& roleId)> AttributionTrack_Skin;
     std::function<void(const std::string& name, const std::string& cType, int32_t scene)> Unclock_Suc;
+    std::function<void(const std::string& adsType, const std::string& levelname)> Track_Ads_Banner;
   };
   void SetReports(Reports reports) { reports_ = std::move(reports); }
+
+  // The bottom banner advert of the ad facade; start-up connects it. Panels that carry the banner
+  // call ShowBanner when shown and HideBanner when hidden. The banner shows (and "Ads_Banner" is
+  // reported) only once the player has a star on the guide song; hiding is unconditional.
+  struct Banner {
+    std::function<void()> show;
+    std::function<void()> hide;
+  };
+  void SetBanner(Banner banner) { banner_ = std::move(banner); }
+  void ShowBanner(const std::string& adsType, const std::string& levelname);
+  void HideBanner();
 
   // ---- Fixed tables ----
 
@@ -436,6 +448,7 @@ class GameCacheData : public engine::Behaviour {
 
   std::function<bool()> debugSwitch_;
   Reports reports_;
+  Banner banner_;
   mutable bool warnedNoPrefs_ = false;
   bool warnedNoRandom_ = false;
   engine::RandomSource ownRandom_{0x7269a1e5u};

@@ -110,4 +110,16 @@ void GameCacheData::GoldAdNumber(int32_t value) { WriteInt("GoldAdNumber_", valu
 std::string GameCacheData::GoldAdUpDataTime() const { return ReadString("GoldAdUpDataTime_", "-1"); }
 void GameCacheData::GoldAdUpDataTime(const std::string& date) { WriteString("GoldAdUpDataTime_", date); }
 
+// ---- Banner advert ----
+
+void GameCacheData::ShowBanner(const std::string& adsType, const std::string& levelname) {
+  if (GetMusicStarCrownCount(GuideMusicName) == 0) return;  // no banner before a star on the guide song
+  if (reports_.Track_Ads_Banner) reports_.Track_Ads_Banner(adsType, levelname);
+  if (banner_.show) banner_.show();
+}
+
+void GameCacheData::HideBanner() {
+  if (banner_.hide) banner_.hide();
+}
+
 }  // namespace trilane

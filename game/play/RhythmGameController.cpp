@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/audio/SoundEffects.h"
 #include "game/data/GameCacheData.h"
 #include "game/play/LaneController.h"
 #include "game/play/NoteObject.h"
@@ -40,20 +41,7 @@ void RhythmGameController::OnDestroy() {
 }
 
 void RhythmGameController::MakeHitSound() {
-  // A 40 ms click: a decaying 1.8 kHz tone over a short noise burst, mono at 44.1 kHz.
-  constexpr int kRate = 44100;
-  constexpr int kFrames = kRate * 40 / 1000;
-  std::vector<float> pcm(kFrames);
-  uint32_t noise = 0x9e3779b9u;
-  for (int i = 0; i < kFrames; ++i) {
-    double t = static_cast<double>(i) / kRate;
-    double env = std::exp(-t * 90.0);
-    noise = noise * 1664525u + 1013904223u;
-    double n = (static_cast<double>(noise >> 8) / (1u << 24)) * 2.0 - 1.0;
-    double tone = std::sin(2 * 3.14159265358979 * 1800.0 * t);
-    pcm[i] = static_cast<float>(0.35 * env * (0.7 * tone + 0.3 * n * std::exp(-t * 400.0)));
-  }
-  mathAudio = engine::AudioClip::FromPcm("HitClick", 1, kRate, std::move(pcm));
+  mathAudio = sfx::HitClick();
   hitSource->SetVolume(0.6f);
 }
 

@@ -30,6 +30,9 @@ GameCacheData::Reports AnalyticsUtility::StoreReports() {
   reports.Unclock_Suc = [](const std::string& name, const std::string& cType, int32_t scene) {
     Unclock_Suc(name, cType, scene);
   };
+  reports.Track_Ads_Banner = [](const std::string& adsType, const std::string& levelname) {
+    Track_Ads_Banner(adsType, levelname, IsNewNow());
+  };
   return reports;
 }
 

@@ -42,6 +42,8 @@ void RegisterGameScenes(engine::Engine& engine) {
     scene.CreateObject("Launch")->AddComponent<Launch>();
     cache->SetDebugSwitch([] { return Launch::Instance() && Launch::Instance()->IsDebug(); });
     cache->SetReports(AnalyticsUtility::StoreReports());
+    cache->SetBanner({[] { if (ADUtility* ads = ADUtility::Instance()) ads->ShowBanner(); },
+                      [] { if (ADUtility* ads = ADUtility::Instance()) ads->HideBanner(); }});
     GameManager* gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
     gm->cameraWeDontUse = camera;
     scene.CreateObject("AAManager")->AddComponent<AAManager>();

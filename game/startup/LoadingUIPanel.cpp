@@ -96,7 +96,8 @@ void LoadingUIPanel::Show(bool isFirst) {
   Progress(0);
   failNode->SetActive(false);
   startTime = engine::Time::time();
-  // The banner advert that runs under the loading screen joins with the ad placements.
+  if (GameCacheData* store = GameCacheData::Instance(); store && !IsInitLoading)
+    store->ShowBanner("Other", store->PlayerPlayMusicID());
 }
 
 void LoadingUIPanel::Hide(bool isInitGame, bool hidebannder) {
@@ -113,6 +114,7 @@ void LoadingUIPanel::Hide(bool isInitGame, bool hidebannder) {
   failClickEvent = nullptr;
   endTime = engine::Time::time();
   AnalyticsUtility::Track_Loading(CeilSeconds(endTime - startTime), isInitGame ? "Login" : "LevelIn");
+  if (GameCacheData* store = GameCacheData::Instance(); hidebannder && store && !IsInitLoading) store->HideBanner();
 }
 
 void LoadingUIPanel::Update() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/audio/SoundEffects.h"
 #include "game/data/GameCacheData.h"
 #include "game/play/RhythmGameController.h"
 #include "game/services/ADUtility.h"
@@ -88,6 +89,7 @@ void DeathUIPanel::Build() {
   diamondSumText = UIFactory::AddText(goDiamondTips, "0", 52, Color::Hex(0x9fe8ff, 1), TextAnchor::MiddleCenter,
                                       FontStyle::Bold);
 
+  audioSource->SetClip(sfx::CountdownTick());
   GameCacheData* cache = GameCacheData::Instance();
   sumTime = cache ? static_cast<float>(cache->resurrectionTime) : 3.0f;
   if (sumTime <= 0) {
@@ -139,6 +141,11 @@ void DeathUIPanel::Show(const GameData& data, int type) {
     GameOver();
     return;
   }
+  RhythmGameController* runner = Runner();
+  const datatable_level* row = runner ? runner->CurrentMusicInfo() : nullptr;
+  const std::string songPath = row ? row->musicPath : std::string();
+  audioSource->SetVolume(cache && cache->SetVoice() != 0 ? 0.0f : 1.0f);
+  if (cache) cache->ShowBanner("AdRevive", songPath);
   if (goNoThanks) goNoThanks->SetActive(false);
   noThanksDelay_ = -1;
   gameObject()->SetActive(true);
@@ -157,9 +164,7 @@ void DeathUIPanel::Show(const GameData& data, int type) {
     freeOffer_ = true;
     ++cache->freeResurrectionNumber;
   }
-  RhythmGameController* runner = Runner();
-  const datatable_level* row = runner ? runner->CurrentMusicInfo() : nullptr;
-  if (!freeOffer_) AnalyticsUtility::Track_Ads_Show("AdRevive", row ? row->musicPath : std::string());
+  if (!freeOffer_) AnalyticsUtility::Track_Ads_Show("AdRevive", songPath);
   if (goGuide) goGuide->SetActive(freeOffer_);
   if (goContinue) goContinue->SetActive(!freeOffer_);
   isStop = freeOffer_;  // a free offer waits for the player's choice
@@ -175,6 +180,7 @@ void DeathUIPanel::Show(const GameData& data, int type) {
 }
 
 void DeathUIPanel::Hide() {
+  if (GameCacheData* cache = GameCacheData::Instance()) cache->HideBanner();
   isStop = true;
   noThanksDelay_ = -1;
   if (goGuide) goGuide->SetActive(false);
@@ -182,8 +188,7 @@ void DeathUIPanel::Hide() {
 }
 
 void DeathUIPanel::Tick() {
-  GameCacheData* cache = GameCacheData::Instance();
-  if (cache && cache->SetVoice() != 0) return;  // sound off
+  audioSource->Play();  // silent with the sound off: the volume was set when the panel showed
   ++ticks_;
 }
 

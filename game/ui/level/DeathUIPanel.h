@@ -5,10 +5,12 @@
 // anywhere on it jumps the countdown to the next whole second; when it runs out the give-up
 // button shows 0.3 s later, and the run ends only when the player gives up.
 //
-// Times are seconds of frame time. The tick sound has no clip in this build; each tick is counted.
+// Times are seconds of frame time. Each tick of the countdown plays a short knock.
+#include <memory>
 #include <string>
 
 #include "game/play/GameData.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/Behaviour.h"
 
 namespace engine {
@@ -73,8 +75,9 @@ class DeathUIPanel : public engine::Behaviour {
   engine::GameObject* goDiamondTips = nullptr;
   engine::GameObject* goContinueTips = nullptr;
   engine::Text* diamondSumText = nullptr;
+  std::unique_ptr<engine::AudioSource> audioSource = std::make_unique<engine::AudioSource>();  // the tick
 
-  int tickCount() const { return ticks_; }
+  int tickCount() const { return ticks_; }  // ticks played since the panel was made
   bool isFreeOffer() const { return freeOffer_; }
 
  private:

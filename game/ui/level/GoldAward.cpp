@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/audio/SoundEffects.h"
+#include "game/data/GameCacheData.h"
 #include "game/play/RhythmGameController.h"
 #include "game/play/RhythmLine.h"
 #include "game/ui/level/GoldAwardItem.h"
@@ -11,7 +13,7 @@
 
 namespace trilane {
 
-GoldAward::GoldAward() { instance_ = this; }
+GoldAward::GoldAward() : tapClip(sfx::CoinTap()) { instance_ = this; }
 
 GoldAward::~GoldAward() {
   if (instance_ == this) instance_ = nullptr;
@@ -78,6 +80,12 @@ void GoldAward::RecoveryPool(GoldAwardItem* coin, int row) {
   coin->DataReset();
   goPool.push_back(coin);
   if (row + 1 == horizontalNumber) GoldAwardEnd();
+}
+
+void GoldAward::PlayTapSound() {
+  GameCacheData* store = GameCacheData::Instance();
+  audioSource->PlayOneShot(tapClip, store ? static_cast<float>(store->SoundSwitch()) : 1.0f);
+  ++taps_;
 }
 
 void GoldAward::GoldAwardEnd() {

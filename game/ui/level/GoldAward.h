@@ -6,9 +6,12 @@
 // of the last row is taken back at the bottom, the shower hands over to the level runner's
 // ShowResult, once. Distances are world units along the lanes (z up the screen).
 //
-// One per level scene; Instance() is set when it is made and cleared when it is destroyed.
+// One per level scene; Instance() is set when it is made and cleared when it is destroyed. The
+// coins share the shower's tap sound (one source, overlapping one-shots), not one voice each.
+#include <memory>
 #include <vector>
 
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/Behaviour.h"
 
 namespace engine {
@@ -37,12 +40,17 @@ class GoldAward : public engine::Behaviour {
   int frequency = -1;
   std::vector<GoldAwardItem*> goPool;
   bool isOver = false;
+  std::unique_ptr<engine::AudioSource> audioSource = std::make_unique<engine::AudioSource>();
+  std::shared_ptr<const engine::AudioClip> tapClip;
 
   // Starts a shower on the level runner's rhythm line.
   void Show();
   void Create(int horizontal);
   void RecoveryPool(GoldAwardItem* coin, int row);
   void GoldAwardEnd();
+  // The caught-coin sound, at the save store's sound switch.
+  void PlayTapSound();
+  int tapSoundCount() const { return taps_; }
 
   // Coins made so far (pooled ones are reused), for tests.
   int madeCount() const { return made_; }
@@ -52,6 +60,7 @@ class GoldAward : public engine::Behaviour {
   GoldAwardItem* TakeCoin();
   int made_ = 0;
   int ends_ = 0;
+  int taps_ = 0;
   static inline GoldAward* instance_ = nullptr;
 };
 

@@ -53,6 +53,7 @@ void GoldAwardItem::Update() {
 void GoldAwardItem::Click() {
   if (isClick) return;
   isClick = true;
+  if (goldAward) goldAward->PlayTapSound();
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
   if (InternalUIController* hud = root ? root->GetInternalUIController() : nullptr) hud->GoldMove(transform().position());
   if (RhythmGameController* runner = RhythmGameController::Instance())

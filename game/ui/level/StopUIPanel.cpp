@@ -70,9 +70,11 @@ void StopUIPanel::Show(const GameData& data, bool isForce) {
   gameObject()->SetAsLastSibling();
   if (RhythmGameController* runner = Runner()) runner->Pause(true);
   if (InternalUIController* hud = Hud()) hud->isStop = true;
+  if (GameCacheData* cache = GameCacheData::Instance()) cache->ShowBanner("AdPause", cache->PlayerPlayMusicID());
 }
 
 void StopUIPanel::Hide() {
+  if (GameCacheData* cache = GameCacheData::Instance()) cache->HideBanner();
   gameObject()->SetActive(false);
   if (RhythmGameController* runner = Runner()) runner->Pause(false);
   if (InternalUIController* hud = Hud()) hud->isStop = false;
@@ -108,11 +110,12 @@ void StopUIPanel::YesButtonCilck() {
 
 void StopUIPanel::Yes() {
   gameObject()->SetActive(false);
+  GameCacheData* cache = GameCacheData::Instance();
+  if (cache) cache->HideBanner();
   RhythmGameController* runner = Runner();
   // The level stays paused until the run ends; a restart or the results go on in running time.
   if (runner) runner->Pause(false);
   if (InternalUIController* hud = Hud()) hud->isStop = false;
-  GameCacheData* cache = GameCacheData::Instance();
   AnalyticsUtility::Track_Level_Quit(cache ? cache->PlayerPlayMusicID() : std::string(), 1,
                                      cache ? cache->playLevelType : std::string());
   if (gameData.IfiniteCount > 0) {

@@ -191,7 +191,9 @@ TEST_F(GameCacheDataTest, OnlyRaiseSettersKeepTheBest) {
   EXPECT_EQ(s->GetEndlessPatternStar("A"), 6);
 
   std::vector<int> stars;
-  s->SetReports({[&](int32_t n) { stars.push_back(n); }, nullptr, nullptr, nullptr});
+  GameCacheData::Reports reports;
+  reports.UserAdd_Stars = [&](int32_t n) { stars.push_back(n); };
+  s->SetReports(reports);
   s->SetMusicStarCrownCount("A", 3);
   EXPECT_EQ(s->starCrownCount, 3);
   s->SetMusicStarCrownCount("A", 2);
@@ -230,13 +232,34 @@ TEST_F(GameCacheDataTest, CountersAddOneAndBalancesStayInRange) {
   EXPECT_EQ(s->GetLoginRewardUnlockNumber(), 0);
 
   std::vector<int> coins;
-  s->SetReports({nullptr, [&](int32_t n) { coins.push_back(n); }, nullptr, nullptr});
+  GameCacheData::Reports reports;
+  reports.UserAdd_Coins = [&](int32_t n) { coins.push_back(n); };
+  s->SetReports(reports);
   EXPECT_EQ(s->PlayerGoldUpdate(IncreaseOrDecrease::Increase, 50), 50);
   EXPECT_EQ(s->PlayerGoldUpdate(IncreaseOrDecrease::Decrease, 80), 0);
   EXPECT_EQ(coins, (std::vector<int>{50, -80}));
   s->PlayerGoldUpdate(IncreaseOrDecrease::Increase, 2147483000);
   EXPECT_EQ(s->PlayerGoldUpdate(IncreaseOrDecrease::Increase, 2000), 2147483647);
   EXPECT_EQ(prefs->GetInt("PlayerGold", 0), 2147483647);
+}
+
+TEST_F(GameCacheDataTest, TheBannerWaitsForAStarOnTheGuideSongButAlwaysHides) {
+  GameCacheData* s = MakeStore();
+  std::vector<std::string> calls;
+  GameCacheData::Reports reports;
+  reports.Track_Ads_Banner = [&](const std::string& type, const std::string& level) {
+    calls.push_back("Ads_Banner " + type + " " + level);
+  };
+  s->SetReports(reports);
+  s->SetBanner({[&] { calls.push_back("show"); }, [&] { calls.push_back("hide"); }});
+
+  s->ShowBanner("AdStart", "A");
+  s->HideBanner();
+  EXPECT_EQ(calls, std::vector<std::string>{"hide"}) << "no banner and no report before the guide song's star";
+  calls.clear();
+  s->SetMusicStarCrownCount(s->GuideMusicName, 1);
+  s->ShowBanner("AdPause", "A");
+  EXPECT_EQ(calls, (std::vector<std::string>{"Ads_Banner AdPause A", "show"}));
 }
 
 TEST_F(GameCacheDataTest, SongIndexOrderAndFirstRowWins) {

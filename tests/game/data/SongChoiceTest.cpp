@@ -44,10 +44,11 @@ class SongChoiceTest : public DataTest {
     GameCacheData* s = MakeStore();
     s->GuideMusicName = "A";
     s->InitData();
-    s->SetReports({nullptr, nullptr, nullptr, nullptr,
-                   [this](const std::string& name, const std::string& cType, int32_t scene) {
-                     unlocks.emplace_back(name, cType, scene);
-                   }});
+    GameCacheData::Reports reports;
+    reports.Unclock_Suc = [this](const std::string& name, const std::string& cType, int32_t scene) {
+      unlocks.emplace_back(name, cType, scene);
+    };
+    s->SetReports(reports);
     prefs->SetString("PlayerPlayMusicID_", current);
     return s;
   }
