@@ -8,6 +8,8 @@
 #include "game/play/LaneController.h"
 #include "game/play/NoteObject.h"
 #include "game/play/RhythmLine.h"
+#include "game/services/ADUtility.h"
+#include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/startup/AssetUtility.h"
 #include "game/startup/GameBoot.h"
@@ -210,20 +212,54 @@ void RhythmGameController::LoadMusicFinish() {
     } else if (gm && gm->loginTime() == 1) {
       loading->Hide(false, true);
       loading->IsInitLoading = false;
+    } else if (ADUtility* ads = ADUtility::Instance(); ads && ads->IsOpenAdAvailable()) {
+      ShowOpenAD();
     } else {
-      // The desktop has no app-open advert to show here; the wait ends the start-up screen.
+      // Wait up to 5 s for an app-open advert; without one the start-up screen just goes.
       loading->StartWaiting();
-      StartDelay(5.0f, [] {
-        if (LoadingUIPanel* panel = LoadingUIPanel::Instance()) {
-          panel->Hide(false, true);
-          panel->IsInitLoading = false;
-          panel->Waiting(true);
-        }
-      });
+      openAdWaitLeft = kOpenAdWaitSeconds;
     }
   }
   HomeInitGameData();
   HomeAwaitPlay();
+}
+
+void RhythmGameController::ShowOpenAD() {
+  openAD = false;
+  openAdWaitLeft = -1;
+  if (GameCacheData* cache = GameCacheData::Instance()) cache->HideBanner();
+  AnalyticsUtility::Track_Ads_Splash("AdSplashLogin");
+  ADUtility* ads = ADUtility::Instance();
+  // Either way the advert is over when it calls back; the start-up screen goes on the next frame.
+  auto over = [] {
+    if (RhythmGameController* runner = RhythmGameController::Instance()) runner->openAD = true;
+  };
+  if (!ads || !ads->ShowAdIfAvailable(over, over)) openAD = true;
+}
+
+void RhythmGameController::UpdateOpenAd() {
+  LoadingUIPanel* loading = LoadingUIPanel::Instance();
+  if (openAD) {
+    openAD = false;
+    // A refused show may also call back its failure: the screen goes once.
+    if (loading && loading->IsInitLoading) {
+      loading->Hide(false, false);
+      loading->IsInitLoading = false;
+    }
+  }
+  if (openAdWaitLeft < 0) return;
+  ADUtility* ads = ADUtility::Instance();
+  if (ads && ads->IsOpenAdAvailable()) {
+    ShowOpenAD();
+    if (loading) loading->Waiting(false);
+    return;
+  }
+  openAdWaitLeft -= engine::Time::unscaledDeltaTime();
+  if (openAdWaitLeft < 0 && loading) {
+    loading->Hide(false, true);
+    loading->IsInitLoading = false;
+    loading->Waiting(true);
+  }
 }
 
 void RhythmGameController::StartLevel() {
@@ -266,6 +302,7 @@ void RhythmGameController::StartAudio(float overshootSeconds) {
 void RhythmGameController::Update() {
   if (isLoadingSong && opHandle.IsValid() && !opHandle.IsDone())
     if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->Progress(0.2f + 0.8f * opHandle.PercentComplete());
+  UpdateOpenAd();
   musicPlayer->Update();
   UserInputAndroid();
   if (!playing) return;
@@ -355,6 +392,8 @@ void RhythmGameController::ShowResult() {
   TouchEnable = false;
   HudHide();
   currentGameData.IsSuccess = true;
+  if (AdvertisingVideoController* ads = AdvertisingVideoController::Instance())
+    ads->PlayInsetScreenAdvertising(InterstitialADScene::Game_Success_Return_Settle, "AdSettleSuc", nullptr);
   ResultsShow(currentGameData);
 }
 

@@ -224,6 +224,9 @@ class RhythmGameController : public engine::Behaviour {
   void InitUIRoot();
   void InitGame();
   void LoadMusicFinish();
+  // The app-open advert over the start-up screen, when the first song of a later launch has loaded.
+  void ShowOpenAD();
+  void UpdateOpenAd();
   void InitializeLeadIn();
   void UpdateProgress();
   void ResetMusic(bool resetcombo);
@@ -309,6 +312,11 @@ class RhythmGameController : public engine::Behaviour {
   datatable_level musicInfo;
   catalog::Handle<choreo::Choreography> opHandle;
   bool isLoadingSong = false;
+  // The start-up app-open advert: over (shown or failed), and the seconds left of the wait for one
+  // (negative when not waiting).
+  bool openAD = false;
+  float openAdWaitLeft = -1;
+  static constexpr float kOpenAdWaitSeconds = 5.0f;
   InternalUIRootUIPanel* uiRootUIPanel = nullptr;
   bool playing = false;
   bool canleadIn = false;

@@ -6,6 +6,7 @@
 #include "game/ui/level/SettlementUIPanel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Scene.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/UIQueries.h"
 
@@ -18,6 +19,12 @@ engine::Vector2 Centre(const engine::Rect& r) { return {r.x + r.width * 0.5f, r.
 }  // namespace
 
 engine::GameObject* UIAutoPilot::Target() const {
+  // An advert in front is closed once it lets itself be (a video only after it has run out).
+  if (engine::Scene* scene = engine::Engine::Instance()->scenes().activeScene())
+    if (engine::GameObject* advert = scene->FindRoot("SimulatedAdOverlay")) {
+      engine::GameObject* close = advert->FindChild("closeButton");
+      return close && engine::IsVisibleOnScreen(close) ? close : nullptr;
+    }
   LoadingUIPanel* loading = LoadingUIPanel::Instance();
   if (loading && loading->isShown()) return nullptr;
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();

@@ -4,27 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include "tests/e2e/TrilaneRun.h"
 
 namespace trilane::e2e {
 namespace {
-
-// The fields of the first RESULT line ("RESULT song=... score=..."); empty when there is none.
-std::map<std::string, std::string> ResultLine(const std::string& out) {
-  std::map<std::string, std::string> fields;
-  size_t at = out.find("RESULT ");
-  if (at == std::string::npos) return fields;
-  std::istringstream line(out.substr(at + 7, out.find('\n', at) - at - 7));
-  std::string pair;
-  while (line >> pair) {
-    size_t eq = pair.find('=');
-    if (eq != std::string::npos) fields[pair.substr(0, eq)] = pair.substr(eq + 1);
-  }
-  return fields;
-}
 
 TEST(Play, AutoplayedGuideSongEndsWithoutAMissAndScoresItsAwards) {
   TempDir data;

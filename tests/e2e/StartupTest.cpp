@@ -27,26 +27,6 @@ std::map<std::string, std::string> DumpPrefs(const std::string& dataDir) {
   return keys;
 }
 
-// The "track" records of the analytics log, in order.
-std::vector<json> Events(const std::string& dataDir) {
-  std::vector<json> events;
-  std::istringstream in(ReadFile(dataDir + "/analytics.jsonl"));
-  std::string line;
-  while (std::getline(in, line)) {
-    json j = json::parse(line, nullptr, false);
-    EXPECT_FALSE(j.is_discarded()) << line;
-    if (!j.is_discarded() && j.value("kind", "") == "track") events.push_back(j);
-  }
-  return events;
-}
-
-std::vector<json> EventsNamed(const std::vector<json>& all, const std::string& name) {
-  std::vector<json> out;
-  for (auto& e : all)
-    if (e.value("event", "") == name) out.push_back(e);
-  return out;
-}
-
 RunResult Launch(const std::string& dataDir, const std::string& now) {
   return RunTrilane({"--headless", "--data-dir", dataDir, "--now", now, "--until", "seconds:10"});
 }

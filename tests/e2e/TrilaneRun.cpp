@@ -25,6 +25,37 @@ std::string ReadFile(const std::string& path) {
   return ss.str();
 }
 
+std::map<std::string, std::string> ResultLine(const std::string& out, size_t from) {
+  std::map<std::string, std::string> fields;
+  size_t at = out.find("RESULT ", from);
+  if (at == std::string::npos) return fields;
+  std::istringstream line(out.substr(at + 7, out.find('\n', at) - at - 7));
+  std::string pair;
+  while (line >> pair) {
+    size_t eq = pair.find('=');
+    if (eq != std::string::npos) fields[pair.substr(0, eq)] = pair.substr(eq + 1);
+  }
+  return fields;
+}
+
+std::vector<nlohmann::json> Events(const std::string& dataDir) {
+  std::vector<nlohmann::json> events;
+  std::istringstream in(ReadFile(dataDir + "/analytics.jsonl"));
+  std::string line;
+  while (std::getline(in, line)) {
+    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_discarded() && j.value("kind", "") == "track") events.push_back(j);
+  }
+  return events;
+}
+
+std::vector<nlohmann::json> EventsNamed(const std::vector<nlohmann::json>& all, const std::string& name) {
+  std::vector<nlohmann::json> out;
+  for (const auto& e : all)
+    if (e.value("event", "") == name) out.push_back(e);
+  return out;
+}
+
 RunResult RunTrilane(const std::vector<std::string>& args) {
   RunResult result;
   TempDir io;

@@ -1,8 +1,11 @@
 #pragma once
 // Runs the real trilane program, as a player's machine would, in a fresh data folder, and
 // collects what it printed. End-to-end tests are built on this.
+#include <map>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/support/TempFolder.h"
 
@@ -20,5 +23,12 @@ using TempDir = test_support::TempFolder;
 std::string TrilanePath();
 RunResult RunTrilane(const std::vector<std::string>& args);
 std::string ReadFile(const std::string& path);
+
+// The fields of the first RESULT line ("RESULT song=... score=...") at or after `from`; empty when
+// there is none.
+std::map<std::string, std::string> ResultLine(const std::string& out, size_t from = 0);
+// The "track" records of a data folder's analytics log, in order, and those of one event.
+std::vector<nlohmann::json> Events(const std::string& dataDir);
+std::vector<nlohmann::json> EventsNamed(const std::vector<nlohmann::json>& all, const std::string& name);
 
 }  // namespace trilane::e2e
