@@ -36,7 +36,7 @@ engine::GameObject* TapArea(engine::GameObject* parent, const char* name, float 
   return o;
 }
 
-// Rough centring: the text backends' glyphs are about half as wide as they are tall.
+// Centred on `center` by the engine's text metrics (the drawing backend's own font).
 void CenteredText(engine::DrawList& list, const std::string& text, float size, engine::Vector2 center,
                   engine::Color color, engine::FontStyle style) {
   engine::TextRun run;
@@ -44,7 +44,8 @@ void CenteredText(engine::DrawList& list, const std::string& text, float size, e
   run.size = size;
   run.color = color;
   run.style = style;
-  run.topLeft = {center.x - 0.27f * size * static_cast<float>(text.size()), center.y + size / 2};
+  engine::Vector2 extent = engine::Engine::Instance()->textMetrics().Measure(text, style, size);
+  run.topLeft = {center.x - extent.x / 2, center.y + extent.y / 2};
   list.Text(run);
 }
 
@@ -69,7 +70,7 @@ SimulatedAdOverlay* SimulatedAdOverlay::Open(const std::string& title, double co
 
   engine::GameObject* panel = engine::GameObject::Create("panel", root);
   engine::RectTransform::Require(panel)->StretchToParent();
-  panel->AddComponent<engine::Image>()->color = engine::Color::Hex(0x0b0d14, 0.94f);
+  panel->AddComponent<engine::Image>()->color = engine::Color::Hex(0x0b0d14, 1);
 
   SimulatedAdOverlay* overlay = root->AddComponent<SimulatedAdOverlay>();
   overlay->sortingOrder = kDrawOrder;
