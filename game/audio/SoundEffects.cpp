@@ -61,4 +61,27 @@ std::shared_ptr<const engine::AudioClip> CoinTap() {
   });
 }
 
+std::shared_ptr<const engine::AudioClip> StarReveal() {
+  return Make("StarReveal", 250, [](double t) {
+    // Inharmonic partials, as a small bell has them.
+    double ring = std::sin(kTwoPi * 1318.5 * t) + 0.5 * std::sin(kTwoPi * 3295.0 * t) * std::exp(-t * 20.0);
+    return 0.25 * std::min(1.0, t / 0.003) * std::exp(-t * 12.0) * ring;
+  });
+}
+
+std::shared_ptr<const engine::AudioClip> VictoryChime() {
+  // C5, E5, G5, C6, one every 90 ms, each ringing out.
+  constexpr double kNotes[] = {523.25, 659.25, 783.99, 1046.5};
+  return Make("VictoryChime", 600, [&kNotes](double t) {
+    double sum = 0;
+    for (int i = 0; i < 4; ++i) {
+      double at = t - 0.09 * i;
+      if (at < 0) break;
+      double partials = std::sin(kTwoPi * kNotes[i] * at) + 0.3 * std::sin(kTwoPi * 2 * kNotes[i] * at);
+      sum += std::min(1.0, at / 0.004) * std::exp(-at * 6.0) * partials;
+    }
+    return 0.12 * sum;
+  });
+}
+
 }  // namespace trilane::sfx

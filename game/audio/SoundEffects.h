@@ -13,5 +13,9 @@ std::shared_ptr<const engine::AudioClip> HitClick();
 std::shared_ptr<const engine::AudioClip> CountdownTick();
 // A coin caught in the end-of-song shower: two bright partials a fifth apart, 120 ms.
 std::shared_ptr<const engine::AudioClip> CoinTap();
+// A milestone revealed on the results screen: a bell-like ping, 250 ms.
+std::shared_ptr<const engine::AudioClip> StarReveal();
+// A song cleared with a milestone: a rising major arpeggio, 600 ms.
+std::shared_ptr<const engine::AudioClip> VictoryChime();
 
 }  // namespace trilane::sfx

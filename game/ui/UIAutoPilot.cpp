@@ -37,8 +37,8 @@ engine::GameObject* UIAutoPilot::Target() const {
       return home->playButton->gameObject();
   }
   if (SettlementUIPanel* results = root->GetSettlementUIPanel();
-      results && results->nextButton && engine::IsVisibleOnScreen(results->nextButton->gameObject()))
-    return results->nextButton->gameObject();
+      results && results->noThanksButton && engine::IsVisibleOnScreen(results->noThanksButton->gameObject()))
+    return results->noThanksButton->gameObject();
   return nullptr;
 }
 

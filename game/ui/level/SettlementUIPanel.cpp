@@ -5,22 +5,32 @@
 #include <cstdio>
 #include <string>
 
+#include "game/audio/SoundEffects.h"
 #include "game/data/GameCacheData.h"
 #include "game/play/RhythmGameController.h"
+#include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
+#include "game/services/NativeAdPanel.h"
 #include "game/startup/GameBoot.h"
 #include "game/startup/GameManager.h"
+#include "game/startup/Launch.h"
 #include "game/startup/LoadingUIPanel.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/ProgressScoreUIPanel.h"
+#include "game/ui/level/StarCrownShowAnimator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Sequence.h"
+#include "platform/engine/prefs/PlayerPrefs.h"
+#include "platform/engine/ui/Animator.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/tween/TweenManager.h"
 
@@ -33,10 +43,40 @@ using engine::TextAnchor;
 
 namespace {
 constexpr int kMaxCountedCycles = 2;
+constexpr float kNoThanksDelay = 1.0f;
+
+// The needle's zones, left to right: the lower edge of each and its multiplier.
+struct Zone {
+  float from;
+  int multiple;
+};
+constexpr Zone kZones[] = {{-1e9f, 2}, {-351, 3}, {-230, 4}, {-80, 5}, {81, 4}, {233, 3}, {355, 2}};
 
 InternalUIController* Hud() { return InternalUIRootUIPanel::CurrentHud(); }
 
+TokensUIPanel* CurrencyBar() {
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  return root ? root->GetTokensUIPanel() : nullptr;
+}
+
 bool IsDayNew() { return GameManager::Instance() && GameManager::Instance()->isDayNew(); }
+
+bool IsDebug() { return Launch::Instance() && Launch::Instance()->IsDebug(); }
+
+float SoundVolume() {
+  GameCacheData* store = GameCacheData::Instance();
+  return store ? static_cast<float>(store->SoundSwitch()) : 1.0f;
+}
+
+// The advert callbacks come on a later frame; they find the panel again through the panel root,
+// so that a panel gone with its scene is not called.
+template <typename F>
+AdvertisingVideoController::Callback OnLivePanel(F call) {
+  return [call] {
+    InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+    if (SettlementUIPanel* panel = root ? root->GetSettlementUIPanel() : nullptr) call(*panel);
+  };
+}
 }  // namespace
 
 std::string SettlementUIPanel::ResultLine(const ResultLineData& d) {
@@ -49,63 +89,155 @@ std::string SettlementUIPanel::ResultLine(const ResultLineData& d) {
                         std::string(d.success ? "true" : "false"), d.revives);
 }
 
+int SettlementUIPanel::MultipleAt(float p) {
+  int m = kZones[0].multiple;
+  for (const Zone& z : kZones)
+    if (p >= z.from) m = z.multiple;
+  return m;
+}
+
+// ---- Layout ----
+
 void SettlementUIPanel::Build() {
   GameObject* root = gameObject();
-  UIFactory::AddImage(root, Color::Hex(0x05060d, 0.82f), 0);
+  UIFactory::AddImage(root, Color::Hex(0x05060d, 0.86f), 0);
 
-  GameObject* card = UIFactory::At("goResultCard", root, {0.5f, 0.56f}, {0, 0}, {940, 1040});
-  UIFactory::AddImage(card, Color::Hex(0x1b1140, 0.97f), 60)->raycastTarget = false;
-  // Parts are placed by their top edges, in canvas units from the card's top.
-  UIFactory::AddImage(UIFactory::At("goCardAccent", card, {0.5f, 1}, {0, -26}, {180, 12}), Color::Hex(0xffc93c, 1), 6)
+  // A warm glow behind the card when a milestone was earned, pulsing slowly.
+  goVictoryParticle = UIFactory::At("goVictoryParticle", root, {0.5f, 0.66f}, {0, 0}, {1000, 1000});
+  UIFactory::AddImage(goVictoryParticle, Color::Hex(0xffc93c, 0.09f), 500)->raycastTarget = false;
+  UIFactory::AddImage(UIFactory::Fill("glowCore", goVictoryParticle, 200), Color::Hex(0xffc93c, 0.08f), 300)
       ->raycastTarget = false;
-  UIFactory::AddText(UIFactory::At("resultTitle", card, {0.5f, 1}, {0, -64}, {860, 70}), "RESULT", 48,
-                     Color::Hex(0xffc93c, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
-  musicNameText = UIFactory::AddText(UIFactory::At("musicNameText", card, {0.5f, 1}, {0, -146}, {860, 110}), "", 74,
+  auto* glow = goVictoryParticle->AddComponent<engine::Animator>();
+  glow->updateMode = engine::Animator::UpdateMode::UnscaledTime;
+  engine::AnimationClip pulse;
+  pulse.loop = true;
+  engine::AnimationCurve breathe = engine::AnimationCurve::Through({{0, 0.92f}, {1.2f, 1.06f}, {2.4f, 0.92f}},
+                                                                   engine::AnimationCurve::Interpolation::Smooth);
+  pulse.Add("", engine::AnimatedProperty::LocalScaleX, breathe).Add("", engine::AnimatedProperty::LocalScaleY, breathe);
+  glow->AddState("Victory", pulse);
+  goVictoryParticle->SetActive(false);
+
+  GameObject* card = UIFactory::At("goResultCard", root, {0.5f, 0.63f}, {0, 0}, {940, 940});
+  UIFactory::AddImage(card, Color::Hex(0x1b1140, 0.97f), 60)->raycastTarget = false;
+  // Parts are placed by their distance from the card's top.
+  musicIcon = UIFactory::At("musicIcon", card, {0.5f, 1}, {0, -20}, {150, 150});
+  UIFactory::AddImage(musicIcon, Color::Hex(0xffc93c, 1), 75)->raycastTarget = false;
+  noMusicIcon = UIFactory::Fill("noMusicIcon", musicIcon, 10);
+  UIFactory::AddImage(noMusicIcon, Color::Hex(0x2a1d5c, 1), 65)->raycastTarget = false;
+  UIFactory::AddText(UIFactory::Fill("noMusicIconNote", noMusicIcon, 0), "\u266B", 80, Color::Hex(0xffc93c, 1),
+                     TextAnchor::MiddleCenter, FontStyle::Bold);
+  goNewMusicIcon = UIFactory::At("goNewMusicIcon", musicIcon, {1, 1}, {-10, -10}, {96, 48});
+  UIFactory::AddImage(goNewMusicIcon, Color::Hex(0xff4fa3, 1), 24)->raycastTarget = false;
+  UIFactory::AddText(UIFactory::Fill("goNewMusicIconText", goNewMusicIcon, 0), "NEW", 30, Color::Hex(0xffffff, 1),
+                     TextAnchor::MiddleCenter, FontStyle::Bold);
+  goNewMusicIcon->SetActive(false);
+
+  musicNameText = UIFactory::AddText(UIFactory::At("musicNameText", card, {0.5f, 1}, {0, -200}, {860, 100}), "", 72,
                                      Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
   musicNameText->resizeTextForBestFit = true;
   musicNameText->resizeTextMinSize = 40;
-  musicNameText->resizeTextMaxSize = 74;
-  artName = UIFactory::AddText(UIFactory::At("artName", card, {0.5f, 1}, {0, -262}, {860, 64}), "", 44,
+  musicNameText->resizeTextMaxSize = 72;
+  artName = UIFactory::AddText(UIFactory::At("artName", card, {0.5f, 1}, {0, -300}, {860, 60}), "", 42,
                                Color::Hex(0xc9c2ff, 1), TextAnchor::MiddleCenter, FontStyle::Regular);
 
-  // The milestones earned, three gems in a row.
-  allGoStar = UIFactory::At("allGoStar", card, {0.5f, 1}, {0, -356}, {480, 130});
-  for (int i = 0; i < 3; ++i) {
-    GameObject* slot = UIFactory::At("goStar" + std::to_string(i), allGoStar, {0.5f, 0.5f}, {(i - 1) * 160.0f, 0},
-                                     {116, 116});
-    GameObject* gem = UIFactory::Fill("gem", slot, 12);
-    gem->transform.localRotationZ = 45;
-    UIFactory::AddImage(gem, Color::Hex(0xffc93c, 1), 12)->raycastTarget = false;
-    goStarList[i] = gem;
+  // The milestones: one row of three shows, stars, crowns or trophies by how far the run went.
+  const StarCrownShowAnimator::Kind kinds[] = {StarCrownShowAnimator::Kind::Star, StarCrownShowAnimator::Kind::Crown,
+                                               StarCrownShowAnimator::Kind::Trophy};
+  const char* rowNames[] = {"goStarRow", "goCrownRow", "goTrophyRow"};
+  for (int r = 0; r < 3; ++r) {
+    allGoStar[r] = UIFactory::At(rowNames[r], card, {0.5f, 1}, {0, -390}, {560, 160});
+    for (int i = 0; i < 3; ++i) {
+      GameObject* slot =
+          UIFactory::At("slot" + std::to_string(i), allGoStar[r], {0.5f, 0.5f}, {(i - 1) * 180.0f, 0}, {150, 150});
+      goStarList[r * 3 + i] = StarCrownShowAnimator::Create(kinds[r], slot, 150);
+    }
+    allGoStar[r]->SetActive(r == 0);
   }
 
-  UIFactory::AddText(UIFactory::At("scoreLabel", card, {0.5f, 1}, {0, -510}, {860, 60}), "SCORE", 40,
+  UIFactory::AddText(UIFactory::At("scoreLabel", card, {0.5f, 1}, {0, -590}, {860, 56}), "SCORE", 40,
                      Color::Hex(0xffffff, 0.7f), TextAnchor::MiddleCenter, FontStyle::Bold);
-  scoreText = UIFactory::AddText(UIFactory::At("scoreText", card, {0.5f, 1}, {0, -566}, {860, 140}), "0", 130,
+  scoreText = UIFactory::AddText(UIFactory::At("scoreText", card, {0.5f, 1}, {0, -640}, {860, 150}), "0", 140,
                                  Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
-  goBest = UIFactory::At("goBest", card, {0.5f, 1}, {0, -712}, {320, 64});
-  UIFactory::AddImage(goBest, Color::Hex(0xff4fa3, 1), 32)->raycastTarget = false;
-  UIFactory::AddText(UIFactory::Fill("goBestText", goBest, 0), "NEW BEST", 38, Color::Hex(0xffffff, 1),
+  goBest = UIFactory::At("goBest", card, {0.5f, 1}, {0, -812}, {340, 70});
+  UIFactory::AddImage(goBest, Color::Hex(0xff4fa3, 1), 35)->raycastTarget = false;
+  UIFactory::AddText(UIFactory::Fill("goBestText", goBest, 0), "NEW BEST", 40, Color::Hex(0xffffff, 1),
                      TextAnchor::MiddleCenter, FontStyle::Bold);
   goBest->SetActive(false);
 
-  GameObject* gold = UIFactory::At("goReward", card, {0.5f, 0}, {0, 70}, {520, 110});
-  UIFactory::AddImage(gold, Color::Hex(0x05060d, 0.55f), 55)->raycastTarget = false;
-  UIFactory::AddImage(UIFactory::At("coinIcon", gold, {0, 0.5f}, {70, 0}, {64, 64}), Color::Hex(0xffc93c, 1), 32)
+  // The reward: the multiplier needle over its zones, the video button with what it pays, and
+  // the plain reward under it.
+  GameObject* reward = UIFactory::At("goReward", root, {0.5f, 0.265f}, {0, 0}, {940, 200});
+  multipleText = UIFactory::AddText(UIFactory::At("multipleText", reward, {0.5f, 1}, {0, 0}, {400, 90}), "x5", 84,
+                                    Color::Hex(0xffc93c, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
+  GameObject* track = UIFactory::At("goNeedleTrack", reward, {0.5f, 0}, {0, 30}, {2 * kNeedleReach, 70});
+  const Color zoneColors[] = {Color::Hex(0x3a2f6e, 1), Color::Hex(0x5a3f96, 1), Color::Hex(0x8a4fc0, 1),
+                              Color::Hex(0xff4fa3, 1)};
+  for (size_t z = 0; z < std::size(kZones); ++z) {
+    float from = z == 0 ? -kNeedleReach : kZones[z].from;
+    float to = z + 1 < std::size(kZones) ? kZones[z + 1].from : kNeedleReach;
+    // Placed by its left edge (the pivot follows the anchor), 2 units in from each side.
+    const float width = to - from - 4;
+    GameObject* zone =
+        UIFactory::At("zone" + std::to_string(z), track, {0, 0.5f}, {from + kNeedleReach + 2, 0}, {width, 70});
+    UIFactory::AddImage(zone, zoneColors[kZones[z].multiple - 2], 10)->raycastTarget = false;
+    UIFactory::AddText(UIFactory::Fill("zoneText", zone, 0), engine::Format("x{0}", kZones[z].multiple),
+                       std::min(32.0f, width * 0.45f), Color::Hex(0xffffff, 0.85f), TextAnchor::MiddleCenter,
+                       FontStyle::Bold);
+  }
+  rewardsImage = UIFactory::At("rewardsImage", track, {0.5f, 0.5f}, {0, 0}, {16, 110});
+  UIFactory::AddImage(rewardsImage, Color::Hex(0xffffff, 1), 8)->raycastTarget = false;
+
+  GameObject* ad = UIFactory::At("ad_Button", root, {0.5f, 0.15f}, {0, 0}, {700, 180});
+  ad_Button = UIFactory::AddButton(ad, Color::Hex(0x3ccf6e, 1), "", 10, Color::Hex(0xffffff, 1));
+  ad->GetComponent<engine::Image>()->cornerRadius = 90;
+  ad_Button->onClick.AddListener([this] { Ad_ButtonClcik(); });
+  GameObject* adTag = UIFactory::At("adTag", ad, {0, 0.5f}, {100, 0}, {120, 72});
+  UIFactory::AddImage(adTag, Color::Hex(0x1b1140, 0.85f), 18)->raycastTarget = false;
+  UIFactory::AddText(UIFactory::Fill("adTagText", adTag, 0), "\u25B6 AD", 34, Color::Hex(0xffffff, 1),
+                     TextAnchor::MiddleCenter, FontStyle::Bold);
+  UIFactory::AddImage(UIFactory::At("coinIcon", ad, {0.5f, 0.5f}, {-40, 0}, {64, 64}), Color::Hex(0xffc93c, 1), 32)
       ->raycastTarget = false;
-  playGoldText = UIFactory::AddText(UIFactory::Rect("playGoldText", gold, {0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0},
-                                                    {-120, 0}),
-                                    "+0", 60, Color::Hex(0xffc93c, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
+  playGoldText = UIFactory::AddText(UIFactory::At("playGoldText", ad, {0.5f, 0.5f}, {150, 0}, {260, 120}), "0", 80,
+                                    Color::Hex(0xffffff, 1), TextAnchor::MiddleLeft, FontStyle::Bold);
+  goGoldStartPosition = UIFactory::At("goGoldStartPosition", root, {0.5f, 0.5f}, {0, -672}, {10, 10});
 
-  GameObject* next = UIFactory::At("nextButton", root, {0.5f, 0.12f}, {0, 0}, {600, 190});
-  nextButton = UIFactory::AddButton(next, Color::Hex(0x35d0ff, 1), "NEXT", 90, Color::Hex(0x05060d, 1));
-  next->GetComponent<engine::Image>()->cornerRadius = 95;
-  nextButton->onClick.AddListener([this] { NextButtonClick(); });
+  GameObject* plain = UIFactory::At("noThanksButton", root, {0.5f, 0.06f}, {0, 0}, {560, 110});
+  noThanksButton = UIFactory::AddButton(plain, Color::Hex(0x000000, 0), "", 10, Color::Hex(0xffffff, 1));
+  noThanksButton->onClick.AddListener([this] { NoThanksButtonClick(); });
+  plainGoldText = UIFactory::AddText(UIFactory::Fill("plainGoldText", plain, 0), "No, thanks", 48,
+                                     Color::Hex(0xffffff, 0.75f), TextAnchor::MiddleCenter, FontStyle::Regular);
 
+  goNewTips = UIFactory::At("goNewTips", root, {0.5f, 0.215f}, {0, 0}, {900, 60});
+  UIFactory::AddText(goNewTips, "No video available now", 44, Color::Hex(0xffb0b0, 1), TextAnchor::MiddleCenter,
+                     FontStyle::Regular);
+  goNewTips->SetActive(false);
+
+  // The native advert of the results screen: a sponsored strip at the top, shown when one comes.
+  // Left of the currency bar, which keeps the top right corner.
+  GameObject* native = UIFactory::At("NativeAdPanel", root, {0.27f, 0.955f}, {0, 0}, {500, 110});
+  UIFactory::AddImage(native, Color::Hex(0xffffff, 0.08f), 24);
+  // Its main image, placed by its left edge.
+  UIFactory::AddImage(UIFactory::At("image", native, {0, 0.5f}, {14, 0}, {82, 82}), Color::Hex(0x4fc3f7, 1), 16)
+      ->raycastTarget = false;
+  UIFactory::AddText(UIFactory::Rect("nativeText", native, {0, 0}, {1, 1}, {0.5f, 0.5f}, {56, 0}, {-124, 0}),
+                     "Sponsored", 34, Color::Hex(0xc9c2ff, 1), TextAnchor::MiddleLeft, FontStyle::Regular);
+  native->AddComponent<NativeAdPanel>();
+
+  mainAudioSource->SetClip(sfx::VictoryChime());
   root->SetActive(false);
 }
 
-int SettlementUIPanel::RewardCoins() const { return std::max(0, gameData.ScoreNoConver) + std::max(0, gameData.Coin); }
+void SettlementUIPanel::OnDestroy() {
+  tweener.Kill(false);
+  dtweenOne.Kill(false);
+}
+
+int SettlementUIPanel::PlainReward() const {
+  int b = std::max(0, gameData.ScoreNoConver) + std::max(0, gameData.Coin);
+  return b + static_cast<int>(std::floor(coinAddPercent * static_cast<float>(b)));
+}
+
+// ---- Opening ----
 
 void SettlementUIPanel::Show(const GameData& data) {
   GameCacheData* cache = GameCacheData::Instance();
@@ -113,23 +245,30 @@ void SettlementUIPanel::Show(const GameData& data) {
   RunnerGameStop();
   if (engine::Engine* engine = engine::Engine::Instance()) engine->time().timeScale = 1;
   if (cache) cache->isSettlement = true;
+  if (TokensUIPanel* bar = CurrencyBar()) bar->ShowHide(true);
   gameObject()->SetActive(true);
+  gameObject()->SetAsLastSibling();
   isRewards = false;
   isFirst = false;
+  paidCoins = 0;
+  revealed_ = 0;
   songPath_ = cache ? cache->PlayerPlayMusicID() : std::string();
 
   isFirst = cache && cache->GetMusicStarCrownCount(songPath_) <= 2;
   AnalyticsUtility::UserAdd_NewUserLevelsWin(songPath_);
   AnalyticsUtility::UserAdd_LevelsWin(songPath_);
 
+  // The HUD's shower counter is the run's record of the coins caught; the runner's copy is read
+  // here, so the larger of the two is the run's.
+  int caught = hud ? hud->getGold : 0;
   if (hud) hud->Hide();
   if (cache) cache->PlayLevelNumber(cache->PlayLevelNumber() + 1);
 
   gameData = data;
-  // The shower's coins are counted by the HUD as they are caught (the runner's record is only
-  // read here), so the larger of the two counts is the run's.
-  if (hud) gameData.Coin = std::max(gameData.Coin, hud->getGold);
+  gameData.Coin = std::max(gameData.Coin, caught);
+  if (cache) cache->UnlockAllMusic();
   score = gameData.Score;
+  if (goVictoryParticle) goVictoryParticle->SetActive(false);
   gameData.ScoreNoConver = kBaseReward;
   if (hud) {
     hud->isStop = true;
@@ -137,14 +276,16 @@ void SettlementUIPanel::Show(const GameData& data) {
   }
   if (cache && cache->InternalGuide() == 0) cache->InternalGuide(1);
 
-  StoreResult();
-  SetScore();
-  if (playGoldText) playGoldText->text = engine::Format("+{0}", RewardCoins());
+  AnalyticsUtility::Track_Ads_Show("AdSettleReward", songPath_);
+  ResultData();
+  HeadShow();
+  mainAudioSource->SetVolume(SoundVolume());
 
   LevelVictoryReport report;
   report.name = songPath_;
   report.star = getStarCrownCount + 3 * gameData.IfiniteCount;
   report.revive = RunnerRevives();
+  if (RhythmGameController* runner = Runner()) report.miss = runner->MissTimes();
   if (hud) {
     report.energy = hud->energy;
     report.isEnergy = hud->isEnergy;
@@ -163,18 +304,25 @@ void SettlementUIPanel::Show(const GameData& data) {
     } else if (cache->GuideInternalStart() == 1) {
       cache->GuideInternalStart(2);
     }
-    cache->nextPlayMusicInfoItemID = FollowingSong(songPath_);
-    int scored = 0;
-    for (const datatable_level& row : cache->allMusicInfoItmes)
-      if (cache->GetMaxScore(row.musicPath) > 0) ++scored;
+    // A challenge's own result panel is not part of this build: a challenge result goes on to the
+    // song played before it, like one taken from that panel.
+    isChallengeLevel = cache->ChallengeLevelPattern() == 1;
+    if (isChallengeLevel) {
+      cache->SetChallengeLevelMusicStar(sumStarCrownCount);
+      engine::Log::Warning("SettlementUIPanel: no challenge panel in this build; the challenge result is stored");
+    } else {
+      cache->NextMusicInfo();
+    }
+    int scored = cache->CompleteLevelNumber();
     if (scored == 2) cache->CompleteLevelNumbers(1);
     if (scored == 3) cache->CompleteLevelNumbers(2);
   }
+  if (NativeAdPanel* native = NativeAdPanel::Instance()) native->ShowNativeAD();
   ++showCount;
   AnnounceResult();
 }
 
-void SettlementUIPanel::StoreResult() {
+void SettlementUIPanel::ResultData() {
   GameCacheData* cache = GameCacheData::Instance();
   if (musicNameText) musicNameText->text.clear();
   if (artName) artName->text.clear();
@@ -182,18 +330,30 @@ void SettlementUIPanel::StoreResult() {
     if (musicNameText) musicNameText->text = row->musicName;
     if (artName) artName->text = row->artName;
   }
-  int m = ProgressScoreUIPanel::MilestonesAt(std::clamp(gameData.Progress, 0.0f, 1.0f));
-  getStarCrownCount = m;
+  StarCrownSettlementMethods(gameData.Progress);
+  if (getStarCrownCount > 0 && goVictoryParticle) {
+    goVictoryParticle->SetActive(true);
+    if (auto* glow = goVictoryParticle->GetComponent<engine::Animator>()) glow->Play("Victory");
+    mainAudioSource->SetVolume(SoundVolume());
+    mainAudioSource->Play();
+  }
+  SetScore();
+  NewNewStarCrownTrophyAnimator(getStarCrownCount);
+}
+
+void SettlementUIPanel::StarCrownSettlementMethods(float progress) {
+  GameCacheData* cache = GameCacheData::Instance();
+  int m = ProgressScoreUIPanel::MilestonesAt(std::isfinite(progress) ? std::clamp(progress, 0.0f, 1.0f) : 0.0f);
   int cycles = std::clamp(gameData.IfiniteCount, 0, kMaxCountedCycles);
   sumStarCrownCount = gameData.IsIfiniteMode ? m + 3 * cycles : m;
-  for (int i = 0; i < 3; ++i)
-    if (goStarList[i]) goStarList[i]->GetComponent<engine::Image>()->color = Color::Hex(0xffc93c, i < m ? 1 : 0.18f);
+  getStarCrownCount = m;
   if (!cache) return;
   if (gameData.IsIfiniteMode)
     cache->SetEndlessPatternStar(songPath_, sumStarCrownCount);
   else
     cache->SetNormalPatternStar(songPath_, sumStarCrownCount);
   cache->SetMusicStarCrownCount(songPath_, sumStarCrownCount);
+  cache->GetSumStarNumber();
   cache->PlayGameStarSum(cache->PlayGameStarSum() + m);
   if (m >= cache->DailySongDeliveryCompleteStar)
     cache->SetDailySongDeliveryComplete(cache->GetDailySongDeliveryComplete() + 1);
@@ -207,7 +367,9 @@ void SettlementUIPanel::SetScore() {
   if (goBest) goBest->SetActive(false);
   isNewBest = cache && cache->SetMaxScore(songPath_, score);
   if (cache && gameData.IsIfiniteMode) cache->SetEndlessPatternScore(songPath_, score);
-  scoreTween_.Kill(false);
+  for (StarCrownShowAnimator* icon : goStarList)
+    if (icon) icon->SettlementEnd();
+  tweener.Kill(false);
   tween::TweenManager* tweens = tween::TweenManager::Instance();
   auto done = [this] {
     if (scoreText) scoreText->text = std::to_string(score);
@@ -218,10 +380,182 @@ void SettlementUIPanel::SetScore() {
     return;
   }
   if (scoreText) scoreText->text = "0";
-  scoreTween_ = tweens->FromTo(0, static_cast<float>(score), uiSpeed, [this](float v) {
+  tweener = tweens->FromTo(0, static_cast<float>(score), uiSpeed, [this](float v) {
     if (scoreText) scoreText->text = std::to_string(static_cast<int>(std::floor(v)));
   });
-  scoreTween_.SetUpdate(engine::TimeMode::Unscaled).SetLink(gameObject(), tween::LinkMode::KillOnDestroy).OnComplete(done);
+  tweener.SetEase(tween::Ease::Linear)
+      .SetUpdate(engine::TimeMode::Unscaled)
+      .SetLink(gameObject(), tween::LinkMode::KillOnDestroy)
+      .OnComplete(done);
+}
+
+void SettlementUIPanel::NewNewStarCrownTrophyAnimator(int m) {
+  int v = m + (gameData.IsIfiniteMode ? 3 * std::clamp(gameData.IfiniteCount, 0, kMaxCountedCycles) : 0);
+  v = std::clamp(v, 0, 9);
+  int row = std::max(1, (v + 2) / 3);
+  for (int i = 0; i < 3; ++i) starCrownTrophyList[i] = goStarList[(row - 1) * 3 + i];
+  for (int r = 0; r < 3; ++r)
+    if (allGoStar[r]) allGoStar[r]->SetActive(r == row - 1);
+  int reveal = v - 3 * (row - 1);
+  std::vector<engine::Step> steps;
+  for (int i = 0; i < reveal; ++i) {
+    steps.push_back(engine::Step::Wait(showTime));
+    steps.push_back(engine::Step::Do([this, i] {
+      if (starCrownTrophyList[i]) starCrownTrophyList[i]->SettlementStart();
+      ++revealed_;
+    }));
+  }
+  StopAllSequences();
+  if (!steps.empty()) StartSequence(engine::TimeMode::Unscaled, std::move(steps));
+}
+
+void SettlementUIPanel::HeadShow() {
+  if (noMusicIcon) noMusicIcon->SetActive(true);
+  if (goNewMusicIcon) goNewMusicIcon->SetActive(false);
+  if (goNewTips) goNewTips->SetActive(false);
+  coinAddPercent = 0;
+  StartNeedle();
+  if (noThanksButton) noThanksButton->gameObject()->SetActive(false);
+  StartSequence(engine::TimeMode::Unscaled, {engine::Step::Wait(kNoThanksDelay), engine::Step::Do([this] {
+                   if (noThanksButton) noThanksButton->gameObject()->SetActive(true);
+                 })});
+}
+
+// ---- The needle ----
+
+void SettlementUIPanel::SetNeedle(float p) {
+  if (rewardsImage) engine::RectTransform::Require(rewardsImage)->SetAnchoredPosition({p, 0});
+  multiple = MultipleAt(p);
+  if (multipleText) multipleText->text = engine::Format("x{0}", multiple);
+  if (playGoldText) playGoldText->text = std::to_string(VideoReward());
+}
+
+void SettlementUIPanel::StartNeedle() {
+  dtweenOne.Kill(false);
+  SetNeedle(-kNeedleReach);
+  tween::TweenManager* tweens = tween::TweenManager::Instance();
+  if (!tweens) return;
+  dtweenOne = tweens->FromTo(-kNeedleReach, kNeedleReach, kNeedleSeconds, [this](float p) { SetNeedle(p); });
+  dtweenOne.SetEase(tween::Ease::InOutSine)
+      .SetLoops(-1, tween::LoopType::Yoyo)
+      .SetUpdate(engine::TimeMode::Unscaled)
+      .SetLink(gameObject(), tween::LinkMode::KillOnDestroy);
+}
+
+void SettlementUIPanel::PauseNeedle() { dtweenOne.Pause(); }
+
+void SettlementUIPanel::ResumeNeedle() {
+  if (!isRewards) dtweenOne.Play();
+}
+
+// ---- The reward ----
+
+void SettlementUIPanel::Ad_ButtonClcik() {
+  if (isRewards) return;
+  PauseNeedle();
+  if (IsDebug()) {
+    PlayVideoAdRewards();
+    return;
+  }
+  AdvertisingVideoController* ads = AdvertisingVideoController::Instance();
+  if (!ads) {
+    engine::Log::Warning("SettlementUIPanel: no advert controller; no video for the reward");
+    NewFilailTap();
+    return;
+  }
+  ads->PlayAdvertisingDataTrack("AdSettleReward", songPath_, SceneType::Internal);
+  ads->PlayAdvertising(RewardADScene::Unlock_Settle_Level, OnLivePanel([](SettlementUIPanel& p) { p.PlayVideoAdRewards(); }),
+                       OnLivePanel([](SettlementUIPanel& p) { p.NewFilailTap(); }),
+                       OnLivePanel([](SettlementUIPanel& p) { p.AdDisplay(); }),
+                       OnLivePanel([](SettlementUIPanel& p) { p.AdHide(); }),
+                       OnLivePanel([](SettlementUIPanel& p) { p.AdDisplayFilail(); }));
+}
+
+void SettlementUIPanel::NewFilailTap() {
+  Flash(goNewTips);
+  ResumeNeedle();
+}
+
+void SettlementUIPanel::AdDisplayFilail() { ResumeNeedle(); }
+
+void SettlementUIPanel::PlayVideoAdRewards() {
+  if (isRewards) return;
+  isRewards = true;
+  PauseNeedle();
+  Pay(VideoReward(), "VictoryReward", true);
+  AnalyticsUtility::AttributionTrack_CoinsGetdouble();
+}
+
+void SettlementUIPanel::NoThanksButtonClick() {
+  // Offered a second after the results open: the player first sees what the video would pay.
+  if (isRewards || (noThanksButton && !noThanksButton->gameObject()->activeSelf())) return;
+  isRewards = true;
+  Pay(PlainReward(), "Victory", false);
+}
+
+void SettlementUIPanel::Pay(int coins, const char* reason, bool isDouble) {
+  paidCoins = coins;
+  GameCacheData* cache = GameCacheData::Instance();
+  int total = cache ? cache->PlayerGoldUpdate(IncreaseOrDecrease::Increase, coins) : 0;
+  // The coins fly from here on: the payment is on disk before the player sees it.
+  if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance()) prefs->CommitFrame();
+  AnalyticsUtility::Track_Coins_Get(total, coins, reason, songPath_, isDouble);
+  engine::Vector2 start = goGoldStartPosition ? engine::RectTransform::Require(goGoldStartPosition)->anchoredPosition()
+                                              : engine::Vector2{0, 0};
+  auto next = [this] { SkinUIPanelShow(); };
+  if (TokensUIPanel* bar = CurrencyBar())
+    bar->SettlementGoldAnimator(start, next);
+  else
+    next();
+}
+
+void SettlementUIPanel::SkinUIPanelShow() {
+  GameCacheData* cache = GameCacheData::Instance();
+  PauseNeedle();
+  if (cache) cache->isSettlement = false;
+  // The song offer of the results screen waits for its panel; until then the next song follows.
+  if (cache && cache->GetSettlementMusicInfo() && InternalUIRootUIPanel::Instance() &&
+      InternalUIRootUIPanel::Instance()->GetNewSkinUIPanel())
+    engine::Log::Warning("SettlementUIPanel: the song offer panel is not wired yet; the next song follows");
+  if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->Show(false);
+  StartSequence(engine::TimeMode::Unscaled, {engine::Step::NextFrame(), engine::Step::Do([this] { NextButtonCilck("-1", "next"); })});
+}
+
+void SettlementUIPanel::Flash(GameObject* hint) {
+  if (!hint) return;
+  hint->SetActive(false);
+  hint->SetActive(true);
+}
+
+// ---- Leaving ----
+
+void SettlementUIPanel::NextButtonCilck(const std::string& settlementMusicName, const std::string& sqType) {
+  GameCacheData* cache = GameCacheData::Instance();
+  std::string inType = cache ? cache->playLevelType : std::string();
+  AnalyticsUtility::Track_Settle_Quit(songPath_, sqType, inType, IsDayNew());
+  AnalyticsUtility::Track_Level_Quit(songPath_, 2, inType);
+  Hide();
+  if (!cache) {
+    engine::Log::Error("SettlementUIPanel: no save store; the next song cannot be chosen");
+    return;
+  }
+  std::string entry = "next";
+  if (isChallengeLevel) {
+    cache->SetChallengeLevelMextMusic();
+    entry = "challengeend";
+  }
+  if (settlementMusicName != "-1") cache->nextPlayMusicInfoItemID = settlementMusicName;
+  cache->SetNextMusicInfo("");
+  AnalyticsUtility::Track_Level_In(cache->PlayerPlayMusicID(), IsDayNew(), entry, "Normal");
+  RunnerGoNextLevel();
+}
+
+void SettlementUIPanel::Hide() {
+  mainAudioSource->Stop();
+  tweener.Kill(false);
+  dtweenOne.Kill(false);
+  if (NativeAdPanel* native = NativeAdPanel::Instance()) native->HideNativeAD();
+  gameObject()->SetActive(false);
 }
 
 void SettlementUIPanel::AnnounceResult() {
@@ -244,53 +578,6 @@ void SettlementUIPanel::AnnounceResult() {
   std::fputs(text.c_str(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
-}
-
-void SettlementUIPanel::NextButtonClick() {
-  if (isRewards) return;
-  isRewards = true;
-  GameCacheData* cache = GameCacheData::Instance();
-  int reward = RewardCoins();
-  if (cache) {
-    int total = cache->PlayerGoldUpdate(IncreaseOrDecrease::Increase, reward);
-    AnalyticsUtility::Track_Coins_Get(total, reward, "Victory", songPath_, false);
-    cache->isSettlement = false;
-  }
-  if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->Show(false);
-  NextButtonCilck("-1", "next");
-}
-
-void SettlementUIPanel::NextButtonCilck(const std::string& settlementMusicName, const std::string& sqType) {
-  GameCacheData* cache = GameCacheData::Instance();
-  std::string inType = cache ? cache->playLevelType : std::string();
-  AnalyticsUtility::Track_Settle_Quit(songPath_, sqType, inType, IsDayNew());
-  AnalyticsUtility::Track_Level_Quit(songPath_, 2, inType);
-  Hide();
-  if (!cache) {
-    engine::Log::Error("SettlementUIPanel: no save store; the next song cannot be chosen");
-    return;
-  }
-  if (settlementMusicName != "-1") cache->nextPlayMusicInfoItemID = settlementMusicName;
-  cache->SetNextMusicInfo("");
-  AnalyticsUtility::Track_Level_In(cache->PlayerPlayMusicID(), IsDayNew(), "next", "Normal");
-  RunnerGoNextLevel();
-}
-
-void SettlementUIPanel::Hide() {
-  scoreTween_.Kill(false);
-  gameObject()->SetActive(false);
-}
-
-std::string SettlementUIPanel::FollowingSong(const std::string& current) {
-  GameCacheData* cache = GameCacheData::Instance();
-  if (!cache) return current;
-  std::vector<const datatable_level*> ordinary;
-  for (const datatable_level& row : cache->allMusicInfoItmes)
-    if (row.id < 900 && !row.disable) ordinary.push_back(&row);
-  if (ordinary.empty()) return current;
-  for (size_t i = 0; i < ordinary.size(); ++i)
-    if (ordinary[i]->musicPath == current) return ordinary[(i + 1) % ordinary.size()]->musicPath;
-  return ordinary.front()->musicPath;
 }
 
 // ---- The level runner's side ----

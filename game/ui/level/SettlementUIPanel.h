@@ -1,30 +1,33 @@
 #pragma once
 // The results panel (panel slot 6), opened with a copy of the run's result record after the
-// coin shower. Opening it stores the run's outcome in the save store (best score, milestones,
-// counters), shows the song, the counted-up score and the milestones earned, and offers the coin
-// reward (100 plus the coins caught in the shower). Next pays that reward and moves on to the
-// next song through the level runner.
+// coin shower, after a death that followed an endless speed-up, or on quitting after one. Opening
+// it stores the run's outcome in the save store at once (best score, milestones, counters, the
+// next song), then shows the song, counts the score up and reveals the milestones one by one,
+// while a needle swings over the multipliers x2..x5. The reward is 100 coins plus those caught
+// in the shower: multiplied by the needle for a rewarded video, or as it is with "No, thanks".
+// When the paid coins have flown into the currency bar the panel hands over to the next song.
 //
 // Each opening also marks "result" with the engine (the program's --until result counts these)
-// and, in a headless run, prints the RESULT line on stdout.
-//
-// This form pays the plain reward with Next; the multiplier needle with its rewarded video, the
-// milestone reveal animations and the song offer join it later.
+// and, in a headless run, prints the RESULT line on stdout. Times are unscaled seconds.
+#include <array>
 #include <string>
 
 #include "game/play/GameData.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/Behaviour.h"
 #include "platform/tween/Tween.h"
 
 namespace engine {
 class Button;
 class GameObject;
+class Image;
 class Text;
 }  // namespace engine
 
 namespace trilane {
 
 class RhythmGameController;
+class StarCrownShowAnimator;
 
 class SettlementUIPanel : public engine::Behaviour {
  public:
@@ -46,9 +49,15 @@ class SettlementUIPanel : public engine::Behaviour {
 
   // The base of every coin reward.
   static constexpr int kBaseReward = 100;
+  // The needle swings between these anchored x positions, one way in kNeedleSeconds.
+  static constexpr float kNeedleReach = 400;
+  static constexpr double kNeedleSeconds = 0.8;
+  // The multiplier under the needle at anchored x `p`: 5 in the middle down to 2 at the ends.
+  static int MultipleAt(float p);
 
   // Builds the panel's widgets under this behaviour's object and switches it off.
   void Build();
+  void OnDestroy() override;
 
   void Show(const GameData& gameData);
   // Leaves the results and starts the next song: `settlementMusicName` a song to play next, or
@@ -56,44 +65,86 @@ class SettlementUIPanel : public engine::Behaviour {
   void NextButtonCilck(const std::string& settlementMusicName, const std::string& sqType);
   void Hide();
 
-  // The coins Next pays: the base plus the coins caught in the shower.
-  int RewardCoins() const;
+  // Buttons.
+  void Ad_ButtonClcik();
+  void NoThanksButtonClick();
+  // Advert callbacks of the reward video.
+  void PlayVideoAdRewards();
+  void NewFilailTap();
+  void AdDisplay() {}
+  void AdHide() {}
+  void AdDisplayFilail();
+
+  // The plain reward: the base plus the coins caught in the shower (plus the extra share).
+  int PlainReward() const;
+  // What the video pays with the needle where it is.
+  int VideoReward() const { return multiple * PlainReward(); }
+  // Moves the needle to anchored x `p` and updates the multiplier and the offer's text.
+  void SetNeedle(float p);
 
   GameData gameData;
   int score = 0;
   int getStarCrownCount = 0;
   int sumStarCrownCount = 0;
+  int multiple = 5;
+  float coinAddPercent = 0;
   bool isRewards = false;
   bool isFirst = false;
+  bool isChallengeLevel = false;
   bool isNewBest = false;
   float uiSpeed = 1.5f;
+  float showTime = 0.5f;
   int showCount = 0;  // times the panel was opened
+  int paidCoins = 0;  // what the last reward paid
 
   engine::Text* musicNameText = nullptr;
   engine::Text* artName = nullptr;
   engine::Text* scoreText = nullptr;
   engine::GameObject* goBest = nullptr;
-  engine::GameObject* allGoStar = nullptr;
-  engine::GameObject* goStarList[3] = {nullptr, nullptr, nullptr};
+  std::array<engine::GameObject*, 3> allGoStar{};            // the star, crown and trophy rows
+  std::array<StarCrownShowAnimator*, 9> goStarList{};        // 0-2 stars, 3-5 crowns, 6-8 trophies
+  std::array<StarCrownShowAnimator*, 3> starCrownTrophyList{};  // the row being revealed
+  engine::GameObject* goVictoryParticle = nullptr;
+  engine::GameObject* rewardsImage = nullptr;  // the needle
+  engine::Text* multipleText = nullptr;
   engine::Text* playGoldText = nullptr;
-  engine::Button* nextButton = nullptr;
+  engine::Text* plainGoldText = nullptr;
+  engine::Button* ad_Button = nullptr;
+  engine::Button* noThanksButton = nullptr;
+  engine::GameObject* goGoldStartPosition = nullptr;
+  engine::GameObject* goNewTips = nullptr;
+  engine::GameObject* musicIcon = nullptr;
+  engine::GameObject* noMusicIcon = nullptr;
+  engine::GameObject* goNewMusicIcon = nullptr;
+  std::unique_ptr<engine::AudioSource> mainAudioSource = std::make_unique<engine::AudioSource>();
+
+  int revealedCount() const { return revealed_; }
+  bool needleRunning() const { return dtweenOne.IsPlaying(); }
 
  private:
-  void StoreResult();
+  void ResultData();
+  void StarCrownSettlementMethods(float progress);
   void SetScore();
-  void NextButtonClick();
+  void NewNewStarCrownTrophyAnimator(int m);
+  void HeadShow();
+  void StartNeedle();
+  void PauseNeedle();
+  void ResumeNeedle();
+  void Pay(int coins, const char* reason, bool isDouble);
+  void SkinUIPanelShow();
   void AnnounceResult();
-  // The song that follows `current` among the enabled ordinary songs, in the store's song order
-  // (wrapping); `current` itself when it is the only one.
-  static std::string FollowingSong(const std::string& current);
+  void Flash(engine::GameObject* hint);
 
   // The level runner's side, kept together.
   static RhythmGameController* Runner();
   void RunnerGameStop();
   void RunnerGoNextLevel();
   int RunnerRevives() const;
+
   std::string songPath_;
-  tween::Tween scoreTween_;
+  tween::Tween tweener;   // the score count-up
+  tween::Tween dtweenOne;  // the needle, swinging both ways for ever
+  int revealed_ = 0;
 };
 
 }  // namespace trilane

@@ -1,5 +1,6 @@
 // The results panel's announcements (the "result" mark and the RESULT line of headless runs), its
-// stored outcome and reward, and the auto-pilot that presses Play and Next as a player would.
+// stored outcome, milestones and reward, and the auto-pilot that presses Play and takes the plain
+// reward as a player would.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/SettlementUIPanel.h"
+#include "game/ui/level/StarCrownShowAnimator.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/game/ui/UITestRig.h"
@@ -75,7 +77,7 @@ TEST_F(Results, OutsideAHeadlessRunNothingIsPrintedButTheMarkStays) {
   EXPECT_EQ(engine_->MarkCount("result"), 1);
 }
 
-TEST_F(Results, TheOutcomeIsStoredAndNextPaysTheBasePlusTheShowerCoinsOnce) {
+TEST_F(Results, TheOutcomeIsStoredAtOnceAndThePlainRewardIsPaidOnce) {
   GameCacheData* cache = MakeStore();
   GameData run;
   run.Score = 900;
@@ -86,17 +88,91 @@ TEST_F(Results, TheOutcomeIsStoredAndNextPaysTheBasePlusTheShowerCoinsOnce) {
   EXPECT_EQ(cache->GetMaxScore(song), 900);
   EXPECT_TRUE(results_->isNewBest);
   EXPECT_EQ(cache->GetNormalPatternStar(song), 2);
+  EXPECT_EQ(cache->GetMusicStarCrownCount(song), 2);
   EXPECT_EQ(cache->PlayLevelNumber(), 1);
-  EXPECT_EQ(results_->RewardCoins(), 137);
+  EXPECT_FALSE(cache->nextPlayMusicInfoItemID.empty()) << "the next song is chosen when the results open";
+  EXPECT_EQ(results_->PlainReward(), 137);
   EXPECT_FALSE(results_->goBest->activeSelf()) << "the new best shows when the count-up ends";
+
+  int before = cache->PlayerGold();
+  results_->noThanksButton->onClick.Invoke();
+  EXPECT_EQ(cache->PlayerGold(), before) << "no plain reward within the first second (the button is hidden)";
   Frames(100, 1.0 / 60);
   EXPECT_TRUE(results_->goBest->activeSelf());
   EXPECT_EQ(results_->scoreText->text, "900");
-  int before = cache->PlayerGold();
-  results_->nextButton->onClick.Invoke();
-  results_->nextButton->onClick.Invoke();
+  EXPECT_EQ(results_->revealedCount(), 2);
+  ASSERT_TRUE(results_->noThanksButton->gameObject()->activeInHierarchy());
+  results_->noThanksButton->onClick.Invoke();
+  results_->noThanksButton->onClick.Invoke();
+  results_->Ad_ButtonClcik();
   EXPECT_EQ(cache->PlayerGold(), before + 137);
-  EXPECT_FALSE(results_->gameObject()->activeSelf());
+  EXPECT_TRUE(results_->needleRunning()) << "the plain reward leaves the needle swinging";
+}
+
+TEST_F(Results, TheNeedlePicksTheMultiplierAndTheVideoPaysItOnlyOnItsReward) {
+  const std::pair<float, int> needle[] = {{-400, 2}, {-352, 2}, {-351, 3}, {-231, 3}, {-230, 4}, {-81, 4}, {-80, 5},
+                                          {-10, 5},  {80, 5},   {81, 4},   {232, 4},  {233, 3},  {354, 3}, {355, 2},
+                                          {400, 2}};
+  for (auto [p, m] : needle) EXPECT_EQ(SettlementUIPanel::MultipleAt(p), m) << p;
+
+  GameCacheData* cache = MakeStore();
+  GameData run;
+  run.Coin = 37;
+  run.Progress = 1;
+  results_->Show(run);
+  results_->Ad_ButtonClcik();  // no advert controller here: the hint flashes, the needle goes on
+  EXPECT_TRUE(results_->goNewTips->activeSelf());
+  EXPECT_TRUE(results_->needleRunning());
+  results_->SetNeedle(-10);
+  EXPECT_EQ(results_->multipleText->text, "x5");
+  EXPECT_EQ(results_->playGoldText->text, "685");
+  int before = cache->PlayerGold();
+  results_->PlayVideoAdRewards();
+  results_->PlayVideoAdRewards();
+  results_->NoThanksButtonClick();
+  EXPECT_EQ(cache->PlayerGold(), before + 685);
+  EXPECT_EQ(results_->paidCoins, 685);
+}
+
+TEST_F(Results, MilestoneRowsByProgressAndEndlessCycles) {
+  struct Case {
+    float progress;
+    bool endless;
+    int cycles;
+    int stored;    // milestones stored for the song
+    int row;       // 0 stars, 1 crowns, 2 trophies
+    int revealed;  // icons revealed in that row
+    bool victoryEffect;
+  };
+  const Case cases[] = {
+      {0.1f, false, 0, 0, 0, 0, false},  // nothing earned: the star row, empty
+      {1.0f, false, 0, 3, 0, 3, true},
+      {0.4f, true, 1, 4, 1, 1, true},
+      {0.7f, true, 2, 8, 2, 2, true},   // two cycles and two milestones: two trophies
+      {0.7f, true, 5, 8, 2, 2, true},   // at most two cycles count
+  };
+  GameCacheData* cache = MakeStore();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "progress " << c.progress << " cycles " << c.cycles);
+    const std::string song = "Song" + std::to_string(++n);  // a fresh song: milestones only rise
+    cache->SetPlayMusic(song);
+    GameData run;
+    run.Progress = c.progress;
+    run.IsIfiniteMode = c.endless;
+    run.IfiniteCount = c.cycles;
+    results_->Show(run);
+    Frames(120, 1.0 / 60);
+    EXPECT_EQ(cache->GetMusicStarCrownCount(song), c.stored);
+    EXPECT_EQ((c.endless ? cache->GetEndlessPatternStar(song) : cache->GetNormalPatternStar(song)), c.stored);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(results_->allGoStar[r]->activeSelf(), r == c.row) << r;
+    EXPECT_EQ(results_->revealedCount(), c.revealed);
+    int lit = 0;
+    for (int i = 0; i < 3; ++i) lit += results_->goStarList[c.row * 3 + i]->isShownLit();
+    EXPECT_EQ(lit, c.revealed);
+    EXPECT_EQ(results_->goVictoryParticle->activeSelf(), c.victoryEffect);
+    results_->Hide();
+  }
 }
 
 class AutoPilot : public Results {};
@@ -125,14 +201,14 @@ TEST_F(AutoPilot, TheRootBringsItOnlyToAnAutoplayRun) {
   EXPECT_NE(second->gameObject()->GetComponent<UIAutoPilot>(), nullptr);
 }
 
-TEST_F(AutoPilot, PressesNextWhenTheResultsShow) {
+TEST_F(AutoPilot, TakesThePlainRewardWhenTheResultsShow) {
   GameCacheData* cache = MakeStore();
   root_->GetInternalStartUIPanel()->gameObject()->SetActive(false);
   results_->Show(GameData{});
   int gold = cache->PlayerGold();
   root_->gameObject()->AddComponent<UIAutoPilot>();
-  Frames(120, 1.0 / 60);
-  EXPECT_FALSE(results_->gameObject()->activeSelf());
+  Frames(240, 1.0 / 60);
+  EXPECT_FALSE(results_->gameObject()->activeSelf()) << "the coins have flown and the next song loads";
   EXPECT_EQ(cache->PlayerGold(), gold + SettlementUIPanel::kBaseReward);
 }
 

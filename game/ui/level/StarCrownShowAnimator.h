@@ -1,0 +1,41 @@
+#pragma once
+// One milestone icon of the results screen (a star, a crown or a trophy). It is armed when the
+// results open (SettlementEnd: the lit gem hidden) and reveals itself once when the panel asks
+// (SettlementStart: the gem appears with a pop and a ping). Its animator has the states
+// "Win_Star" (the reveal), "HomeStar_Loop" (lit, at rest) and "Normal" (dim).
+#include <memory>
+
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/Behaviour.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+}  // namespace engine
+
+namespace trilane {
+
+class StarCrownShowAnimator : public engine::Behaviour {
+ public:
+  enum class Kind { Star, Crown, Trophy };
+
+  // A new icon of `kind` under `parent`, `size` canvas units square, centred on its position.
+  static StarCrownShowAnimator* Create(Kind kind, engine::GameObject* parent, float size);
+
+  engine::Animator* animator = nullptr;
+  engine::GameObject* goSatr = nullptr;  // the lit gem
+  std::unique_ptr<engine::AudioSource> audioSource = std::make_unique<engine::AudioSource>();
+  bool isSettlement = true;  // armed for a reveal
+
+  // Arms the icon and hides its lit gem.
+  void SettlementEnd();
+  // Reveals the icon once: only when armed; plays the ping at the sound switch's volume.
+  void SettlementStart();
+  // Animation hooks: lit at rest, and dim.
+  void HomeStarLoop();
+  void Normal();
+
+  bool isShownLit() const;
+};
+
+}  // namespace trilane
