@@ -43,9 +43,6 @@ void SetOn(GameObject* object, bool on) {
 void SetOn(engine::Button* button, bool on) {
   if (button) button->gameObject()->SetActive(on);
 }
-void SetOn(engine::Text* text, bool on) {
-  if (text) text->gameObject()->SetActive(on);
-}
 }  // namespace
 
 // ---- Pure rules ----
@@ -214,7 +211,7 @@ void InternalStartPlayUIPanel::ShowContinueState() {
   SetOn(monopolyButton, false);
   SetOn(playDiceButton, false);
   SetOn(goStart, false);
-  SetOn(lvText, false);
+  ShowLevelText(false);
   // A guide still up from the song's first show would lock the resume tap.
   SetOn(goGuide, false);
   isGuide = false;
@@ -231,7 +228,7 @@ void InternalStartPlayUIPanel::ShowNewSong() {
   GameCacheData* cache = GameCacheData::Instance();
   SetOn(goContinueHint, false);
   SetOn(goLevelProgress, true);
-  SetOn(lvText, true);
+  ShowLevelText(true);
   ShowEntry(loginRewardButton, true);
   MonopolyOrPlayDice();
   ShowEntry(challengeLevelButton,
@@ -260,7 +257,7 @@ void InternalStartPlayUIPanel::ShowNewSong() {
     SetOn(goStart, false);
     SetOn(setButton, false);
     SetOn(goLevelProgress, false);
-    SetOn(lvText, false);
+    ShowLevelText(false);
     SetOn(loginRewardButton, false);
     SetOn(challengeLevelButton, false);
     SetOn(monopolyButton, false);
@@ -277,7 +274,7 @@ void InternalStartPlayUIPanel::ShowNewSong() {
     SetOn(goStart, false);
     SetOn(setButton, false);
     SetOn(goLevelProgress, false);
-    SetOn(lvText, false);
+    ShowLevelText(false);
     SetOn(loginRewardButton, false);
     SetOn(challengeLevelButton, false);
     SetOn(goPattern, false);
@@ -293,6 +290,10 @@ void InternalStartPlayUIPanel::ShowLevelProgress() {
   for (size_t i = 0; i < levelText.size(); ++i)
     if (levelText[i]) levelText[i]->text = std::to_string(strip.texts[i]);
   if (progressImage) progressImage->fillAmount = strip.fill;
+}
+
+void InternalStartPlayUIPanel::ShowLevelText(bool show) {
+  SetOn(goLevel_ ? goLevel_ : (lvText ? lvText->gameObject() : nullptr), show);
 }
 
 int InternalStartPlayUIPanel::ThreeStarSongs() const {

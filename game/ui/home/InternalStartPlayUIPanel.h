@@ -221,6 +221,8 @@ class InternalStartPlayUIPanel : public engine::Behaviour {
   void ShowContinueState();
   void ShowNewSong();
   void ShowLevelProgress();
+  // lvText with its pill.
+  void ShowLevelText(bool show);
   void PatternUIToggleRootUpadte();
   void OfferExtraHeart();
   void ExtraHeartVideo(engine::GameObject* noVideoHint);
@@ -253,6 +255,7 @@ class InternalStartPlayUIPanel : public engine::Behaviour {
   void RunnerReviveStart();
   void RunnerSetIfiniteMode(bool on);
 
+  engine::GameObject* goLevel_ = nullptr;  // the pill behind lvText
   std::map<std::string, LoadedIcon> allIconHandler;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // seen by late load callbacks
   int plays_ = 0;

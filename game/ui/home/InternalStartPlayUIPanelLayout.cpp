@@ -85,9 +85,9 @@ void InternalStartPlayUIPanel::Build() {
   UIFactory::AddImage(play, Color::Hex(0, 0), 0);
   playButton->onClick.AddListener([this] { PlayButtonClick(); });
 
-  GameObject* level = UIFactory::At("goLevel", root, {0, 1}, {190, -96}, {300, 88});
-  Decor(level, kPanel, 44);
-  lvText = Label(UIFactory::Fill("lvText", level, 0), "Lv.0", 52, kGold, FontStyle::Bold);
+  goLevel_ = UIFactory::At("goLevel", root, {0, 1}, {190, -96}, {300, 88});
+  Decor(goLevel_, kPanel, 44);
+  lvText = Label(UIFactory::Fill("lvText", goLevel_, 0), "Lv.0", 52, kGold, FontStyle::Bold);
 
   goLevelProgress = UIFactory::At("goLevelProgress", root, {0.5f, 1}, {0, -350}, {900, 110});
   GameObject* track = UIFactory::At("progressTrack", goLevelProgress, {0.5f, 0.5f}, {0, 0}, {720, 22});

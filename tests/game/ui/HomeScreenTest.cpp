@@ -229,7 +229,7 @@ TEST_F(HomeScreen, ContinueStateIgnoresPlayUntilTheRewindHasSettled) {
   EXPECT_TRUE(home_->goBG->activeSelf());
   EXPECT_FALSE(home_->goStart->activeSelf());
   EXPECT_FALSE(home_->goLevelProgress->activeSelf());
-  EXPECT_FALSE(home_->lvText->gameObject()->activeSelf());
+  EXPECT_FALSE(home_->lvText->gameObject()->activeInHierarchy());
   EXPECT_FALSE(home_->playVideoButton->gameObject()->activeSelf());
   EXPECT_FALSE(root_->GetTokensUIPanel()->gameObject()->activeSelf());
   EXPECT_FLOAT_EQ(home_->gameData.Progress, 0.4f);
@@ -358,7 +358,9 @@ TEST_F(HomeScreen, DiceEventStartsTodayAndHidesAfterFourteenDaysOnceItsPanelCanO
     home_->Init(Song(0), false);
     EXPECT_EQ(home_->playDiceButton->gameObject()->activeSelf(), c.shown) << c.stored;
     EXPECT_EQ(home_->isPlayDice, c.shown) << c.stored;
-    if (c.shown) EXPECT_EQ(home_->playDiceText->text, c.text) << c.stored;
+    if (c.shown) {
+      EXPECT_EQ(home_->playDiceText->text, c.text) << c.stored;
+    }
   }
   cache_->SievePlayDiceNumberTime("-1");
   home_->Init(Song(0), false);
