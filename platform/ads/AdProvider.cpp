@@ -226,7 +226,9 @@ bool AdProvider::ShowFullScreen(AdFormat format, const std::string& unitId, cons
   const double seconds = format == AdFormat::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
   AdProvider* self = this;
   SimulatedAdOverlay* overlay =
-      SimulatedAdOverlay::Open(std::string(AdFormatName(format)) + " - " + placement, seconds,
+      SimulatedAdOverlay::Open(placement.empty() ? std::string(AdFormatName(format))
+                                                 : std::string(AdFormatName(format)) + " - " + placement,
+                               seconds,
                                [self, format, info](bool completed) {
                                  // The provider may be gone when the scene is torn down after it.
                                  if (Instance() != self) return;

@@ -13,20 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-std::map<std::string, std::string> DumpPrefs(const std::string& dataDir) {
-  RunResult r = RunTrilane({"--dump-prefs", "--data-dir", dataDir});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  std::map<std::string, std::string> keys;
-  std::istringstream in(r.out);
-  std::string line;
-  while (std::getline(in, line)) {
-    size_t t1 = line.find('\t'), t2 = line.find('\t', t1 + 1);
-    if (t1 == std::string::npos || t2 == std::string::npos) continue;
-    keys[line.substr(0, t1)] = line.substr(t2 + 1);
-  }
-  return keys;
-}
-
 RunResult Launch(const std::string& dataDir, const std::string& now) {
   return RunTrilane({"--headless", "--data-dir", dataDir, "--now", now, "--until", "seconds:10"});
 }

@@ -38,6 +38,20 @@ std::map<std::string, std::string> ResultLine(const std::string& out, size_t fro
   return fields;
 }
 
+std::map<std::string, std::string> DumpPrefs(const std::string& dataDir) {
+  RunResult r = RunTrilane({"--dump-prefs", "--data-dir", dataDir});
+  std::map<std::string, std::string> keys;
+  if (r.exitCode != 0) return keys;
+  std::istringstream in(r.out);
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t t1 = line.find('\t'), t2 = line.find('\t', t1 + 1);
+    if (t1 == std::string::npos || t2 == std::string::npos) continue;
+    keys[line.substr(0, t1)] = line.substr(t2 + 1);
+  }
+  return keys;
+}
+
 std::vector<nlohmann::json> Events(const std::string& dataDir) {
   std::vector<nlohmann::json> events;
   std::istringstream in(ReadFile(dataDir + "/analytics.jsonl"));

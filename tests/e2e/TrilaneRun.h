@@ -27,6 +27,9 @@ std::string ReadFile(const std::string& path);
 // The fields of the first RESULT line ("RESULT song=... score=...") at or after `from`; empty when
 // there is none.
 std::map<std::string, std::string> ResultLine(const std::string& out, size_t from = 0);
+// Every stored key of a data folder and its value as text (the program's --dump-prefs); empty
+// when the dump fails.
+std::map<std::string, std::string> DumpPrefs(const std::string& dataDir);
 // The "track" records of a data folder's analytics log, in order, and those of one event.
 std::vector<nlohmann::json> Events(const std::string& dataDir);
 std::vector<nlohmann::json> EventsNamed(const std::vector<nlohmann::json>& all, const std::string& name);

@@ -1,0 +1,51 @@
+// The whole loop as a player meets it over an evening: home, play, coin shower, results and on to
+// the next song, three times, then a restart on the same folder. Checked through the RESULT
+// lines, the stored keys and the analytics log.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/e2e/TrilaneRun.h"
+
+namespace trilane::e2e {
+namespace {
+
+TEST(Loop, ThreeSongsInARowAreStoredAndPaidAndTheLastChosenComesBackAfterARestart) {
+  TempDir data;
+  RunResult run = RunTrilane({"--headless", "--autoplay", "--data-dir", data.Path(), "--until", "results:3"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  std::vector<std::map<std::string, std::string>> results;
+  for (size_t at = run.out.find("RESULT "); at != std::string::npos; at = run.out.find("RESULT ", at + 1))
+    results.push_back(ResultLine(run.out, at));
+  ASSERT_EQ(results.size(), 3u) << run.out;
+  std::set<std::string> songs;
+  for (auto& r : results) {
+    EXPECT_EQ(r["success"], "true") << r["song"];
+    songs.insert(r["song"]);
+  }
+  EXPECT_EQ(songs.size(), 3u) << "three different songs";
+
+  auto keys = DumpPrefs(data.Path());
+  for (auto& r : results) {
+    EXPECT_EQ(keys["MaxScore_" + r["song"]], r["score"]) << r["song"];
+    EXPECT_EQ(keys["MusicStarCrownCount_" + r["song"]], "3") << r["song"] << " was played to its end";
+  }
+  EXPECT_EQ(keys["PlayLevelNumber_"], "3");
+  // The run stops on the third results screen, before its reward is taken: the balance is what
+  // the screens paid, each 100 coins plus the shower's (auto-play catches none).
+  int paid = 0;
+  for (const auto& e : EventsNamed(Events(data.Path()), "Coins_Get")) paid += e["properties"].value("CoinNum", 0);
+  EXPECT_EQ(paid, 200);
+  EXPECT_EQ(keys["PlayerGold"], std::to_string(paid));
+  const std::string last = results.back()["song"];
+  EXPECT_EQ(keys["PlayerPlayMusicID_"], last) << "a chosen song becomes current only when the player goes on";
+
+  RunResult again = RunTrilane({"--headless", "--data-dir", data.Path(), "--until", "seconds:4"});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_NE(again.err.find("RhythmGameController ready - Music Name : " + last), std::string::npos) << again.err;
+  EXPECT_EQ(DumpPrefs(data.Path())["MaxScore_" + last], results.back()["score"]);
+}
+
+}  // namespace
+}  // namespace trilane::e2e
