@@ -139,7 +139,7 @@ void InternalStartPlayUIPanel::Show() {
   SetOn(goPattern, false);
 
   if (cache && cache->ChallengeLevelPattern() != 1 && !isResurrection) AnalyticsUtility::GameMode("Normal");
-  // The "AdStart" banner joins here (and leaves in Hide) with the save store's banner shortcut.
+  if (cache) cache->ShowBanner("AdStart", musicPath);
   if (!musicPath.empty()) {
     AnalyticsUtility::UserAdd_NewUserLevels(musicPath);
     AnalyticsUtility::UserAdd_LevelsIn(musicPath);
@@ -236,6 +236,9 @@ void InternalStartPlayUIPanel::ShowNewSong() {
   ShowLevelProgress();
   ShowEntry(setButton, true);
   SetOn(goStart, true);
+  // The song list and the shop are always offered; the shop waits for a running trial to end.
+  ShowEntry(musicButton, true);
+  ShowEntry(shopButton, !isStartTimer);
   if (goShopRedPoint) goShopRedPoint->SetActive(cache && cache->RoleUnlockRedPoint() == 1);
   if (goMusicRedPoint)
     goMusicRedPoint->SetActive(cache && (cache->MusicUnlockRedPoint() == 1 || cache->GetActivitesMusicInfo()));
@@ -392,6 +395,7 @@ void InternalStartPlayUIPanel::GoldUpdate() {
 // ---- Play ----
 
 void InternalStartPlayUIPanel::Hide() {
+  if (GameCacheData* cache = GameCacheData::Instance()) cache->HideBanner();
   if (InternalUIController* hud = Hud()) hud->InternalUIStartAnimator();
   gameObject()->SetActive(false);
   if (TokensUIPanel* tokens = Tokens()) tokens->NewShowHide(false);

@@ -228,7 +228,7 @@ void InternalStartPlayUIPanel::PlayVideoActivitesRewards() {
   AnalyticsUtility::Unclock_Suc(id, "Ad", 1);
   cache->SetPlayMusic(id);
   AnalyticsUtility::Track_Level_In(id, IsDayNew(), "home_select", "Normal");
-  // The "AdStart" banner for the new song joins here with the save store's banner shortcut.
+  cache->ShowBanner("AdStart", id);
   if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->Show(false);
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
   if (RhythmGameController* runner = root ? root->rhythmGameController : nullptr)

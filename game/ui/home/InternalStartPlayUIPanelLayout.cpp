@@ -56,7 +56,11 @@ engine::Button* Entry(const std::string& name, GameObject* parent, engine::Vecto
   engine::Button* button = UIFactory::AddButton(object, kPanel, "", 40, kWhite);
   object->GetComponent<engine::Image>()->cornerRadius = 75;
   Label(UIFactory::At(name + "Symbol", object, {0.5f, 0.5f}, {0, 14}, {140, 90}), symbol, 64, kCyan, FontStyle::Bold);
-  Label(UIFactory::At(name + "Caption", object, {0.5f, 0}, {0, 30}, {150, 40}), caption, 26, kWhite, FontStyle::Bold);
+  engine::Text* label =
+      Label(UIFactory::At(name + "Caption", object, {0.5f, 0}, {0, 30}, {150, 40}), caption, 26, kWhite, FontStyle::Bold);
+  label->resizeTextForBestFit = true;
+  label->resizeTextMinSize = 16;
+  label->resizeTextMaxSize = 26;
   object->SetActive(false);
   return button;
 }
@@ -178,7 +182,7 @@ void InternalStartPlayUIPanel::BuildSongCard(GameObject* root) {
 
 void InternalStartPlayUIPanel::BuildEntries(GameObject* root) {
   // Normal or endless play, once three songs have all their milestones.
-  goPattern = UIFactory::At("goPattern", root, {0.5f, 0}, {0, 690}, {620, 100});
+  goPattern = UIFactory::At("goPattern", root, {0.5f, 0}, {0, 695}, {620, 100});
   Decor(goPattern, kPanel, 50);
   GameObject* row = UIFactory::Fill("patternUIToggleRoot", goPattern, 0);
   patternUIToggleRoot = row->AddComponent<UIToggleRoot>();
@@ -198,7 +202,7 @@ void InternalStartPlayUIPanel::BuildEntries(GameObject* root) {
   goPattern->SetActive(false);
 
   // The extra heart for a video.
-  GameObject* heart = UIFactory::At("playVideoButton", root, {0.5f, 0}, {0, 572}, {440, 96});
+  GameObject* heart = UIFactory::At("playVideoButton", root, {0.5f, 0}, {0, 578}, {440, 96});
   playVideoButton = UIFactory::AddButton(heart, Color::Hex(0x3a1d5c, 0.96f), "♥ +1  VIDEO", 40, kPink);
   heart->GetComponent<engine::Image>()->cornerRadius = 48;
   playVideoButton->onClick.AddListener([this] { ExtraHeartVideo(goTap); });
@@ -211,20 +215,20 @@ void InternalStartPlayUIPanel::BuildEntries(GameObject* root) {
 
   // The start group: what says "tap to play" (the tap itself is playButton's).
   goStart = UIFactory::Fill("goStart", root, 0);
-  goAnimator = UIFactory::At("goAnimator", goStart, {0.5f, 0}, {0, 334}, {640, 232});
+  goAnimator = UIFactory::At("goAnimator", goStart, {0.5f, 0}, {0, 344}, {640, 232});
   Decor(goAnimator, Color::Hex(0xff4fa3, 0.25f), 116);
-  GameObject* pill = UIFactory::At("goPlay", goStart, {0.5f, 0}, {0, 350}, {600, 200});
+  GameObject* pill = UIFactory::At("goPlay", goStart, {0.5f, 0}, {0, 360}, {600, 200});
   Decor(pill, kPink, 100);
   Label(UIFactory::Fill("goPlayText", pill, 0), "PLAY", 96, kWhite, FontStyle::Bold);
   // In the continue state the start group is away and this says what the tap does.
-  goContinueHint = UIFactory::At("goContinueHint", root, {0.5f, 0}, {0, 380}, {760, 140});
+  goContinueHint = UIFactory::At("goContinueHint", root, {0.5f, 0}, {0, 390}, {760, 140});
   Decor(goContinueHint, Color::Hex(0x1b1140, 0.9f), 70);
   Label(UIFactory::Fill("goContinueHintText", goContinueHint, 0), "TAP TO CONTINUE", 64, kWhite, FontStyle::Bold);
   goContinueHint->SetActive(false);
 
   // Entries that open other panels: the event song and event on the sides of the start group,
   // the rest in a row at the bottom.
-  GameObject* activites = UIFactory::At("activitesButton", root, {0, 0}, {30, 375}, {150, 150});
+  GameObject* activites = UIFactory::At("activitesButton", root, {0, 0}, {30, 385}, {150, 150});
   activitesButton = UIFactory::AddButton(activites, kPanel, "", 40, kWhite);
   activites->GetComponent<engine::Image>()->cornerRadius = 75;
   activitesButton->onClick.AddListener([this] { ActivitesButtonClick(); });
@@ -242,20 +246,20 @@ void InternalStartPlayUIPanel::BuildEntries(GameObject* root) {
         FontStyle::Regular);
   goActivitesTips->SetActive(false);
 
-  monopolyButton = Entry("monopolyButton", root, {1, 0}, {-30, 375}, "▦", "");
+  monopolyButton = Entry("monopolyButton", root, {1, 0}, {-30, 385}, "▦", "");
   monopolyText = Label(UIFactory::At("monopolyText", monopolyButton->gameObject(), {0.5f, 0}, {0, 30}, {200, 40}), "",
                        26, kWhite, FontStyle::Bold);
-  playDiceButton = Entry("playDiceButton", root, {1, 0}, {-30, 375}, "⚄", "");
+  playDiceButton = Entry("playDiceButton", root, {1, 0}, {-30, 385}, "⚄", "");
   playDiceText = Label(UIFactory::At("playDiceText", playDiceButton->gameObject(), {0.5f, 0}, {0, 30}, {200, 40}), "",
                        26, kWhite, FontStyle::Bold);
 
-  musicButton = Entry("musicButton", root, {0.5f, 0}, {-400, 150}, "♫", "SONGS");
+  musicButton = Entry("musicButton", root, {0.5f, 0}, {-400, 195}, "♫", "SONGS");
   goMusicRedPoint = RedPoint("goMusicRedPoint", musicButton->gameObject());
-  shopButton = Entry("shopButton", root, {0.5f, 0}, {-200, 150}, "◆", "SHOP");
+  shopButton = Entry("shopButton", root, {0.5f, 0}, {-200, 195}, "◆", "SHOP");
   goShopRedPoint = RedPoint("goShopRedPoint", shopButton->gameObject());
-  challengeLevelButton = Entry("challengeLevelButton", root, {0.5f, 0}, {0, 150}, "⚑", "CHALLENGE");
-  loginRewardButton = Entry("loginRewardButton", root, {0.5f, 0}, {200, 150}, "✉", "LOGIN");
-  setButton = Entry("setButton", root, {0.5f, 0}, {400, 150}, "⚙", "SETTINGS");
+  challengeLevelButton = Entry("challengeLevelButton", root, {0.5f, 0}, {0, 195}, "⚑", "CHALLENGE");
+  loginRewardButton = Entry("loginRewardButton", root, {0.5f, 0}, {200, 195}, "✉", "LOGIN");
+  setButton = Entry("setButton", root, {0.5f, 0}, {400, 195}, "⚙", "SETTINGS");
 
   // The role-trial box under the currency bar.
   goTrialRole = UIFactory::At("goTrialRole", root, {1, 1}, {-200, -196}, {320, 80});

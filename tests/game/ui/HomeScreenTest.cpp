@@ -180,7 +180,15 @@ TEST_F(HomeScreen, ShowsTheSongItsMilestonesDifficultyAndLevelWithTheCurrencyBar
 
 TEST_F(HomeScreen, PlayIsIgnoredForHalfASecondAfterEveryShowThenStartsTheSong) {
   GuideDone();
+  std::vector<std::string> banner;
+  GameCacheData::Reports reports;
+  reports.Track_Ads_Banner = [&](const std::string& type, const std::string&) { banner.push_back(type); };
+  cache_->SetReports(reports);
+  cache_->SetBanner({[&] { banner.push_back("show"); }, [&] { banner.push_back("hide"); }});
+  cache_->GuideMusicName = "Song1";
+  cache_->SetMusicStarCrownCount("Song1", 1);
   home_->Init(Song(0), false);
+  EXPECT_EQ(banner, (std::vector<std::string>{"AdStart", "show"}));
   home_->PlayButtonClick();
   Wait(0.4);
   home_->PlayButtonClick();
@@ -193,6 +201,7 @@ TEST_F(HomeScreen, PlayIsIgnoredForHalfASecondAfterEveryShowThenStartsTheSong) {
   EXPECT_FALSE(home_->gameObject()->activeSelf());
   EXPECT_FALSE(root_->GetTokensUIPanel()->gameObject()->activeSelf()) << "the bar leaves with the panel";
   EXPECT_FALSE(hud_->isStop);
+  EXPECT_EQ(banner.back(), "hide");
 }
 
 TEST_F(HomeScreen, FirstRunGuideHoldsPlayUntilTappedAwayAndComesOncePerProcess) {
