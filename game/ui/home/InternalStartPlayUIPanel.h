@@ -2,17 +2,19 @@
 // The home panel (panel slot 1). Between songs it lies over the lanes of the song about to be
 // played and shows that song (title, artist, best score, difficulty, stored milestones for normal
 // and endless play), the player's level with its five-level strip, the currency bar and the entry
-// buttons with their red points and countdowns. Play starts the song; in the continue state after
-// a granted revive the same panel is what the player taps to resume, once the rewind has settled
-// (ShutBG). While the panel is up the level runner ignores touches on the lanes.
+// buttons with their red points and countdowns. Play (`playButton`, the whole panel wherever no
+// other button takes the tap) starts the song; in the continue state after a granted revive the
+// same tap resumes it, once the rewind has settled (ShutBG). While the panel is up the level
+// runner ignores touches on the lanes.
 //
 // Times: `delay` (0.5 s after every show) and the event and trial countdowns run on the scaled
 // frame time, the flying icons on tweens; dates come from the engine clock. Event dates are the
 // save store's "{0}_{1}_{2}" texts, meaning local midnight of that day.
 //
 // Entries whose panels are not part of the game yet (song list, theme shop, settings, login
-// reward, challenge, board and dice events) are hidden and unbound: a button shows only when its
-// panel exists and this panel can open it. Main thread only; the panel root owns the panel.
+// reward, challenge, board and dice events) are hidden: an entry button shows only once it is
+// bound to open its panel (has a click listener), and an event that cannot be opened starts no
+// event clock. Main thread only; the panel root owns the panel.
 #include <array>
 #include <cstdint>
 #include <map>

@@ -375,7 +375,14 @@ void InternalStartPlayUIPanel::ReleaseLoadIcon(const std::string& key) {
 
 void InternalStartPlayUIPanel::OnDestroy() {
   alive_.reset();
-  while (!allIconHandler.empty()) ReleaseLoadIcon(allIconHandler.begin()->first);
+  // The images may already be gone with their objects; only the textures and assets are freed.
+  engine::Engine* engine = engine::Engine::Instance();
+  catalog::AssetCatalog* assets = catalog::AssetCatalog::Instance();
+  for (auto& [key, icon] : allIconHandler) {
+    if (engine) engine->textures().Release(icon.texture);
+    if (assets && icon.handle.IsValid()) assets->Release(icon.handle);
+  }
+  allIconHandler.clear();
 }
 
 // ---- Theme ----
