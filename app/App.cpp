@@ -30,8 +30,44 @@ namespace trilane {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr double kMaxWaitForResult = 1800;  // seconds of run time
+constexpr double kMaxWaitForResult = 1800;  // seconds of run time a headless run waits for a screen
+
+// Where a player would touch an object, and whether they could see it to press it.
+engine::InputScript::Locator PlayerLocator() {
+  engine::InputScript::Locator locator;
+  locator.centre = [](const engine::GameObject* o, engine::Vector2& centre) {
+    engine::Rect r;
+    if (o->GetComponent<engine::RectTransform>() && engine::ScreenRectOf(o, r)) {
+      centre = r.center();
+      return true;
+    }
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return false;
+    engine::Vector3 s = cam->WorldToScreenPoint(o->transform.position());
+    centre = {s.x, s.y};
+    return true;
+  };
+  // A UI object counts as visible when a player could press it: on screen, and not covered by
+  // another panel (the top touch target at its centre is the object, inside it, or a part of
+  // the same panel behind it).
+  locator.visible = [](const engine::GameObject* o) {
+    if (!o->GetComponent<engine::RectTransform>()) return o->activeInHierarchy();
+    engine::Rect r;
+    if (!engine::IsVisibleOnScreen(o) || !engine::ScreenRectOf(o, r)) return false;
+    engine::EventSystem* events = engine::EventSystem::Instance();
+    engine::GameObject* top = events ? events->RaycastTop(r.center()) : nullptr;
+    if (!top) return true;
+    auto within = [](const engine::GameObject* inner, const engine::GameObject* outer) {
+      for (const engine::GameObject* p = inner; p; p = p->parent())
+        if (p == outer) return true;
+      return false;
+    };
+    return within(top, o) || within(o, top);
+  };
+  return locator;
 }
+
+}  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {}
 
@@ -146,39 +182,12 @@ int App::Run() {
   engine::GameObject* keeper = engine.scenes().activeScene()->CreateObject("PrefsKeeper");
   keeper->AddComponent<PauseCommit>()->prefs = &prefs;
 
+  // UI objects are found by their rectangles; anything else through the main camera.
+  engine::InputScript::Locator locator = PlayerLocator();
+  // Finds the object of --until visible:PATH the way a replay finds what it taps.
+  engine::InputScript finder(engine, locator);
   std::unique_ptr<engine::InputScript> script;
   if (!options_.inputFile.empty()) {
-    // UI objects are found by their rectangles; anything else through the main camera.
-    engine::InputScript::Locator locator;
-    locator.centre = [](const engine::GameObject* o, engine::Vector2& centre) {
-      engine::Rect r;
-      if (o->GetComponent<engine::RectTransform>() && engine::ScreenRectOf(o, r)) {
-        centre = r.center();
-        return true;
-      }
-      engine::Camera* cam = engine::Camera::main();
-      if (!cam) return false;
-      engine::Vector3 s = cam->WorldToScreenPoint(o->transform.position());
-      centre = {s.x, s.y};
-      return true;
-    };
-    // A UI object counts as visible when a player could press it: on screen, and not covered by
-    // another panel (the top touch target at its centre is the object, inside it, or a part of
-    // the same panel behind it).
-    locator.visible = [](const engine::GameObject* o) {
-      if (!o->GetComponent<engine::RectTransform>()) return o->activeInHierarchy();
-      engine::Rect r;
-      if (!engine::IsVisibleOnScreen(o) || !engine::ScreenRectOf(o, r)) return false;
-      engine::EventSystem* events = engine::EventSystem::Instance();
-      engine::GameObject* top = events ? events->RaycastTop(r.center()) : nullptr;
-      if (!top) return true;
-      auto within = [](const engine::GameObject* inner, const engine::GameObject* outer) {
-        for (const engine::GameObject* p = inner; p; p = p->parent())
-          if (p == outer) return true;
-        return false;
-      };
-      return within(top, o) || within(o, top);
-    };
     script = std::make_unique<engine::InputScript>(engine, locator);
     std::string error;
     if (!script->LoadFile(options_.inputFile, error)) {
@@ -225,11 +234,20 @@ int App::Run() {
       case RunLimit::Kind::Frames: stop = frame >= until.count; break;
       case RunLimit::Kind::Seconds: stop = engine.time().unscaledTime + 1e-9 >= until.seconds; break;
       case RunLimit::Kind::Results: stop = engine.MarkCount("result") >= until.count; break;
+      case RunLimit::Kind::Visible: {
+        engine::GameObject* o = finder.FindPath(until.path);
+        stop = o && locator.visible(o);
+        break;
+      }
     }
-    // Simulated time costs little, but a headless run waiting for a results screen that never
-    // comes must still end.
-    if (headless && until.kind == RunLimit::Kind::Results && !stop && engine.time().unscaledTime > kMaxWaitForResult) {
-      engine::Log::Error(engine::Format("No results screen after {0} s of play; stopping", kMaxWaitForResult));
+    // Simulated time costs little, but a headless run waiting for a screen that never comes must
+    // still end.
+    const bool waitsForScreen = until.kind == RunLimit::Kind::Results || until.kind == RunLimit::Kind::Visible;
+    if (headless && waitsForScreen && !stop && engine.time().unscaledTime > kMaxWaitForResult) {
+      if (until.kind == RunLimit::Kind::Results)
+        engine::Log::Error(engine::Format("No results screen after {0} s of play; stopping", kMaxWaitForResult));
+      else
+        engine::Log::Error(engine::Format("{0} was not visible after {1} s; stopping", until.path, kMaxWaitForResult));
       status = 1;
       stop = true;
     }

@@ -13,7 +13,7 @@ bool ParseNumber(const std::string& s, T& out) {
 
 bool ParseUntil(const std::string& v, RunLimit& out) {
   if (v == "result") {
-    out = {RunLimit::Kind::Results, 1, 0};
+    out = {RunLimit::Kind::Results, 1, 0, {}};
     return true;
   }
   auto colon = v.find(':');
@@ -22,13 +22,20 @@ bool ParseUntil(const std::string& v, RunLimit& out) {
   if (kind == "results" || kind == "frames") {
     int n = 0;
     if (!ParseNumber(arg, n) || n <= 0) return false;
-    out = {kind == "results" ? RunLimit::Kind::Results : RunLimit::Kind::Frames, n, 0};
+    out = {kind == "results" ? RunLimit::Kind::Results : RunLimit::Kind::Frames, n, 0, {}};
+    return true;
+  }
+  if (kind == "visible") {
+    if (arg.empty()) return false;
+    out = RunLimit{};
+    out.kind = RunLimit::Kind::Visible;
+    out.path = arg;
     return true;
   }
   if (kind == "seconds") {
     double s = 0;
     if (!ParseNumber(arg, s) || !(s > 0)) return false;
-    out = {RunLimit::Kind::Seconds, 0, s};
+    out = {RunLimit::Kind::Seconds, 0, s, {}};
     return true;
   }
   return false;
@@ -39,7 +46,7 @@ bool ParseUntil(const std::string& v, RunLimit& out) {
 const char* AppUsage() {
   return "usage: trilane [--headless] [--autoplay] [--song NAME] [--seed N] [--now ISO-TIME]\n"
          "               [--data-dir DIR] [--content DIR] [--input FILE] [--record FILE]\n"
-         "               [--judgment-log FILE] [--until result|results:N|frames:N|seconds:S]\n"
+         "               [--judgment-log FILE] [--until result|results:N|frames:N|seconds:S|visible:PATH]\n"
          "               [--screenshot FRAME:FILE.png] [--ads fill|nofill|fail]\n"
          "               [--opened-from-notification ID] [--fps N] [--dump-prefs]\n";
 }
@@ -94,7 +101,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
     } else if (a == "--until") {
       if (!value(v)) return false;
       if (!ParseUntil(v, out.until)) {
-        error = "--until wants result, results:N, frames:N or seconds:S, not " + v;
+        error = "--until wants result, results:N, frames:N, seconds:S or visible:PATH, not " + v;
         return false;
       }
     } else if (a == "--screenshot") {

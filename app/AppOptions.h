@@ -10,10 +10,11 @@
 namespace trilane {
 
 struct RunLimit {
-  enum class Kind { None, Results, Frames, Seconds };
+  enum class Kind { None, Results, Frames, Seconds, Visible };
   Kind kind = Kind::None;
   int count = 0;        // Results: stop when the N-th results screen opens; Frames: after N frames
   double seconds = 0;   // Seconds: after this much run time
+  std::string path;     // Visible: stop on the first frame a player could see this object
 };
 
 struct ScreenshotRequest {
