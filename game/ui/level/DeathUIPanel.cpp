@@ -33,14 +33,10 @@ using engine::TextAnchor;
 namespace {
 constexpr float kNoThanksDelay = 0.3f;
 
-// The advert callbacks come on a later frame; they find the panel again through the panel root,
-// so that a panel gone with its scene is not called.
+// The advert callbacks come on a later frame, to the panel as it is then.
 template <typename F>
-AdvertisingVideoController::Callback OnLivePanel(F call) {
-  return [call] {
-    InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
-    if (DeathUIPanel* panel = root ? root->GetDeathUIPanel() : nullptr) call(*panel);
-  };
+std::function<void()> OnLivePanel(F call) {
+  return InternalUIRootUIPanel::OnLivePanel<&InternalUIRootUIPanel::GetDeathUIPanel>(std::move(call));
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/ui/UIFactory.h"
+#include "game/ui/level/MilestoneLook.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Animator.h"
 #include "platform/engine/ui/Image.h"
@@ -16,31 +17,11 @@ using engine::Color;
 
 namespace {
 constexpr float kSize = 64;
-
-Color KindColor(NewStarItem::Kind kind) {
-  switch (kind) {
-    case NewStarItem::Kind::Star: return Color::Hex(0xffc93c, 1);
-    case NewStarItem::Kind::Crown: return Color::Hex(0xff4fa3, 1);
-    case NewStarItem::Kind::Trophy: return Color::Hex(0x35d0ff, 1);
-  }
-  return Color::Hex(0xffffff, 1);
-}
-
-const char* KindName(NewStarItem::Kind kind) {
-  switch (kind) {
-    case NewStarItem::Kind::Star: return "goStar";
-    case NewStarItem::Kind::Crown: return "goCrown";
-    case NewStarItem::Kind::Trophy: return "goTrophy";
-  }
-  return "goStar";
-}
-
-AnimationCurve Hold(float value) { return AnimationCurve::Constant(0, 0.01f, value); }
 }  // namespace
 
 NewStarItem* NewStarItem::Create(Kind kind, engine::GameObject* parent) {
   engine::GameObject* icon =
-      UIFactory::Rect(KindName(kind), parent, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {kSize, kSize});
+      UIFactory::Rect(MilestoneObjectName(kind), parent, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {kSize, kSize});
   // A diamond: a rounded square turned by 45 degrees, a dark socket under the lit gem.
   engine::GameObject* socket = UIFactory::Fill("socket", icon, 6);
   socket->transform.localRotationZ = 45;
@@ -48,7 +29,7 @@ NewStarItem* NewStarItem::Create(Kind kind, engine::GameObject* parent) {
   engine::GameObject* inner = UIFactory::Fill("inner", socket, 4);
   UIFactory::AddImage(inner, Color::Hex(0x1b1140, 1), 7)->raycastTarget = false;
   engine::GameObject* gem = UIFactory::Fill("gem", inner, 4);
-  engine::Image* gemImage = UIFactory::AddImage(gem, KindColor(kind), 7);
+  engine::Image* gemImage = UIFactory::AddImage(gem, MilestoneColor(kind), 7);
   gemImage->raycastTarget = false;
 
   auto* item = icon->AddComponent<NewStarItem>();
@@ -58,9 +39,9 @@ NewStarItem* NewStarItem::Create(Kind kind, engine::GameObject* parent) {
   animator->keepStateOnDisable = true;
 
   AnimationClip normal;
-  normal.Add("socket/inner/gem", AnimatedProperty::ColorA, Hold(0.22f))
-      .Add("", AnimatedProperty::LocalScaleX, Hold(1))
-      .Add("", AnimatedProperty::LocalScaleY, Hold(1));
+  normal.Add("socket/inner/gem", AnimatedProperty::ColorA, HoldCurve(0.22f))
+      .Add("", AnimatedProperty::LocalScaleX, HoldCurve(1))
+      .Add("", AnimatedProperty::LocalScaleY, HoldCurve(1));
   animator->AddState("Normal", normal);
 
   AnimationClip pop;
@@ -75,7 +56,7 @@ NewStarItem* NewStarItem::Create(Kind kind, engine::GameObject* parent) {
   loop.loop = true;
   AnimationCurve pulse =
       AnimationCurve::Through({{0, 1}, {0.6f, 1.1f}, {1.2f, 1}}, AnimationCurve::Interpolation::Smooth);
-  loop.Add("socket/inner/gem", AnimatedProperty::ColorA, Hold(1))
+  loop.Add("socket/inner/gem", AnimatedProperty::ColorA, HoldCurve(1))
       .Add("", AnimatedProperty::LocalScaleX, pulse)
       .Add("", AnimatedProperty::LocalScaleY, pulse);
   animator->AddState("StarBG_Loop", loop);

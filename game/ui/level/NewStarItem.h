@@ -2,6 +2,7 @@
 // One milestone icon of the HUD's progress strip (a star, a crown or a trophy, by endless cycle).
 // Its animator has three states: "Normal" (not earned: dim), "StarBG" (just earned: a pop, then
 // lit) and "StarBG_Loop" (earned before: lit, gently pulsing).
+#include "game/ui/level/MilestoneLook.h"
 #include "platform/engine/core/Behaviour.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ namespace trilane {
 
 class NewStarItem : public engine::Behaviour {
  public:
-  enum class Kind { Star, Crown, Trophy };
+  using Kind = MilestoneKind;
 
   // A new icon of `kind` under `parent` (64 × 64 canvas units, centred on its position).
   static NewStarItem* Create(Kind kind, engine::GameObject* parent);

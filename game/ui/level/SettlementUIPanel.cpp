@@ -68,14 +68,10 @@ float SoundVolume() {
   return store ? static_cast<float>(store->SoundSwitch()) : 1.0f;
 }
 
-// The advert callbacks come on a later frame; they find the panel again through the panel root,
-// so that a panel gone with its scene is not called.
+// The advert callbacks come on a later frame, to the panel as it is then.
 template <typename F>
-AdvertisingVideoController::Callback OnLivePanel(F call) {
-  return [call] {
-    InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
-    if (SettlementUIPanel* panel = root ? root->GetSettlementUIPanel() : nullptr) call(*panel);
-  };
+std::function<void()> OnLivePanel(F call) {
+  return InternalUIRootUIPanel::OnLivePanel<&InternalUIRootUIPanel::GetSettlementUIPanel>(std::move(call));
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "game/audio/SoundEffects.h"
 #include "game/data/GameCacheData.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/level/MilestoneLook.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Animator.h"
 #include "platform/engine/ui/Image.h"
@@ -14,32 +15,8 @@ using engine::AnimationClip;
 using engine::AnimationCurve;
 using engine::Color;
 
-namespace {
-
-Color KindColor(StarCrownShowAnimator::Kind kind) {
-  switch (kind) {
-    case StarCrownShowAnimator::Kind::Star: return Color::Hex(0xffc93c, 1);
-    case StarCrownShowAnimator::Kind::Crown: return Color::Hex(0xff4fa3, 1);
-    case StarCrownShowAnimator::Kind::Trophy: return Color::Hex(0x35d0ff, 1);
-  }
-  return Color::Hex(0xffffff, 1);
-}
-
-const char* KindName(StarCrownShowAnimator::Kind kind) {
-  switch (kind) {
-    case StarCrownShowAnimator::Kind::Star: return "goStar";
-    case StarCrownShowAnimator::Kind::Crown: return "goCrown";
-    case StarCrownShowAnimator::Kind::Trophy: return "goTrophy";
-  }
-  return "goStar";
-}
-
-AnimationCurve Hold(float value) { return AnimationCurve::Constant(0, 0.01f, value); }
-
-}  // namespace
-
 StarCrownShowAnimator* StarCrownShowAnimator::Create(Kind kind, engine::GameObject* parent, float size) {
-  engine::GameObject* icon = UIFactory::At(KindName(kind), parent, {0.5f, 0.5f}, {0, 0}, {size, size});
+  engine::GameObject* icon = UIFactory::At(MilestoneObjectName(kind), parent, {0.5f, 0.5f}, {0, 0}, {size, size});
   // A diamond socket that is always there, and the lit gem that the reveal brings in.
   engine::GameObject* socket = UIFactory::Fill("socket", icon, size * 0.12f);
   socket->transform.localRotationZ = 45;
@@ -48,7 +25,7 @@ StarCrownShowAnimator* StarCrownShowAnimator::Create(Kind kind, engine::GameObje
   UIFactory::AddImage(hollow, Color::Hex(0x1b1140, 1), size * 0.08f)->raycastTarget = false;
   engine::GameObject* gem = UIFactory::Fill("goSatr", icon, size * 0.12f);
   gem->transform.localRotationZ = 45;
-  UIFactory::AddImage(gem, KindColor(kind), size * 0.12f)->raycastTarget = false;
+  UIFactory::AddImage(gem, MilestoneColor(kind), size * 0.12f)->raycastTarget = false;
   engine::GameObject* shine = UIFactory::Fill("shine", gem, size * 0.2f);
   UIFactory::AddImage(shine, Color::Hex(0xffffff, 0.35f), size * 0.06f)->raycastTarget = false;
 
@@ -67,12 +44,12 @@ StarCrownShowAnimator* StarCrownShowAnimator::Create(Kind kind, engine::GameObje
       .Add("goSatr", AnimatedProperty::LocalScaleY, pop);
   animator->AddState("Win_Star", reveal);
   AnimationClip lit;
-  lit.Add("goSatr", AnimatedProperty::ColorA, Hold(1))
-      .Add("goSatr", AnimatedProperty::LocalScaleX, Hold(1))
-      .Add("goSatr", AnimatedProperty::LocalScaleY, Hold(1));
+  lit.Add("goSatr", AnimatedProperty::ColorA, HoldCurve(1))
+      .Add("goSatr", AnimatedProperty::LocalScaleX, HoldCurve(1))
+      .Add("goSatr", AnimatedProperty::LocalScaleY, HoldCurve(1));
   animator->AddState("HomeStar_Loop", lit);
   AnimationClip dim;
-  dim.Add("goSatr", AnimatedProperty::ColorA, Hold(0.5f));
+  dim.Add("goSatr", AnimatedProperty::ColorA, HoldCurve(0.5f));
   animator->AddState("Normal", dim);
   item->animator = animator;
   return item;

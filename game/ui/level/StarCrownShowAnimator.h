@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/engine/audio/AudioSource.h"
+#include "game/ui/level/MilestoneLook.h"
 #include "platform/engine/core/Behaviour.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ namespace trilane {
 
 class StarCrownShowAnimator : public engine::Behaviour {
  public:
-  enum class Kind { Star, Crown, Trophy };
+  using Kind = MilestoneKind;
 
   // A new icon of `kind` under `parent`, `size` canvas units square, centred on its position.
   static StarCrownShowAnimator* Create(Kind kind, engine::GameObject* parent, float size);
