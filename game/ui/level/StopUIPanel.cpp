@@ -33,10 +33,10 @@ void StopUIPanel::Build() {
   UIFactory::AddImage(goStopWindow, Color::Hex(0x1b1140, 0.97f), 60);
   UIFactory::AddText(UIFactory::At("pauseTitle", goStopWindow, {0.5f, 1}, {0, -110}, {760, 120}), "PAUSED", 96,
                      Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
-  resumrButton = UIFactory::AddButton(UIFactory::At("resumrButton", goStopWindow, {0.5f, 0.5f}, {0, -20}, {600, 170}),
+  resumrButton = UIFactory::AddButton(UIFactory::At("resumrButton", goStopWindow, {0.5f, 0.5f}, {0, 20}, {600, 170}),
                                       Color::Hex(0xff4fa3, 1), "RESUME", 72, Color::Hex(0xffffff, 1));
   resumrButton->onClick.AddListener([this] { ResumrButtonCilck(); });
-  quitButton = UIFactory::AddButton(UIFactory::At("quitButton", goStopWindow, {0.5f, 0}, {0, 120}, {600, 140}),
+  quitButton = UIFactory::AddButton(UIFactory::At("quitButton", goStopWindow, {0.5f, 0}, {0, 100}, {600, 140}),
                                     Color::Hex(0x5a5478, 1), "QUIT", 60, Color::Hex(0xffffff, 1));
   quitButton->onClick.AddListener([this] { QuitButtonCilck(); });
 
