@@ -176,9 +176,7 @@ void RhythmGameController::InitUIRoot() {
 int RhythmGameController::StartingHp() const {
   GameCacheData* cache = GameCacheData::Instance();
   if (!cache) return 3;
-  int threeStar = 0;
-  for (const datatable_level& row : cache->allMusicInfoItmes)
-    if (cache->GetMusicStarCrownCount(row.musicPath) >= 3) ++threeStar;
+  const int threeStar = cache->GetThreeStarNumber();
   if (threeStar < 2) return 3;
   if (threeStar <= 3) return 2;
   return cache->HP;
