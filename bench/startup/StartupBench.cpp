@@ -2,8 +2,8 @@
 // start to the first frame on which the home screen shows its song and Play can be pressed (a
 // later launch: the first-run guide done, no app-open advert), against the first frame of the
 // bare title card. Each case is one whole process, so both include the same start and exit
-// costs. The home case includes the start-up screen's least showing time of 2 s, simulated. The
-// song case reports (peak_MiB) the peak resident memory of a process that auto-plays the longest
+// costs. The home case includes, in simulated time, the start-up screen's wait of up to 5 s for an
+// app-open advert that never comes (no fill). The song case reports (peak_MiB) the peak resident memory of a process that auto-plays the longest
 // song to its results screen.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

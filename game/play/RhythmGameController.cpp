@@ -206,7 +206,8 @@ void RhythmGameController::LoadMusicFinish() {
   if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) {
     GameManager* gm = GameManager::Instance();
     if (!loading->IsInitLoading) {
-      loading->Hide(false, true);
+      // The home panel showing the new song has put its own banner up already: keep it.
+      loading->Hide(false, !HomeShowsNewSong());
     } else if (gm && gm->loginTime() == 1) {
       loading->Hide(false, true);
       loading->IsInitLoading = false;
@@ -243,6 +244,9 @@ void RhythmGameController::UpdateOpenAd() {
     if (loading && loading->IsInitLoading) {
       loading->Hide(false, false);
       loading->IsInitLoading = false;
+      // The advert took the home panel's banner down; it comes back with the home panel.
+      if (GameCacheData* cache = GameCacheData::Instance(); cache && HomeShowsNewSong())
+        cache->ShowBanner("AdStart", cache->PlayerPlayMusicID());
     }
   }
   if (openAdWaitLeft < 0) return;
@@ -390,9 +394,7 @@ void RhythmGameController::ShowResult() {
   TouchEnable = false;
   HudHide();
   currentGameData.IsSuccess = true;
-  if (AdvertisingVideoController* ads = AdvertisingVideoController::Instance())
-    ads->PlayInsetScreenAdvertising(InterstitialADScene::Game_Success_Return_Settle, "AdSettleSuc", nullptr);
-  ResultsShow(currentGameData);
+  ResultsShowAfterInterstitial(currentGameData);
 }
 
 void RhythmGameController::ResetMusic(bool) {

@@ -227,6 +227,8 @@ class RhythmGameController : public engine::Behaviour {
   // The app-open advert over the start-up screen, when the first song of a later launch has loaded.
   void ShowOpenAD();
   void UpdateOpenAd();
+  // The home panel is up for a new song (not in its continue state).
+  bool HomeShowsNewSong() const;
   void InitializeLeadIn();
   void UpdateProgress();
   void ResetMusic(bool resetcombo);
@@ -268,6 +270,8 @@ class RhythmGameController : public engine::Behaviour {
   // Hands a coin hit by a touch to the coin shower; false when the object is no coin.
   bool GoldClick(engine::GameObject* coin);
   void ResultsShow(const GameData& data);
+  // Won: the interstitial first (if one may show), the results stored under it at once.
+  void ResultsShowAfterInterstitial(const GameData& data);
   // The hit effect of a lane at world z.
   void ShowHitEffect(int track, float z, ComboType grade);
 

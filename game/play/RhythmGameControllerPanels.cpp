@@ -5,6 +5,7 @@
 #include "game/data/GameCacheData.h"
 #include "game/play/NoteObject.h"
 #include "game/play/RhythmGameController.h"
+#include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/themes/GameThemeController.h"
 #include "platform/engine/Engine.h"
@@ -135,6 +136,24 @@ void RhythmGameController::HomeInitGameData() {
 void RhythmGameController::HomeAwaitPlay() {
   if (uiRootUIPanel && uiRootUIPanel->GetInternalStartUIPanel()) return;
   StartLevel();
+}
+
+bool RhythmGameController::HomeShowsNewSong() const {
+  InternalStartPlayUIPanel* home = uiRootUIPanel ? uiRootUIPanel->GetInternalStartUIPanel() : nullptr;
+  return home && home->gameObject()->activeInHierarchy() && !home->isResurrection;
+}
+
+void RhythmGameController::ResultsShowAfterInterstitial(const GameData& data) {
+  // The results are stored and announced at once; their count-up and reveals wait until the
+  // interstitial in front of them has gone (its flow always ends in the callback, shown or not).
+  SettlementUIPanel* results = uiRootUIPanel ? uiRootUIPanel->GetSettlementUIPanel() : nullptr;
+  AdvertisingVideoController* ads = AdvertisingVideoController::Instance();
+  if (results && ads) results->HoldPresentation();
+  if (ads)
+    ads->PlayInsetScreenAdvertising(InterstitialADScene::Game_Success_Return_Settle, "AdSettleSuc",
+                                    InternalUIRootUIPanel::OnLivePanel<&InternalUIRootUIPanel::GetSettlementUIPanel>(
+                                        [](SettlementUIPanel& panel) { panel.Present(); }));
+  ResultsShow(data);
 }
 
 void RhythmGameController::ResultsShow(const GameData& data) {

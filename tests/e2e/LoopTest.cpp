@@ -47,5 +47,26 @@ TEST(Loop, ThreeSongsInARowAreStoredAndPaidAndTheLastChosenComesBackAfterARestar
   EXPECT_EQ(DumpPrefs(data.Path())["MaxScore_" + last], results.back()["score"]);
 }
 
+TEST(Loop, TheResultsVideoPaysTheNeedlesMultipleOnlyWhenWatchedToItsEnd) {
+  TempDir data;
+  RunResult warmUp = RunTrilane({"--headless", "--autoplay", "--data-dir", data.Path(), "--until", "result"});
+  ASSERT_EQ(warmUp.exitCode, 0) << warmUp.err;
+  RunResult run = RunTrilane({"--headless", "--data-dir", data.Path(), "--song", "FirstSteps", "--input",
+                              std::string(TRILANE_SOURCE_DIR) + "/tests/e2e/data/results_video.jsonl", "--until",
+                              "frames:9000"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto all = Events(data.Path());
+  auto paid = EventsNamed(all, "Coins_Get");
+  ASSERT_EQ(paid.size(), 1u) << "the skipped video paid nothing, the watched one once";
+  const auto& p = paid[0]["properties"];
+  EXPECT_EQ(p.value("CType", ""), "VictoryReward");
+  EXPECT_TRUE(p.value("IsDouble", false));
+  const int coins = p.value("CoinNum", 0);
+  EXPECT_GE(coins, 200) << "at least x2 of the 100 base coins";
+  EXPECT_EQ(EventsNamed(all, "Ads_Suc").size(), 2u);
+  EXPECT_EQ(EventsNamed(all, "Ads_Return").size(), 1u);
+  EXPECT_EQ(DumpPrefs(data.Path())["PlayerGold"], std::to_string(coins));
+}
+
 }  // namespace
 }  // namespace trilane::e2e

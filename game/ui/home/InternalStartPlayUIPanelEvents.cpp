@@ -229,6 +229,8 @@ void InternalStartPlayUIPanel::PlayVideoActivitesRewards() {
   cache->SetPlayMusic(id);
   AnalyticsUtility::Track_Level_In(id, IsDayNew(), "home_select", "Normal");
   cache->ShowBanner("AdStart", id);
+  // The panel goes with the level change, not through Hide: its icon is let go here.
+  ReleaseLoadIcon(imageName);
   if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->Show(false);
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
   if (RhythmGameController* runner = root ? root->rhythmGameController : nullptr)
@@ -300,8 +302,10 @@ void InternalStartPlayUIPanel::FlyIcon(GameObject* icon, GameObject* end, GameOb
     land();
     return;
   }
+  // Linked to the icon, so that a panel torn down mid-flight leaves no landing behind.
   tweens->Move(icon->transform, end->transform.position(), kFlyingIconSeconds)
       .SetEase(tween::Ease::InCubic)
+      .SetLink(icon, tween::LinkMode::KillOnDestroy)
       .OnComplete(land);
 }
 

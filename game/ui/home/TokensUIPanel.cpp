@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "game/data/GameCacheData.h"
@@ -156,7 +157,13 @@ void TokensUIPanel::GoldAnimator(engine::Vector2 startVec, std::function<void()>
   }
   engine::Vector2 pivot = engine::RectTransform::Require(tokenParent)->pivot();
   engine::Vector3 target = goldIcon->transform.position();
-  auto countUp = [this] { UpDateCurrencyData(); };
+  // Flights take random times: the count starts with the first coin to land and the burst ends
+  // with the last, whichever coins those are.
+  auto landed = std::make_shared<int>(0);
+  auto arrived = [this, landed, total = countVlaue, action = std::move(action)] {
+    if (++*landed == 1) UpDateCurrencyData();
+    if (*landed == total && action) action();
+  };
   for (int i = 0; i < countVlaue; ++i) {
     GameObject* coin = MakeMoveGold();
     coin->transform.localScale = engine::Vector3::one();
@@ -168,8 +175,7 @@ void TokensUIPanel::GoldAnimator(engine::Vector2 startVec, std::function<void()>
     int a = engine->random().Range(-kScatter, kScatter);
     int b = engine->random().Range(-kScatter, kScatter);
     engine::Vector3 scatter{startVec.x + static_cast<float>(a), startVec.y + static_cast<float>(b), 0};
-    coin->GetComponent<GoldMoveAnimator>()->TokensGoldAnimator(scatter, target, i, countUp, countVlaue,
-                                                               i + 1 == countVlaue ? action : nullptr);
+    coin->GetComponent<GoldMoveAnimator>()->TokensGoldAnimator(scatter, target, arrived);
   }
 }
 

@@ -48,14 +48,11 @@ void GoldMoveAnimator::InternalLoveMove(engine::Vector3 vecEnd, int index) {
   tweens->Move(transform(), {vecEnd.x, vecEnd.y, 0}, 0.3).OnComplete(arrive);
 }
 
-void GoldMoveAnimator::TokensGoldAnimator(engine::Vector3 vecOne, engine::Vector3 vecTwo, int number,
-                                          std::function<void()> countUp, int countVlaue,
-                                          std::function<void()> action) {
+void GoldMoveAnimator::TokensGoldAnimator(engine::Vector3 vecOne, engine::Vector3 vecTwo, std::function<void()> arrived) {
   engine::GameObject* self = gameObject();
-  auto arrive = [self, number, countVlaue, countUp = std::move(countUp), action = std::move(action)] {
-    if (number == 0 && countUp) countUp();
-    if (number + 1 == countVlaue && action) action();
+  auto arrive = [self, arrived = std::move(arrived)] {
     self->SetActive(false);
+    if (arrived) arrived();
     if (tween::TweenManager* t = tween::TweenManager::Instance())
       t->DelayedCall(0.5, [self] { engine::GameObject::Destroy(self); })
           .SetUpdate(engine::TimeMode::Unscaled)

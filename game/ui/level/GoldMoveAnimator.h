@@ -20,13 +20,12 @@ class GoldMoveAnimator : public engine::Behaviour {
   // A bought heart to heart `index` in 0.3 s; then the object is switched off, the heart is
   // filled (HpAnimatorShow) and the object destroyed 1 s later.
   void InternalLoveMove(engine::Vector3 vecEnd, int index);
-  // One coin of the currency bar's burst (coin `number` of `countVlaue`): after a random delay of
-  // 0.05–0.3 s out to the local point `vecOne` in 0.3–0.6 s, then to the world point `vecTwo` in
-  // 0.5–1 s (ease-in cubic), on unscaled time. Coin 0's arrival calls `countUp` (the bar counts
-  // up to the new total); the last coin's calls `action`; each coin is destroyed 0.5 s after it
-  // arrives.
-  void TokensGoldAnimator(engine::Vector3 vecOne, engine::Vector3 vecTwo, int number, std::function<void()> countUp,
-                          int countVlaue, std::function<void()> action);
+  // One coin of the currency bar's burst: after a random delay of 0.05–0.3 s out to the local
+  // point `vecOne` in 0.3–0.6 s, then to the world point `vecTwo` in 0.5–1 s (ease-in cubic), on
+  // unscaled time; when it lands it is switched off, `arrived` is called, and the coin is destroyed
+  // 0.5 s later. The
+  // bar counts the landings itself (flight times are random, so coin 0 need not land first).
+  void TokensGoldAnimator(engine::Vector3 vecOne, engine::Vector3 vecTwo, std::function<void()> arrived);
 };
 
 }  // namespace trilane

@@ -248,6 +248,9 @@ void SettlementUIPanel::Show(const GameData& data) {
   isFirst = false;
   paidCoins = 0;
   revealed_ = 0;
+  shown_ = false;
+  presented_ = false;
+  StopAllSequences();
   songPath_ = cache ? cache->PlayerPlayMusicID() : std::string();
 
   isFirst = cache && cache->GetMusicStarCrownCount(songPath_) <= 2;
@@ -316,6 +319,8 @@ void SettlementUIPanel::Show(const GameData& data) {
   if (NativeAdPanel* native = NativeAdPanel::Instance()) native->ShowNativeAD();
   ++showCount;
   AnnounceResult();
+  shown_ = true;
+  if (!held_ || released_) Present();
 }
 
 void SettlementUIPanel::ResultData() {
@@ -327,12 +332,6 @@ void SettlementUIPanel::ResultData() {
     if (artName) artName->text = row->artName;
   }
   StarCrownSettlementMethods(gameData.Progress);
-  if (getStarCrownCount > 0 && goVictoryParticle) {
-    goVictoryParticle->SetActive(true);
-    if (auto* glow = goVictoryParticle->GetComponent<engine::Animator>()) glow->Play("Victory");
-    mainAudioSource->SetVolume(SoundVolume());
-    mainAudioSource->Play();
-  }
   SetScore();
   NewNewStarCrownTrophyAnimator(getStarCrownCount);
 }
@@ -366,6 +365,11 @@ void SettlementUIPanel::SetScore() {
   for (StarCrownShowAnimator* icon : goStarList)
     if (icon) icon->SettlementEnd();
   tweener.Kill(false);
+  if (scoreText) scoreText->text = "0";
+}
+
+void SettlementUIPanel::CountScoreUp() {
+  tweener.Kill(false);
   tween::TweenManager* tweens = tween::TweenManager::Instance();
   auto done = [this] {
     if (scoreText) scoreText->text = std::to_string(score);
@@ -375,7 +379,6 @@ void SettlementUIPanel::SetScore() {
     done();
     return;
   }
-  if (scoreText) scoreText->text = "0";
   tweener = tweens->FromTo(0, static_cast<float>(score), uiSpeed, [this](float v) {
     if (scoreText) scoreText->text = std::to_string(static_cast<int>(std::floor(v)));
   });
@@ -392,16 +395,18 @@ void SettlementUIPanel::NewNewStarCrownTrophyAnimator(int m) {
   for (int i = 0; i < 3; ++i) starCrownTrophyList[i] = goStarList[(row - 1) * 3 + i];
   for (int r = 0; r < 3; ++r)
     if (allGoStar[r]) allGoStar[r]->SetActive(r == row - 1);
-  int reveal = v - 3 * (row - 1);
+  toReveal_ = v - 3 * (row - 1);
+}
+
+void SettlementUIPanel::RevealMilestones() {
   std::vector<engine::Step> steps;
-  for (int i = 0; i < reveal; ++i) {
+  for (int i = 0; i < toReveal_; ++i) {
     steps.push_back(engine::Step::Wait(showTime));
     steps.push_back(engine::Step::Do([this, i] {
       if (starCrownTrophyList[i]) starCrownTrophyList[i]->SettlementStart();
       ++revealed_;
     }));
   }
-  StopAllSequences();
   if (!steps.empty()) StartSequence(engine::TimeMode::Unscaled, std::move(steps));
 }
 
@@ -410,11 +415,34 @@ void SettlementUIPanel::HeadShow() {
   if (goNewMusicIcon) goNewMusicIcon->SetActive(false);
   if (goNewTips) goNewTips->SetActive(false);
   coinAddPercent = 0;
-  StartNeedle();
+  dtweenOne.Kill(false);
+  SetNeedle(-kNeedleReach);
   if (noThanksButton) noThanksButton->gameObject()->SetActive(false);
+}
+
+// ---- Presentation ----
+
+void SettlementUIPanel::HoldPresentation() {
+  held_ = true;
+  released_ = false;
+}
+
+void SettlementUIPanel::Present() {
+  released_ = true;
+  if (!shown_ || presented_) return;
+  presented_ = true;
+  if (getStarCrownCount > 0 && goVictoryParticle) {
+    goVictoryParticle->SetActive(true);
+    if (auto* glow = goVictoryParticle->GetComponent<engine::Animator>()) glow->Play("Victory");
+    mainAudioSource->SetVolume(SoundVolume());
+    mainAudioSource->Play();
+  }
+  CountScoreUp();
+  RevealMilestones();
+  StartNeedle();
   StartSequence(engine::TimeMode::Unscaled, {engine::Step::Wait(kNoThanksDelay), engine::Step::Do([this] {
-                   if (noThanksButton) noThanksButton->gameObject()->SetActive(true);
-                 })});
+                  if (noThanksButton) noThanksButton->gameObject()->SetActive(true);
+                })});
 }
 
 // ---- The needle ----
@@ -547,6 +575,7 @@ void SettlementUIPanel::NextButtonCilck(const std::string& settlementMusicName, 
 }
 
 void SettlementUIPanel::Hide() {
+  held_ = released_ = shown_ = presented_ = false;
   mainAudioSource->Stop();
   tweener.Kill(false);
   dtweenOne.Kill(false);

@@ -60,6 +60,11 @@ class SettlementUIPanel : public engine::Behaviour {
   void OnDestroy() override;
 
   void Show(const GameData& gameData);
+  // An interstitial in front of the results: Show stores and announces the result at once but
+  // holds the count-up, the reveals, the needle and the plain reward's delay until Present (which
+  // may also come first, when no interstitial shows). Show without a hold presents at once.
+  void HoldPresentation();
+  void Present();
   // Leaves the results and starts the next song: `settlementMusicName` a song to play next, or
   // "-1" for the one already chosen; `sqType` the leave reason for analytics.
   void NextButtonCilck(const std::string& settlementMusicName, const std::string& sqType);
@@ -125,7 +130,9 @@ class SettlementUIPanel : public engine::Behaviour {
   void ResultData();
   void StarCrownSettlementMethods(float progress);
   void SetScore();
+  void CountScoreUp();
   void NewNewStarCrownTrophyAnimator(int m);
+  void RevealMilestones();
   void HeadShow();
   void StartNeedle();
   void PauseNeedle();
@@ -145,6 +152,11 @@ class SettlementUIPanel : public engine::Behaviour {
   tween::Tween tweener;   // the score count-up
   tween::Tween dtweenOne;  // the needle, swinging both ways for ever
   int revealed_ = 0;
+  int toReveal_ = 0;
+  bool held_ = false;       // waiting for Present
+  bool released_ = false;   // Present has come
+  bool shown_ = false;      // Show has stored this result
+  bool presented_ = false;  // the presentation has started
 };
 
 }  // namespace trilane

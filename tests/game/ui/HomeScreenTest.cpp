@@ -84,7 +84,12 @@ TEST_F(CurrencyBar, CountsToTheBalanceInAThirdOfASecondEvenWhilePaused) {
 TEST_F(CurrencyBar, BurstFliesItsCoinsCountsUpOnTheFirstAndCallsTheActionOnceOnTheLast) {
   cache_->PlayerGoldUpdate(IncreaseOrDecrease::Increase, 250);
   int calls = 0;
-  bar_->SettlementGoldAnimator({0, -300}, [&] { ++calls; });
+  int flyingAtTheEnd = -1;
+  bar_->SettlementGoldAnimator({0, -300}, [&] {
+    ++calls;
+    flyingAtTheEnd = 0;
+    for (const auto& coin : bar_->tokenParent->children()) flyingAtTheEnd += coin->activeSelf();
+  });
   EXPECT_EQ(bar_->tokenParent->childCount(), bar_->countVlaue);
   EXPECT_EQ(calls, 0);
   Frames(30, 1.0 / 60);
@@ -92,6 +97,7 @@ TEST_F(CurrencyBar, BurstFliesItsCoinsCountsUpOnTheFirstAndCallsTheActionOnceOnT
   EXPECT_EQ(bar_->coinsText->text, "1000");
   Frames(150, 1.0 / 60);
   EXPECT_EQ(calls, 1);
+  EXPECT_EQ(flyingAtTheEnd, 0) << "the burst ends when its last coin has landed, whichever that is";
   EXPECT_EQ(bar_->coinsText->text, "1250");
   Frames(60, 1.0 / 60);
   EXPECT_EQ(calls, 1);

@@ -134,6 +134,36 @@ TEST_F(Results, TheNeedlePicksTheMultiplierAndTheVideoPaysItOnlyOnItsReward) {
   EXPECT_EQ(results_->paidCoins, 685);
 }
 
+TEST_F(Results, BehindAnInterstitialTheResultIsStoredAtOnceAndPresentedWhenItHasGone) {
+  GameCacheData* cache = MakeStore();
+  GameData run;
+  run.Score = 500;
+  run.Progress = 1;
+  results_->HoldPresentation();
+  results_->Show(run);
+  EXPECT_EQ(cache->GetMaxScore(cache->PlayerPlayMusicID()), 500) << "stored before anything is seen";
+  EXPECT_EQ(engine_->MarkCount("result"), 1);
+  Frames(180, 1.0 / 60);
+  EXPECT_EQ(results_->scoreText->text, "0");
+  EXPECT_EQ(results_->revealedCount(), 0);
+  EXPECT_FALSE(results_->needleRunning());
+  EXPECT_FALSE(results_->noThanksButton->gameObject()->activeSelf());
+  results_->Present();
+  Frames(120, 1.0 / 60);
+  EXPECT_EQ(results_->scoreText->text, "500");
+  EXPECT_EQ(results_->revealedCount(), 3);
+  EXPECT_TRUE(results_->needleRunning());
+  EXPECT_TRUE(results_->noThanksButton->gameObject()->activeSelf());
+
+  // When no interstitial shows, its flow ends before the results open: they present at once.
+  results_->Hide();
+  results_->HoldPresentation();
+  results_->Present();
+  results_->Show(run);
+  Frames(120, 1.0 / 60);
+  EXPECT_EQ(results_->scoreText->text, "500");
+}
+
 TEST_F(Results, MilestoneRowsByProgressAndEndlessCycles) {
   struct Case {
     float progress;
