@@ -15,12 +15,13 @@
 #include "game/play/RhythmGameController.h"
 #include "game/play/RhythmLine.h"
 #include "game/themes/GameThemeController.h"
+#include "game/ui/Palette.h"
+#include "game/ui/level/GoldAward.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
 #include "platform/engine/space/Camera.h"
 #include "platform/engine/space/Physics.h"
-#include "game/ui/level/GoldAward.h"
 
 namespace trilane {
 
@@ -91,7 +92,7 @@ void BuildLevelScene(engine::Scene& scene) {
   cam->tag = "MainCamera";
   cam->transform.localPosition = {0, 20, 0};
   auto* camera = cam->AddComponent<engine::Camera>();
-  camera->backgroundColor = engine::Color::Hex(0x05060d, 1);
+  camera->backgroundColor = engine::Color::Hex(palette::kInk, 1);
   camera->orthographicSize = v.orthographicSize;
 
   engine::GameObject* runnerObject = scene.CreateObject("RhythmGameController");

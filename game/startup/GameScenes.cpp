@@ -12,6 +12,7 @@
 #include "game/startup/Launch.h"
 #include "game/startup/LoadingUIPanel.h"
 #include "game/startup/TitleCard.h"
+#include "game/ui/Palette.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/space/Camera.h"
@@ -30,7 +31,7 @@ engine::GameObject* MakeCamera(engine::Scene& scene, const char* name) {
   engine::GameObject* cam = scene.CreateObject(name);
   cam->tag = "MainCamera";
   cam->transform.localPosition = {0, 20, 0};
-  cam->AddComponent<engine::Camera>()->backgroundColor = engine::Color::Hex(0x05060d, 1);
+  cam->AddComponent<engine::Camera>()->backgroundColor = engine::Color::Hex(palette::kInk, 1);
   return cam;
 }
 }  // namespace

@@ -5,8 +5,9 @@
 
 #include "game/data/GameCacheData.h"
 #include "game/services/AnalyticsUtility.h"
-#include "platform/engine/Format.h"
+#include "game/ui/Palette.h"
 #include "game/ui/UIFactory.h"
+#include "platform/engine/Format.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Time.h"
 #include "platform/engine/ui/Button.h"
@@ -43,7 +44,7 @@ void LoadingUIPanel::Build(engine::GameObject* canvas) {
   goTips = UIFactory::Fill("goTips", root_, 0);
   UIFactory::AddImage(goTips, Color::Hex(0x101a2e, 1), 0)->raycastTarget = false;
   UIFactory::AddText(UIFactory::At("tipsTitle", goTips, {0.5f, 0.62f}, {0, 60}, {960, 90}), "TIP", 64,
-                     Color::Hex(0xffc93c, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
+                     Color::Hex(palette::kGold, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
   UIFactory::AddText(UIFactory::At("tipsText", goTips, {0.5f, 0.62f}, {0, -90}, {900, 220}),
                      "Keep your finger down on a long note until its end reaches the line.", 50,
                      Color::Hex(0xffffff, 0.92f), TextAnchor::MiddleCenter, FontStyle::Regular);
@@ -52,7 +53,7 @@ void LoadingUIPanel::Build(engine::GameObject* canvas) {
   engine::GameObject* track = UIFactory::At("progressTrack", progressNode, {0.5f, 0.5f}, {0, -20}, {760, 34});
   UIFactory::AddImage(track, Color::Hex(0xffffff, 0.15f), 17)->raycastTarget = false;
   engine::GameObject* fill = UIFactory::Fill("fillImage", track, 0);
-  fillImage = UIFactory::AddImage(fill, Color::Hex(0xff4fa3, 1), 17);
+  fillImage = UIFactory::AddImage(fill, Color::Hex(palette::kPink, 1), 17);
   fillImage->type = engine::Image::Type::Filled;
   fillImage->fillMethod = engine::Image::FillMethod::Horizontal;
   fillImage->fillOrigin = engine::Image::FillOrigin::Left;
@@ -71,7 +72,7 @@ void LoadingUIPanel::Build(engine::GameObject* canvas) {
                      "The song could not be loaded.", 50, Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter,
                      FontStyle::Regular);
   engine::GameObject* retry = UIFactory::At("retryButton", failNode, {0.5f, 0}, {0, 110}, {420, 130});
-  UIFactory::AddButton(retry, Color::Hex(0xff4fa3, 1), "Try again", 52, Color::Hex(0xffffff, 1))
+  UIFactory::AddButton(retry, Color::Hex(palette::kPink, 1), "Try again", 52, Color::Hex(0xffffff, 1))
       ->onClick.AddListener([this] { FailClick(); });
   failNode->SetActive(false);
 

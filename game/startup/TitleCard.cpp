@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/ui/Palette.h"
 #include "platform/engine/Engine.h"
 
 namespace trilane {
@@ -28,7 +29,7 @@ void TitleCard::Render(engine::DrawList& list) {
   const float u = H / 1920.0f;  // design units: the card is laid out on a 1080 × 1920 screen
   const float t = static_cast<float>(e->time().time);
 
-  list.VerticalGradient({0, 0, W, H}, Color::Hex(0x1b1140, 1), Color::Hex(0x05060d, 1));
+  list.VerticalGradient({0, 0, W, H}, Color::Hex(palette::kPlum, 1), Color::Hex(palette::kInk, 1));
 
   // Three lanes running from a vanishing point near the top to the bottom edge.
   const float horizonY = H * 0.80f, bottomY = 0;
@@ -62,7 +63,8 @@ void TitleCard::Render(engine::DrawList& list) {
   list.FillRoundedRect({cx - lineHalf, lineY - 5 * u, lineHalf * 2, 10 * u}, 5 * u, Color::Hex(0xffffff, 0.85f));
 
   CenteredText(list, "TRILANE", FontStyle::Bold, 170 * u, Color::Hex(0xffffff, 1), cx, H * 0.93f);
-  CenteredText(list, "three lanes, one beat", FontStyle::Regular, 48 * u, Color::Hex(0xc9c2ff, 0.9f), cx, H * 0.93f - 200 * u);
+  CenteredText(list, "three lanes, one beat", FontStyle::Regular, 48 * u, Color::Hex(palette::kLavender, 0.9f), cx,
+               H * 0.93f - 200 * u);
   CenteredText(list, "v" + version, FontStyle::Regular, 36 * u, Color::Hex(0xffffff, 0.55f), cx, 90 * u);
 }
 

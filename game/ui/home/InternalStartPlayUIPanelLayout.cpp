@@ -4,6 +4,7 @@
 // guide, extra-heart tip) come last so they are drawn and touched first.
 #include <string>
 
+#include "game/ui/Palette.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/framework/UIToggleRoot.h"
 #include "game/ui/framework/XUIToggle.h"
@@ -21,11 +22,11 @@ using engine::GameObject;
 using engine::TextAnchor;
 
 namespace {
-const Color kPanel = Color::Hex(0x1b1140, 0.94f);
-const Color kShade = Color::Hex(0x05060d, 0.55f);
-const Color kGold = Color::Hex(0xffc93c, 1);
-const Color kCyan = Color::Hex(0x35d0ff, 1);
-const Color kPink = Color::Hex(0xff4fa3, 1);
+const Color kPanel = Color::Hex(palette::kPlum, 0.94f);
+const Color kShade = Color::Hex(palette::kInk, 0.55f);
+const Color kGold = Color::Hex(palette::kGold, 1);
+const Color kCyan = Color::Hex(palette::kCyan, 1);
+const Color kPink = Color::Hex(palette::kPink, 1);
 const Color kWhite = Color::Hex(0xffffff, 1);
 const Color kDim = Color::Hex(0xffffff, 0.16f);
 const Color kRed = Color::Hex(0xff3b5c, 1);
@@ -70,7 +71,7 @@ GameObject* Milestone(const std::string& name, GameObject* parent, float x, cons
   GameObject* slot = UIFactory::At(name + "Slot", parent, {0.5f, 0.5f}, {x, 0}, {76, 76});
   Decor(slot, kDim, 38);
   GameObject* icon = UIFactory::Fill(name, slot, 0);
-  Decor(icon, Color::Hex(0x05060d, 0.85f), 38);
+  Decor(icon, Color::Hex(palette::kInk, 0.85f), 38);
   Label(UIFactory::Fill(name + "Glyph", icon, 0), glyph, 52, color, FontStyle::Bold);
   icon->SetActive(false);
   return icon;
@@ -104,7 +105,7 @@ void InternalStartPlayUIPanel::Build() {
   for (int i = 0; i < 5; ++i) {
     GameObject* dot = UIFactory::At("levelDot" + std::to_string(i), goLevelProgress, {0.5f, 0.5f},
                                     {-360.0f + 180.0f * static_cast<float>(i), 0}, {96, 96});
-    Decor(dot, Color::Hex(0x1b1140, 1), 48);
+    Decor(dot, Color::Hex(palette::kPlum, 1), 48);
     levelText[i] = Label(UIFactory::Fill("levelText", dot, 0), std::to_string(i + 1), 44, kWhite, FontStyle::Bold);
   }
 
@@ -133,7 +134,7 @@ void InternalStartPlayUIPanel::BuildSongCard(GameObject* root) {
   for (const Badge& b : badges) {
     GameObject* badge = UIFactory::At(b.name, card, {1, 1}, {-50, -46}, {190, 56});
     Decor(badge, b.color, 29);
-    Label(UIFactory::Fill(std::string(b.name) + "Text", badge, 0), b.text, 32, Color::Hex(0x05060d, 1),
+    Label(UIFactory::Fill(std::string(b.name) + "Text", badge, 0), b.text, 32, Color::Hex(palette::kInk, 1),
           FontStyle::Bold);
     badge->SetActive(false);
     *b.field = badge;
@@ -144,7 +145,7 @@ void InternalStartPlayUIPanel::BuildSongCard(GameObject* root) {
   musicNameText->resizeTextMinSize = 44;
   musicNameText->resizeTextMaxSize = 84;
   musicArtNameText = Label(UIFactory::At("musicArtNameText", card, {0.5f, 1}, {0, -218}, {840, 60}), "", 46,
-                           Color::Hex(0xc9c2ff, 1), FontStyle::Regular);
+                           Color::Hex(palette::kLavender, 1), FontStyle::Regular);
 
   // Normal play: three stars.
   GameObject* normal = UIFactory::At("goNormalStars", card, {0.5f, 1}, {0, -292}, {400, 84});
@@ -152,9 +153,9 @@ void InternalStartPlayUIPanel::BuildSongCard(GameObject* root) {
 
   // Endless play: a row of stars, crowns or trophies, and the endless best score.
   GameObject* endless = UIFactory::At("goEndless", card, {0.5f, 1}, {0, -392}, {820, 84});
-  Decor(endless, Color::Hex(0x05060d, 0.45f), 42);
-  Label(UIFactory::At("endlessLabel", endless, {0, 0.5f}, {36, 0}, {170, 60}), "ENDLESS", 32, Color::Hex(0xc9c2ff, 1),
-        FontStyle::Bold);
+  Decor(endless, Color::Hex(palette::kInk, 0.45f), 42);
+  Label(UIFactory::At("endlessLabel", endless, {0, 0.5f}, {36, 0}, {170, 60}), "ENDLESS", 32,
+        Color::Hex(palette::kLavender, 1), FontStyle::Bold);
   struct Row {
     const char* name;
     const char* glyph;
@@ -173,7 +174,7 @@ void InternalStartPlayUIPanel::BuildSongCard(GameObject* root) {
   goScoreText->SetActive(false);
 
   GameObject* best = UIFactory::At("goBest", card, {0.5f, 0}, {0, 30}, {560, 110});
-  Decor(best, Color::Hex(0x05060d, 0.55f), 55);
+  Decor(best, Color::Hex(palette::kInk, 0.55f), 55);
   Label(UIFactory::Rect("bestLabel", best, {0, 0}, {0.45f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "BEST", 42,
         Color::Hex(0xffffff, 0.7f), FontStyle::Bold);
   maxText = Label(UIFactory::Rect("maxText", best, {0.4f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}), "0", 60, kGold,
@@ -209,20 +210,20 @@ void InternalStartPlayUIPanel::BuildEntries(GameObject* root) {
   heart->SetActive(false);
   loveTransform = UIFactory::At("loveTransform", heart, {0, 0.5f}, {70, 0}, {10, 10});
   goTap = UIFactory::At("goTap", root, {0.5f, 0}, {0, 500}, {520, 60});
-  Decor(goTap, Color::Hex(0x05060d, 0.8f), 30);
+  Decor(goTap, Color::Hex(palette::kInk, 0.8f), 30);
   Label(UIFactory::Fill("goTapText", goTap, 0), "No video right now", 34, kWhite, FontStyle::Regular);
   goTap->SetActive(false);
 
   // The start group: what says "tap to play" (the tap itself is playButton's).
   goStart = UIFactory::Fill("goStart", root, 0);
   goAnimator = UIFactory::At("goAnimator", goStart, {0.5f, 0}, {0, 344}, {640, 232});
-  Decor(goAnimator, Color::Hex(0xff4fa3, 0.25f), 116);
+  Decor(goAnimator, Color::Hex(palette::kPink, 0.25f), 116);
   GameObject* pill = UIFactory::At("goPlay", goStart, {0.5f, 0}, {0, 360}, {600, 200});
   Decor(pill, kPink, 100);
   Label(UIFactory::Fill("goPlayText", pill, 0), "PLAY", 96, kWhite, FontStyle::Bold);
   // In the continue state the start group is away and this says what the tap does.
   goContinueHint = UIFactory::At("goContinueHint", root, {0.5f, 0}, {0, 390}, {760, 140});
-  Decor(goContinueHint, Color::Hex(0x1b1140, 0.9f), 70);
+  Decor(goContinueHint, Color::Hex(palette::kPlum, 0.9f), 70);
   Label(UIFactory::Fill("goContinueHintText", goContinueHint, 0), "TAP TO CONTINUE", 64, kWhite, FontStyle::Bold);
   goContinueHint->SetActive(false);
 
@@ -241,7 +242,7 @@ void InternalStartPlayUIPanel::BuildEntries(GameObject* root) {
                              kGold, FontStyle::Bold);
   activites->SetActive(false);
   goActivitesTips = UIFactory::At("goActivitesTips", root, {0, 0}, {30, 580}, {360, 60});
-  Decor(goActivitesTips, Color::Hex(0x05060d, 0.8f), 30);
+  Decor(goActivitesTips, Color::Hex(palette::kInk, 0.8f), 30);
   Label(UIFactory::Fill("goActivitesTipsText", goActivitesTips, 0), "No video right now", 30, kWhite,
         FontStyle::Regular);
   goActivitesTips->SetActive(false);
@@ -276,18 +277,18 @@ void InternalStartPlayUIPanel::BuildEntries(GameObject* root) {
   endRoleAnimator = UIFactory::At("endRoleAnimator", shopButton->gameObject(), {0.5f, 0.5f}, {0, 0}, {10, 10});
   musicCD = UIFactory::At("musicCD", root, {0.5f, 0.5f}, {0, 0}, {110, 110});
   Decor(musicCD, kCyan, 55);
-  Label(UIFactory::Fill("musicCDGlyph", musicCD, 0), "♫", 64, Color::Hex(0x05060d, 1), FontStyle::Bold);
+  Label(UIFactory::Fill("musicCDGlyph", musicCD, 0), "♫", 64, Color::Hex(palette::kInk, 1), FontStyle::Bold);
   musicCD->SetActive(false);
   roleCD = UIFactory::At("roleCD", root, {0.5f, 0.5f}, {0, 0}, {110, 110});
   Decor(roleCD, kGold, 55);
-  Label(UIFactory::Fill("roleCDGlyph", roleCD, 0), "◆", 64, Color::Hex(0x05060d, 1), FontStyle::Bold);
+  Label(UIFactory::Fill("roleCDGlyph", roleCD, 0), "◆", 64, Color::Hex(palette::kInk, 1), FontStyle::Bold);
   roleCD->SetActive(false);
 }
 
 void InternalStartPlayUIPanel::BuildOverlays(GameObject* root) {
   // The extra-heart tip with its own video button.
   goAd = UIFactory::Fill("goAd", root, 0);
-  UIFactory::AddImage(goAd, Color::Hex(0x05060d, 0.6f), 0);  // takes the taps around the box
+  UIFactory::AddImage(goAd, Color::Hex(palette::kInk, 0.6f), 0);  // takes the taps around the box
   GameObject* box = UIFactory::At("goAdBox", goAd, {0.5f, 0.5f}, {0, 0}, {760, 460});
   Decor(box, kPanel, 48);
   Label(UIFactory::At("goAdText", box, {0.5f, 1}, {0, -110}, {680, 120}), "One more heart for this song?", 46, kWhite,
@@ -301,21 +302,21 @@ void InternalStartPlayUIPanel::BuildOverlays(GameObject* root) {
     if (goAd) goAd->SetActive(false);
   });
   goNewTap = UIFactory::At("goNewTap", box, {0.5f, 0}, {0, 200}, {520, 56});
-  Decor(goNewTap, Color::Hex(0x05060d, 0.8f), 28);
+  Decor(goNewTap, Color::Hex(palette::kInk, 0.8f), 28);
   Label(UIFactory::Fill("goNewTapText", goNewTap, 0), "No video right now", 32, kWhite, FontStyle::Regular);
   goNewTap->SetActive(false);
   goAd->SetActive(false);
 
   // The blocking background of the continue state, until the rewind has settled.
   goBG = UIFactory::Fill("goBG", root, 0);
-  UIFactory::AddImage(goBG, Color::Hex(0x05060d, 0.3f), 0);
+  UIFactory::AddImage(goBG, Color::Hex(palette::kInk, 0.3f), 0);
   goBG->SetActive(false);
 
   // The first-run guide: a tap anywhere puts it away; Play waits for that.
   goGuide = UIFactory::Fill("goGuide", root, 0);
   GameObject* guide = UIFactory::Fill("guideButton", goGuide, 0);
   guideButton = guide->AddComponent<engine::Button>();
-  UIFactory::AddImage(guide, Color::Hex(0x05060d, 0.72f), 0);
+  UIFactory::AddImage(guide, Color::Hex(palette::kInk, 0.72f), 0);
   guideButton->onClick.AddListener([this] { GuideButtonClick(); });
   GameObject* card = UIFactory::At("goGuideCard", goGuide, {0.5f, 0.5f}, {0, 0}, {860, 560});
   Decor(card, kPanel, 56);

@@ -7,6 +7,7 @@
 
 #include "game/data/GameCacheData.h"
 #include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/Palette.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/level/GoldMoveAnimator.h"
 #include "platform/engine/Engine.h"
@@ -27,8 +28,8 @@ using engine::GameObject;
 using engine::TextAnchor;
 
 namespace {
-const Color kGold = Color::Hex(0xffc93c, 1);
-const Color kPanel = Color::Hex(0x1b1140, 0.92f);
+const Color kGold = Color::Hex(palette::kGold, 1);
+const Color kPanel = Color::Hex(palette::kPlum, 0.92f);
 const Color kRed = Color::Hex(0xff3b5c, 1);
 // A coin scatters by up to this many canvas units each way before it flies to the icon.
 constexpr int kScatter = 150;
@@ -49,8 +50,8 @@ void TokensUIPanel::Build() {
                                  "0", 50, Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
   coinsText->raycastTarget = false;
   goPlus = UIFactory::At("goPlus", bar, {1, 0.5f}, {-44, 0}, {56, 56});
-  UIFactory::AddImage(goPlus, Color::Hex(0x35d0ff, 1), 28)->raycastTarget = false;
-  UIFactory::AddText(UIFactory::Fill("goPlusText", goPlus, 0), "+", 48, Color::Hex(0x05060d, 1),
+  UIFactory::AddImage(goPlus, Color::Hex(palette::kCyan, 1), 28)->raycastTarget = false;
+  UIFactory::AddText(UIFactory::Fill("goPlusText", goPlus, 0), "+", 48, Color::Hex(palette::kInk, 1),
                      TextAnchor::MiddleCenter, FontStyle::Bold)
       ->raycastTarget = false;
   goPlus->SetActive(false);

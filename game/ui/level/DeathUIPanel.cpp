@@ -11,6 +11,7 @@
 #include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/Palette.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
@@ -42,7 +43,7 @@ std::function<void()> OnLivePanel(F call) {
 
 void DeathUIPanel::Build() {
   GameObject* root = gameObject();
-  UIFactory::AddImage(root, Color::Hex(0x05060d, 0.78f), 0);
+  UIFactory::AddImage(root, Color::Hex(palette::kInk, 0.78f), 0);
   // A tap anywhere that no button takes speeds the countdown up.
   GameObject* accelerate = UIFactory::Fill("accelerateButton", root, 0);
   accelerateButton = UIFactory::AddButton(accelerate, Color::Hex(0x000000, 0), "", 10, Color::Hex(0x000000, 0));
@@ -52,32 +53,33 @@ void DeathUIPanel::Build() {
                      Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
   GameObject* ring = UIFactory::At("countdownRing", root, {0.5f, 0.6f}, {0, 0}, {360, 360});
   UIFactory::AddImage(ring, Color::Hex(0xffffff, 0.15f), 180)->raycastTarget = false;
-  fillAmountImage = UIFactory::AddImage(UIFactory::Fill("fillAmountImage", ring, 0), Color::Hex(0xff4fa3, 1), 180);
+  fillAmountImage =
+      UIFactory::AddImage(UIFactory::Fill("fillAmountImage", ring, 0), Color::Hex(palette::kPink, 1), 180);
   fillAmountImage->type = engine::Image::Type::Filled;
   fillAmountImage->fillMethod = engine::Image::FillMethod::Radial360;
   fillAmountImage->fillOrigin = engine::Image::FillOrigin::Top;
   fillAmountImage->raycastTarget = false;
   GameObject* inner = UIFactory::Fill("countdownInner", ring, 28);
-  UIFactory::AddImage(inner, Color::Hex(0x1b1140, 1), 152)->raycastTarget = false;
+  UIFactory::AddImage(inner, Color::Hex(palette::kPlum, 1), 152)->raycastTarget = false;
   countdownText = UIFactory::AddText(UIFactory::Fill("countdownText", inner, 0), "3", 150, Color::Hex(0xffffff, 1),
                                      TextAnchor::MiddleCenter, FontStyle::Bold);
 
   goContinue = UIFactory::At("goContinue", root, {0.5f, 0.38f}, {0, 0}, {640, 200});
-  continueButton = UIFactory::AddButton(UIFactory::Fill("continueButton", goContinue, 0), Color::Hex(0x3ccf6e, 1),
-                                        "WATCH AD", 72, Color::Hex(0xffffff, 1));
+  continueButton = UIFactory::AddButton(UIFactory::Fill("continueButton", goContinue, 0),
+                                        Color::Hex(palette::kGreen, 1), "WATCH AD", 72, Color::Hex(0xffffff, 1));
   continueButton->onClick.AddListener([this] { PlayVideoResurrection(); });
   goGuide = UIFactory::At("goGuide", root, {0.5f, 0.38f}, {0, 0}, {640, 200});
-  goGuideButton = UIFactory::AddButton(UIFactory::Fill("goGuideButton", goGuide, 0), Color::Hex(0xffc93c, 1),
-                                       "FREE", 72, Color::Hex(0x1b1140, 1));
+  goGuideButton = UIFactory::AddButton(UIFactory::Fill("goGuideButton", goGuide, 0), Color::Hex(palette::kGold, 1),
+                                       "FREE", 72, Color::Hex(palette::kPlum, 1));
   goGuideButton->onClick.AddListener([this] { GuideButtonCilck(); });
   goNoThanks = UIFactory::At("goNoThanks", root, {0.5f, 0.26f}, {0, 0}, {520, 130});
-  noThanksButton = UIFactory::AddButton(UIFactory::Fill("noThanksButton", goNoThanks, 0), Color::Hex(0x5a5478, 1),
-                                        "No, thanks", 56, Color::Hex(0xffffff, 1));
+  noThanksButton = UIFactory::AddButton(UIFactory::Fill("noThanksButton", goNoThanks, 0),
+                                        Color::Hex(palette::kMuted, 1), "No, thanks", 56, Color::Hex(0xffffff, 1));
   noThanksButton->onClick.AddListener([this] { NoThanksClick(); });
 
   goContinueTips = UIFactory::At("goContinueTips", root, {0.5f, 0.46f}, {0, 0}, {900, 80});
-  UIFactory::AddText(goContinueTips, "No video available now", 48, Color::Hex(0xffb0b0, 1), TextAnchor::MiddleCenter,
-                     FontStyle::Regular);
+  UIFactory::AddText(goContinueTips, "No video available now", 48, Color::Hex(palette::kWarning, 1),
+                     TextAnchor::MiddleCenter, FontStyle::Regular);
   goTips = UIFactory::At("goTips", root, {0.5f, 0.7f}, {0, 0}, {900, 70});
   UIFactory::AddText(goTips, "Continue from where you left off", 44, Color::Hex(0xffffff, 0.8f),
                      TextAnchor::MiddleCenter, FontStyle::Regular);

@@ -5,6 +5,7 @@
 #include "game/play/RhythmGameController.h"
 #include "game/play/RhythmLine.h"
 #include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/Palette.h"
 #include "game/ui/level/GoldAward.h"
 #include "game/ui/level/InternalUIController.h"
 #include "platform/engine/core/GameObject.h"
@@ -76,7 +77,7 @@ void GoldAwardItem::Render(engine::DrawList& list, const engine::Camera& camera)
   if (perPixel <= 0) return;
   float r = radius / perPixel;
   list.FillCircle({s.x, s.y}, r, engine::Color::Hex(0xb8860b, 1));
-  list.FillCircle({s.x, s.y}, r * 0.82f, engine::Color::Hex(0xffc93c, 1));
+  list.FillCircle({s.x, s.y}, r * 0.82f, engine::Color::Hex(palette::kGold, 1));
   list.FillCircle({s.x - r * 0.25f, s.y + r * 0.25f}, r * 0.22f, engine::Color::Hex(0xfff1c1, 0.9f));
 }
 

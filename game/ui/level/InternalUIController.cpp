@@ -9,6 +9,7 @@
 #include "game/services/AnalyticsUtility.h"
 #include "game/startup/Launch.h"
 #include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/Palette.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/common/LoadUI.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
@@ -37,9 +38,9 @@ using engine::TextAnchor;
 
 namespace {
 constexpr float kHeartSize = 64;
-const Color kPink = Color::Hex(0xff4fa3, 1);
-const Color kGold = Color::Hex(0xffc93c, 1);
-const Color kPanel = Color::Hex(0x1b1140, 0.86f);
+const Color kPink = Color::Hex(palette::kPink, 1);
+const Color kGold = Color::Hex(palette::kGold, 1);
+const Color kPanel = Color::Hex(palette::kPlum, 0.86f);
 const Color kWhite = Color::Hex(0xffffff, 1);
 
 engine::Image* FrameOf(const GameObject* heart) { return heart ? heart->GetComponent<engine::Image>() : nullptr; }
@@ -73,13 +74,14 @@ void InternalUIController::Build() {
 
   goInvincibleTime = UIFactory::At("goInvincibleTime", root, {0.5f, 0.66f}, {0, 0}, {300, 170});
   UIFactory::AddImage(goInvincibleTime, kPanel, 40)->raycastTarget = false;
-  invincibleTimeText = UIFactory::AddText(UIFactory::Fill("invincibleTimeText", goInvincibleTime, 0), "3", 110,
-                                          Color::Hex(0x35d0ff, 1), TextAnchor::MiddleCenter, engine::FontStyle::Bold);
+  invincibleTimeText =
+      UIFactory::AddText(UIFactory::Fill("invincibleTimeText", goInvincibleTime, 0), "3", 110,
+                         Color::Hex(palette::kCyan, 1), TextAnchor::MiddleCenter, engine::FontStyle::Bold);
   goInvincibleTime->SetActive(false);
 
   goHappyGold = UIFactory::At("goHappyGold", root, {1, 1}, {-170, -300}, {260, 92});
   // Opaque: the shower's coins pass under it.
-  UIFactory::AddImage(goHappyGold, Color::Hex(0x1b1140, 1), 46)->raycastTarget = false;
+  UIFactory::AddImage(goHappyGold, Color::Hex(palette::kPlum, 1), 46)->raycastTarget = false;
   goGoldEndPosition = UIFactory::At("goGoldEndPosition", goHappyGold, {0, 0.5f}, {50, 0}, {60, 60});
   UIFactory::AddImage(goGoldEndPosition, kGold, 30)->raycastTarget = false;
   goHappyCoinsText = UIFactory::AddText(UIFactory::Rect("goHappyCoinsText", goHappyGold, {0, 0}, {1, 1}, {0, 0.5f},
@@ -103,7 +105,7 @@ void InternalUIController::Build() {
   goCoins->SetActive(false);
 
   goMiss = UIFactory::At("goMiss", root, {0.5f, 0.58f}, {0, 0}, {420, 120});
-  UIFactory::AddText(UIFactory::Fill("goMissText", goMiss, 0), "MISS", 90, Color::Hex(0xff4fa3, 0.95f),
+  UIFactory::AddText(UIFactory::Fill("goMissText", goMiss, 0), "MISS", 90, Color::Hex(palette::kPink, 0.95f),
                      TextAnchor::MiddleCenter, engine::FontStyle::Bold);
   goMissAnimator = goMiss->AddComponent<engine::Animator>();
   goMiss->SetActive(false);

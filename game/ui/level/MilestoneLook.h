@@ -2,6 +2,7 @@
 // The look that every milestone icon shares, on the HUD's strip and on the results screen: a star
 // in gold, a crown in pink, a trophy in cyan (the three tiers of an endless run), each drawn as
 // a gem in a diamond socket, and the object names the input replay finds them by.
+#include "game/ui/Palette.h"
 #include "platform/engine/render/DrawList.h"
 #include "platform/engine/ui/AnimationCurve.h"
 
@@ -11,9 +12,12 @@ enum class MilestoneKind { Star, Crown, Trophy };
 
 inline engine::Color MilestoneColor(MilestoneKind kind) {
   switch (kind) {
-    case MilestoneKind::Star: return engine::Color::Hex(0xffc93c, 1);
-    case MilestoneKind::Crown: return engine::Color::Hex(0xff4fa3, 1);
-    case MilestoneKind::Trophy: return engine::Color::Hex(0x35d0ff, 1);
+    case MilestoneKind::Star:
+      return engine::Color::Hex(palette::kGold, 1);
+    case MilestoneKind::Crown:
+      return engine::Color::Hex(palette::kPink, 1);
+    case MilestoneKind::Trophy:
+      return engine::Color::Hex(palette::kCyan, 1);
   }
   return engine::Color::Hex(0xffffff, 1);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ui/Palette.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/level/MilestoneLook.h"
 #include "platform/engine/core/GameObject.h"
@@ -27,7 +28,7 @@ NewStarItem* NewStarItem::Create(Kind kind, engine::GameObject* parent) {
   socket->transform.localRotationZ = 45;
   UIFactory::AddImage(socket, Color::Hex(0xffffff, 0.85f), 10)->raycastTarget = false;
   engine::GameObject* inner = UIFactory::Fill("inner", socket, 4);
-  UIFactory::AddImage(inner, Color::Hex(0x1b1140, 1), 7)->raycastTarget = false;
+  UIFactory::AddImage(inner, Color::Hex(palette::kPlum, 1), 7)->raycastTarget = false;
   engine::GameObject* gem = UIFactory::Fill("gem", inner, 4);
   engine::Image* gemImage = UIFactory::AddImage(gem, MilestoneColor(kind), 7);
   gemImage->raycastTarget = false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/data/GameCacheData.h"
+#include "game/ui/Palette.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/level/NewStarItem.h"
 #include "platform/engine/Log.h"
@@ -36,7 +37,7 @@ void ProgressScoreUIPanel::Build() {
   scoreTextBG->raycastTarget = false;
   GameObject* shadow = UIFactory::Fill("scoreTextTwo", bg, 0);
   engine::RectTransform::Require(shadow)->SetAnchoredPosition({3, -5});
-  scoreTextTwo = UIFactory::AddText(shadow, "0", 76, Color::Hex(0x05060d, 0.35f), engine::TextAnchor::MiddleCenter,
+  scoreTextTwo = UIFactory::AddText(shadow, "0", 76, Color::Hex(palette::kInk, 0.35f), engine::TextAnchor::MiddleCenter,
                                     engine::FontStyle::Bold);
   scoreText = UIFactory::AddText(UIFactory::Fill("scoreText", bg, 0), "0", 76, Color::Hex(0xffffff, 1),
                                  engine::TextAnchor::MiddleCenter, engine::FontStyle::Bold);
@@ -52,7 +53,8 @@ void ProgressScoreUIPanel::Build() {
   progressBG = UIFactory::Rect("progressBG", root, {0.5f, 1}, {0.5f, 1}, {0, 0.5f}, {-kBarWidth / 2, kBarY},
                                {kBarWidth, 24});
   UIFactory::AddImage(progressBG, Color::Hex(0xffffff, 0.18f), 12)->raycastTarget = false;
-  progressImage = UIFactory::AddImage(UIFactory::Fill("progressImage", progressBG, 0), Color::Hex(0xff4fa3, 1), 12);
+  progressImage =
+      UIFactory::AddImage(UIFactory::Fill("progressImage", progressBG, 0), Color::Hex(palette::kPink, 1), 12);
   progressImage->type = engine::Image::Type::Filled;
   progressImage->fillMethod = engine::Image::FillMethod::Horizontal;
   progressImage->fillOrigin = engine::Image::FillOrigin::Left;

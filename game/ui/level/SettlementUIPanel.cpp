@@ -16,6 +16,7 @@
 #include "game/startup/Launch.h"
 #include "game/startup/LoadingUIPanel.h"
 #include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/Palette.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
@@ -96,12 +97,12 @@ int SettlementUIPanel::MultipleAt(float p) {
 
 void SettlementUIPanel::Build() {
   GameObject* root = gameObject();
-  UIFactory::AddImage(root, Color::Hex(0x05060d, 0.86f), 0);
+  UIFactory::AddImage(root, Color::Hex(palette::kInk, 0.86f), 0);
 
   // A warm glow behind the card when a milestone was earned, pulsing slowly.
   goVictoryParticle = UIFactory::At("goVictoryParticle", root, {0.5f, 0.66f}, {0, 0}, {1000, 1000});
-  UIFactory::AddImage(goVictoryParticle, Color::Hex(0xffc93c, 0.09f), 500)->raycastTarget = false;
-  UIFactory::AddImage(UIFactory::Fill("glowCore", goVictoryParticle, 200), Color::Hex(0xffc93c, 0.08f), 300)
+  UIFactory::AddImage(goVictoryParticle, Color::Hex(palette::kGold, 0.09f), 500)->raycastTarget = false;
+  UIFactory::AddImage(UIFactory::Fill("glowCore", goVictoryParticle, 200), Color::Hex(palette::kGold, 0.08f), 300)
       ->raycastTarget = false;
   auto* glow = goVictoryParticle->AddComponent<engine::Animator>();
   glow->updateMode = engine::Animator::UpdateMode::UnscaledTime;
@@ -114,16 +115,16 @@ void SettlementUIPanel::Build() {
   goVictoryParticle->SetActive(false);
 
   GameObject* card = UIFactory::At("goResultCard", root, {0.5f, 0.63f}, {0, 0}, {940, 940});
-  UIFactory::AddImage(card, Color::Hex(0x1b1140, 0.97f), 60)->raycastTarget = false;
+  UIFactory::AddImage(card, Color::Hex(palette::kPlum, 0.97f), 60)->raycastTarget = false;
   // Parts are placed by their distance from the card's top.
   musicIcon = UIFactory::At("musicIcon", card, {0.5f, 1}, {0, -20}, {150, 150});
-  UIFactory::AddImage(musicIcon, Color::Hex(0xffc93c, 1), 75)->raycastTarget = false;
+  UIFactory::AddImage(musicIcon, Color::Hex(palette::kGold, 1), 75)->raycastTarget = false;
   noMusicIcon = UIFactory::Fill("noMusicIcon", musicIcon, 10);
   UIFactory::AddImage(noMusicIcon, Color::Hex(0x2a1d5c, 1), 65)->raycastTarget = false;
-  UIFactory::AddText(UIFactory::Fill("noMusicIconNote", noMusicIcon, 0), "\u266B", 80, Color::Hex(0xffc93c, 1),
+  UIFactory::AddText(UIFactory::Fill("noMusicIconNote", noMusicIcon, 0), "\u266B", 80, Color::Hex(palette::kGold, 1),
                      TextAnchor::MiddleCenter, FontStyle::Bold);
   goNewMusicIcon = UIFactory::At("goNewMusicIcon", musicIcon, {1, 1}, {-10, -10}, {96, 48});
-  UIFactory::AddImage(goNewMusicIcon, Color::Hex(0xff4fa3, 1), 24)->raycastTarget = false;
+  UIFactory::AddImage(goNewMusicIcon, Color::Hex(palette::kPink, 1), 24)->raycastTarget = false;
   UIFactory::AddText(UIFactory::Fill("goNewMusicIconText", goNewMusicIcon, 0), "NEW", 30, Color::Hex(0xffffff, 1),
                      TextAnchor::MiddleCenter, FontStyle::Bold);
   goNewMusicIcon->SetActive(false);
@@ -134,7 +135,7 @@ void SettlementUIPanel::Build() {
   musicNameText->resizeTextMinSize = 40;
   musicNameText->resizeTextMaxSize = 72;
   artName = UIFactory::AddText(UIFactory::At("artName", card, {0.5f, 1}, {0, -300}, {860, 60}), "", 42,
-                               Color::Hex(0xc9c2ff, 1), TextAnchor::MiddleCenter, FontStyle::Regular);
+                               Color::Hex(palette::kLavender, 1), TextAnchor::MiddleCenter, FontStyle::Regular);
 
   // The milestones: one row of three shows, stars, crowns or trophies by how far the run went.
   const StarCrownShowAnimator::Kind kinds[] = {StarCrownShowAnimator::Kind::Star, StarCrownShowAnimator::Kind::Crown,
@@ -155,7 +156,7 @@ void SettlementUIPanel::Build() {
   scoreText = UIFactory::AddText(UIFactory::At("scoreText", card, {0.5f, 1}, {0, -640}, {860, 150}), "0", 140,
                                  Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
   goBest = UIFactory::At("goBest", card, {0.5f, 1}, {0, -812}, {340, 70});
-  UIFactory::AddImage(goBest, Color::Hex(0xff4fa3, 1), 35)->raycastTarget = false;
+  UIFactory::AddImage(goBest, Color::Hex(palette::kPink, 1), 35)->raycastTarget = false;
   UIFactory::AddText(UIFactory::Fill("goBestText", goBest, 0), "NEW BEST", 40, Color::Hex(0xffffff, 1),
                      TextAnchor::MiddleCenter, FontStyle::Bold);
   goBest->SetActive(false);
@@ -164,10 +165,10 @@ void SettlementUIPanel::Build() {
   // the plain reward under it.
   GameObject* reward = UIFactory::At("goReward", root, {0.5f, 0.265f}, {0, 0}, {940, 200});
   multipleText = UIFactory::AddText(UIFactory::At("multipleText", reward, {0.5f, 1}, {0, 0}, {400, 90}), "x5", 84,
-                                    Color::Hex(0xffc93c, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
+                                    Color::Hex(palette::kGold, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
   GameObject* track = UIFactory::At("goNeedleTrack", reward, {0.5f, 0}, {0, 30}, {2 * kNeedleReach, 70});
   const Color zoneColors[] = {Color::Hex(0x3a2f6e, 1), Color::Hex(0x5a3f96, 1), Color::Hex(0x8a4fc0, 1),
-                              Color::Hex(0xff4fa3, 1)};
+                              Color::Hex(palette::kPink, 1)};
   for (size_t z = 0; z < std::size(kZones); ++z) {
     float from = z == 0 ? -kNeedleReach : kZones[z].from;
     float to = z + 1 < std::size(kZones) ? kZones[z + 1].from : kNeedleReach;
@@ -184,14 +185,15 @@ void SettlementUIPanel::Build() {
   UIFactory::AddImage(rewardsImage, Color::Hex(0xffffff, 1), 8)->raycastTarget = false;
 
   GameObject* ad = UIFactory::At("ad_Button", root, {0.5f, 0.15f}, {0, 0}, {700, 180});
-  ad_Button = UIFactory::AddButton(ad, Color::Hex(0x3ccf6e, 1), "", 10, Color::Hex(0xffffff, 1));
+  ad_Button = UIFactory::AddButton(ad, Color::Hex(palette::kGreen, 1), "", 10, Color::Hex(0xffffff, 1));
   ad->GetComponent<engine::Image>()->cornerRadius = 90;
   ad_Button->onClick.AddListener([this] { Ad_ButtonClcik(); });
   GameObject* adTag = UIFactory::At("adTag", ad, {0, 0.5f}, {100, 0}, {120, 72});
-  UIFactory::AddImage(adTag, Color::Hex(0x1b1140, 0.85f), 18)->raycastTarget = false;
+  UIFactory::AddImage(adTag, Color::Hex(palette::kPlum, 0.85f), 18)->raycastTarget = false;
   UIFactory::AddText(UIFactory::Fill("adTagText", adTag, 0), "\u25B6 AD", 34, Color::Hex(0xffffff, 1),
                      TextAnchor::MiddleCenter, FontStyle::Bold);
-  UIFactory::AddImage(UIFactory::At("coinIcon", ad, {0.5f, 0.5f}, {-40, 0}, {64, 64}), Color::Hex(0xffc93c, 1), 32)
+  UIFactory::AddImage(UIFactory::At("coinIcon", ad, {0.5f, 0.5f}, {-40, 0}, {64, 64}), Color::Hex(palette::kGold, 1),
+                      32)
       ->raycastTarget = false;
   playGoldText = UIFactory::AddText(UIFactory::At("playGoldText", ad, {0.5f, 0.5f}, {150, 0}, {260, 120}), "0", 80,
                                     Color::Hex(0xffffff, 1), TextAnchor::MiddleLeft, FontStyle::Bold);
@@ -204,8 +206,8 @@ void SettlementUIPanel::Build() {
                                      Color::Hex(0xffffff, 0.75f), TextAnchor::MiddleCenter, FontStyle::Regular);
 
   goNewTips = UIFactory::At("goNewTips", root, {0.5f, 0.215f}, {0, 0}, {900, 60});
-  UIFactory::AddText(goNewTips, "No video available now", 44, Color::Hex(0xffb0b0, 1), TextAnchor::MiddleCenter,
-                     FontStyle::Regular);
+  UIFactory::AddText(goNewTips, "No video available now", 44, Color::Hex(palette::kWarning, 1),
+                     TextAnchor::MiddleCenter, FontStyle::Regular);
   goNewTips->SetActive(false);
 
   // The native advert of the results screen: a sponsored strip at the top, shown when one comes.
@@ -216,7 +218,7 @@ void SettlementUIPanel::Build() {
   UIFactory::AddImage(UIFactory::At("image", native, {0, 0.5f}, {14, 0}, {82, 82}), Color::Hex(0x4fc3f7, 1), 16)
       ->raycastTarget = false;
   UIFactory::AddText(UIFactory::Rect("nativeText", native, {0, 0}, {1, 1}, {0.5f, 0.5f}, {56, 0}, {-124, 0}),
-                     "Sponsored", 34, Color::Hex(0xc9c2ff, 1), TextAnchor::MiddleLeft, FontStyle::Regular);
+                     "Sponsored", 34, Color::Hex(palette::kLavender, 1), TextAnchor::MiddleLeft, FontStyle::Regular);
   native->AddComponent<NativeAdPanel>();
 
   mainAudioSource->SetClip(sfx::VictoryChime());

@@ -2,6 +2,7 @@
 
 #include "game/audio/SoundEffects.h"
 #include "game/data/GameCacheData.h"
+#include "game/ui/Palette.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/level/MilestoneLook.h"
 #include "platform/engine/core/GameObject.h"
@@ -22,7 +23,7 @@ StarCrownShowAnimator* StarCrownShowAnimator::Create(Kind kind, engine::GameObje
   socket->transform.localRotationZ = 45;
   UIFactory::AddImage(socket, Color::Hex(0xffffff, 0.35f), size * 0.12f)->raycastTarget = false;
   engine::GameObject* hollow = UIFactory::Fill("hollow", socket, size * 0.05f);
-  UIFactory::AddImage(hollow, Color::Hex(0x1b1140, 1), size * 0.08f)->raycastTarget = false;
+  UIFactory::AddImage(hollow, Color::Hex(palette::kPlum, 1), size * 0.08f)->raycastTarget = false;
   engine::GameObject* gem = UIFactory::Fill("goSatr", icon, size * 0.12f);
   gem->transform.localRotationZ = 45;
   UIFactory::AddImage(gem, MilestoneColor(kind), size * 0.12f)->raycastTarget = false;

@@ -1,0 +1,18 @@
+#pragma once
+// The colours the game's screens are drawn in, by role, as 0xRRGGBB for engine::Color::Hex(hex,
+// alpha). One place, so a panel reads as "gold on plum" and a change of shade is one line.
+#include <cstdint>
+
+namespace trilane::palette {
+
+constexpr uint32_t kInk = 0x05060d;       // the night behind everything; dim veils over the lanes
+constexpr uint32_t kPlum = 0x1b1140;      // cards and panels
+constexpr uint32_t kPink = 0xff4fa3;      // the accent: play, countdown rings, crowns
+constexpr uint32_t kGold = 0xffc93c;      // coins, stars, rewards
+constexpr uint32_t kCyan = 0x35d0ff;      // the score pill, trophies
+constexpr uint32_t kLavender = 0xc9c2ff;  // secondary text (artists, captions)
+constexpr uint32_t kGreen = 0x3ccf6e;     // buttons that play an advert
+constexpr uint32_t kMuted = 0x5a5478;     // quiet buttons (no, thanks)
+constexpr uint32_t kWarning = 0xffb0b0;   // hints that something is not available
+
+}  // namespace trilane::palette
