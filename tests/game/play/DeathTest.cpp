@@ -209,5 +209,29 @@ TEST_F(DeathWithPanels, AFreeReviveGoesThroughTheHomePanelsPlayBackIntoTheSong) 
   EXPECT_FALSE(home->gameObject()->activeSelf());
 }
 
+TEST_F(DeathWithPanels, TheExtraHeartBoughtOnTheHomePanelJoinsTheRunAndIsOfferedAgainNextShow) {
+  RegisterUITemplates(*eng);
+  PlayUnplayedTaps(20);
+  root = runner->UIRoot();
+  ASSERT_NE(root, nullptr);
+  home = root->GetInternalStartUIPanel();
+  ASSERT_NE(home, nullptr);
+  // Two songs with all three milestones: the home panel offers an extra heart for a video.
+  for (const char* song : {"A", "B"}) {
+    datatable_level row;
+    row.musicPath = song;
+    cache->allMusicInfoItmes.push_back(row);
+    cache->SetMusicStarCrownCount(song, 3);
+  }
+  home->Show();
+  ASSERT_TRUE(home->isPlayVideoButton);
+  const int hp = runner->HP();
+  home->PlayVideoRewards();
+  EXPECT_EQ(runner->HP(), hp + 1);
+  EXPECT_FALSE(home->isPlayVideoButton) << "one heart per show";
+  home->Show();
+  EXPECT_TRUE(home->isPlayVideoButton) << "offered again on the next show";
+}
+
 }  // namespace
 }  // namespace trilane::test
