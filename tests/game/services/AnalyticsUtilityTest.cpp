@@ -199,6 +199,15 @@ TEST_F(AnalyticsUtilityTest, TheStoresOwnWritesReachTheFacade) {
   EXPECT_EQ(adds[1]["properties"], (json{{"Coins", -80}}));
   store_->SetSelectedRole("3");
   EXPECT_EQ(AttributionEvents(), std::vector<std::string>{"af_skin3"});
+
+  // The song rules' free unlock and the banner's report.
+  store_->SetMusicStarCrownCount(store_->GuideMusicName, 1);
+  store_->ShowBanner("AdStart", "NeonDrift");
+  EXPECT_EQ(Last("track", "Ads_Banner")["properties"]["AdsType"], "AdStart");
+  AnalyticsUtility::StoreReports().Unclock_Suc("NeonDrift", "WinNext", 2);
+  json unlock = Last("track", "Unclock_Suc")["properties"];
+  EXPECT_EQ(unlock["CType"], "WinNext");
+  EXPECT_EQ(unlock["Scenes"], 2);
 }
 
 TEST_F(AnalyticsUtilityTest, LeavingDuringALevelReportsTheQuitAndTheStay) {
