@@ -21,23 +21,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/prefs/PlayerPrefs.h"
 #include "platform/tween/TweenManager.h"
-
-namespace trilane {
-
-class RhythmGameControllerTestAccess {
- public:
-  static void Load(RhythmGameController& runner, const datatable_level& row,
-                   std::shared_ptr<choreo::Choreography> chart) {
-    runner.InitPools();
-    runner.musicInfos = {row};
-    runner.currentMusicIdx = 0;
-    runner.musicInfo = row;
-    runner.levelSpeed = row.baseSpeed;
-    runner.LoadFinish(chart);
-  }
-};
-
-}  // namespace trilane
+#include "tests/game/play/RunnerTestAccess.h"
 
 namespace {
 

@@ -203,15 +203,19 @@ void InternalStartPlayUIPanel::ShowDifficulty() {
   SetOn(goDifficultyExpert, type == 2);
 }
 
-void InternalStartPlayUIPanel::ShowContinueState() {
-  SetOn(goLevelProgress, false);
+void InternalStartPlayUIPanel::HideStartEntries() {
+  SetOn(goStart, false);
   SetOn(setButton, false);
+  SetOn(goLevelProgress, false);
+  ShowLevelText(false);
   SetOn(loginRewardButton, false);
   SetOn(challengeLevelButton, false);
   SetOn(monopolyButton, false);
   SetOn(playDiceButton, false);
-  SetOn(goStart, false);
-  ShowLevelText(false);
+}
+
+void InternalStartPlayUIPanel::ShowContinueState() {
+  HideStartEntries();
   // A guide still up from the song's first show would lock the resume tap.
   SetOn(goGuide, false);
   isGuide = false;
@@ -257,14 +261,7 @@ void InternalStartPlayUIPanel::ShowNewSong() {
     if (TokensUIPanel* tokens = Tokens()) tokens->NewShowHide(false);
     SetOn(goGuide, true);
     isGuide = true;
-    SetOn(goStart, false);
-    SetOn(setButton, false);
-    SetOn(goLevelProgress, false);
-    ShowLevelText(false);
-    SetOn(loginRewardButton, false);
-    SetOn(challengeLevelButton, false);
-    SetOn(monopolyButton, false);
-    SetOn(playDiceButton, false);
+    HideStartEntries();
     if (cache) cache->isGuideUI = true;
   } else {
     SetOn(goGuide, false);
@@ -274,16 +271,9 @@ void InternalStartPlayUIPanel::ShowNewSong() {
   // A replaced song reference (isMusicDisable) opens the song list here, once the game has one.
 
   if (InChallenge()) {
-    SetOn(goStart, false);
-    SetOn(setButton, false);
-    SetOn(goLevelProgress, false);
-    ShowLevelText(false);
-    SetOn(loginRewardButton, false);
-    SetOn(challengeLevelButton, false);
+    HideStartEntries();
     SetOn(goPattern, false);
     SetOn(activitesButton, false);
-    SetOn(monopolyButton, false);
-    SetOn(playDiceButton, false);
   }
 }
 

@@ -220,6 +220,9 @@ class InternalStartPlayUIPanel : public engine::Behaviour {
   void TakeSong(const datatable_level* row);
   void ShowMilestones();
   void ShowDifficulty();
+  // The start group, level strip and text, and the settings, login, challenge and event entries:
+  // what the continue state, the first-run guide and a challenge all put away.
+  void HideStartEntries();
   void ShowContinueState();
   void ShowNewSong();
   void ShowLevelProgress();

@@ -157,14 +157,19 @@ TEST_F(Death, PauseFreezesTheNotes) {
 
 class DeathWithPanels : public Death {
  public:
-  // Plays unplayed taps through the home panel's Play and runs to the death panel.
-  void PlayToTheDeathPanel() {
+  // A level of unplayed taps with its panels, waiting on the home panel.
+  void OpenTheHomePanel() {
     RegisterUITemplates(*eng);
     PlayUnplayedTaps(20);
     root = runner->UIRoot();
     ASSERT_NE(root, nullptr);
     home = root->GetInternalStartUIPanel();
     ASSERT_NE(home, nullptr);
+  }
+  // Plays unplayed taps through the home panel's Play and runs to the death panel.
+  void PlayToTheDeathPanel() {
+    OpenTheHomePanel();
+    if (HasFatalFailure()) return;
     Frames(90);  // the Play button's delay
     home->guideButton->onClick.Invoke();  // the first-run guide lies over Play
     home->PlayButtonClick();
@@ -210,12 +215,7 @@ TEST_F(DeathWithPanels, AFreeReviveGoesThroughTheHomePanelsPlayBackIntoTheSong) 
 }
 
 TEST_F(DeathWithPanels, TheExtraHeartBoughtOnTheHomePanelJoinsTheRunAndIsOfferedAgainNextShow) {
-  RegisterUITemplates(*eng);
-  PlayUnplayedTaps(20);
-  root = runner->UIRoot();
-  ASSERT_NE(root, nullptr);
-  home = root->GetInternalStartUIPanel();
-  ASSERT_NE(home, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenTheHomePanel());
   // Two songs with all three milestones: the home panel offers an extra heart for a video.
   for (const char* song : {"A", "B"}) {
     datatable_level row;

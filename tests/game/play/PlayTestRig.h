@@ -16,6 +16,7 @@
 #include "game/play/NoteObject.h"
 #include "game/play/RhythmGameController.h"
 #include "game/play/RhythmLine.h"
+#include "tests/game/play/RunnerTestAccess.h"
 #include "platform/choreography/Choreography.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -26,33 +27,7 @@
 #include "platform/engine/space/Camera.h"
 #include "platform/tween/TweenManager.h"
 
-namespace trilane {
-
-// Reaches the runner's private set-up steps, as the catalogue's completion would.
-class RhythmGameControllerTestAccess {
- public:
-  static void Load(RhythmGameController& runner, const datatable_level& row,
-                   std::shared_ptr<choreo::Choreography> chart) {
-    runner.InitPools();
-    runner.musicInfos = {row};
-    runner.currentMusicIdx = 0;
-    runner.musicInfo = row;
-    runner.levelSpeed = row.baseSpeed;
-    runner.LoadFinish(chart);
-  }
-  static int& Hp(RhythmGameController& runner) { return runner.hp; }
-  static void SetSpeeds(RhythmGameController& runner, float base, float variable) {
-    runner.musicInfos[0].baseSpeed = base;
-    runner.musicInfos[0].variableSpeed = variable;
-  }
-  static bool OpenJudgmentLog(RhythmGameController& runner, const std::string& path) {
-    return runner.judgmentLog.Open(path);
-  }
-  static float LeadInLeft(const RhythmGameController& runner) { return runner.leadInTimeLeft; }
-  static float TimeLeftToPlay(const RhythmGameController& runner) { return runner.timeLeftToPlay; }
-};
-
-namespace test {
+namespace trilane::test {
 
 constexpr int kRate = 44100;
 
@@ -179,5 +154,4 @@ class PlayRig : public ::testing::Test {
   RhythmGameController* runner = nullptr;
 };
 
-}  // namespace test
-}  // namespace trilane
+}  // namespace trilane::test
