@@ -17,6 +17,7 @@ done
 
 packages=(
   build-essential cmake pkg-config git
+  ccache                           # compiler cache: a fresh clone rebuilds from the cache
   libsdl2-dev libsdl2-ttf-dev      # window, drawing, input, audio device, text
   libsndfile1-dev                  # audio decoding, MP3 writing for songgen
   libsqlite3-dev                   # preference store
@@ -39,6 +40,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# ccache keys on paths relative to the source root, so a clone in another folder (CI) reuses what
+# an earlier build of the same sources compiled.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+cmake_args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build_dir" "${cmake_args[@]}" >&2
 fi
