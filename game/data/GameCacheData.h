@@ -170,14 +170,21 @@ class GameCacheData : public engine::Behaviour {
 
   // ---- Songs (lookups and the current song) ----
 
+  // Lookups write nothing: a song that cannot be played is answered with the guide song, and only
+  // StorePlayMusicFallback stores that answer.
+
   // The row of MusicInfoHandle(name); null when absent. Valid until the next InitData.
-  const datatable_level* GetMusicInfo(const std::string& name);
+  const datatable_level* GetMusicInfo(const std::string& name) const;
   // `name` when the song is in the table and enabled, or while the index is empty; otherwise
-  // GuideMusicName, which then also becomes the current song (isMusicDisable is set).
-  std::string MusicInfoHandle(const std::string& name);
+  // GuideMusicName.
+  std::string MusicInfoHandle(const std::string& name) const;
   const datatable_level* GetMusicInfoItem(const std::string& id) const;  // first in allMusicInfoItmes
-  const datatable_level* GetPlayMusicInfoItem();                         // the current song's row
-  std::string PlayerPlayMusicID();  // "PlayerPlayMusicID_", through MusicInfoHandle
+  const datatable_level* GetPlayMusicInfoItem() const;                   // the current song's row
+  std::string PlayerPlayMusicID() const;  // "PlayerPlayMusicID_", through MusicInfoHandle
+  // When the stored current song is missing from the table or disabled: stores GuideMusicName as
+  // the current song, sets isMusicDisable and logs the replacement. True when it replaced one.
+  // Start-up calls it once the table is indexed, before the first song is entered.
+  bool StorePlayMusicFallback();
   void SetPlayMusic(const std::string& nameId);
   // Makes `name` current; empty: nextPlayMusicInfoItemID (the guide song, logged, when nothing was
   // chosen).

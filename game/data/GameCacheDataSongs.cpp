@@ -37,16 +37,14 @@ const datatable_level* LowestId(const std::vector<datatable_level>& rows, Pred q
 
 // ---- Lookups and the current song ----
 
-std::string GameCacheData::MusicInfoHandle(const std::string& name) {
+std::string GameCacheData::MusicInfoHandle(const std::string& name) const {
   if (allMusicInfoDic.empty()) return name;
   auto it = allMusicInfoDic.find(name);
   if (it != allMusicInfoDic.end() && !it->second.disable) return name;
-  isMusicDisable = true;
-  WriteString("PlayerPlayMusicID_", GuideMusicName);
   return GuideMusicName;
 }
 
-const datatable_level* GameCacheData::GetMusicInfo(const std::string& name) {
+const datatable_level* GameCacheData::GetMusicInfo(const std::string& name) const {
   auto it = allMusicInfoDic.find(MusicInfoHandle(name));
   return it == allMusicInfoDic.end() ? nullptr : &it->second;
 }
@@ -57,15 +55,26 @@ const datatable_level* GameCacheData::GetMusicInfoItem(const std::string& id) co
   return nullptr;
 }
 
-const datatable_level* GameCacheData::GetPlayMusicInfoItem() {
+const datatable_level* GameCacheData::GetPlayMusicInfoItem() const {
   std::string current = PlayerPlayMusicID();
   for (const auto& [id, row] : DataCfg::datatable_levels)
     if (row.musicPath == current) return &row;
   return nullptr;
 }
 
-std::string GameCacheData::PlayerPlayMusicID() {
+std::string GameCacheData::PlayerPlayMusicID() const {
   return MusicInfoHandle(ReadString("PlayerPlayMusicID_", GuideMusicName));
+}
+
+bool GameCacheData::StorePlayMusicFallback() {
+  const std::string stored = ReadString("PlayerPlayMusicID_", GuideMusicName);
+  if (MusicInfoHandle(stored) == stored) return false;
+  engine::Log::Warningf("GameCacheData: the current song \"{0}\" is not an enabled song of the level table; "
+                        "the guide song \"{1}\" is current now",
+                        stored, GuideMusicName);
+  isMusicDisable = true;
+  WriteString("PlayerPlayMusicID_", GuideMusicName);
+  return true;
 }
 
 void GameCacheData::SetPlayMusic(const std::string& nameId) {

@@ -112,10 +112,12 @@ void GameManager::OnDataTablesInitCompleted() {
     return;
   }
   cache->InitData();
+  // A current song that left the table or was disabled gives way to the guide song for good.
+  cache->StorePlayMusicFallback();
   // --song: a launch option for testing, stored as the current song before the travel.
   if (GameBoot* boot = GameBoot::Instance(); boot && !boot->settings().song.empty()) {
     const std::string& song = boot->settings().song;
-    if (cache->GetMusicInfo(song) && cache->GetMusicInfo(song)->musicPath == song)
+    if (const datatable_level* row = cache->GetMusicInfo(song); row && row->musicPath == song)
       cache->SetPlayMusic(song);
     else
       engine::Log::Warning(engine::Format("--song {0}: no such song in the level table; playing the current one", song));

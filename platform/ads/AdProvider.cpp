@@ -225,28 +225,28 @@ bool AdProvider::ShowFullScreen(AdFormat format, const std::string& unitId, cons
   }
   const double seconds = format == AdFormat::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
   AdProvider* self = this;
+  const AdCreative& creative = NextCreative();
   SimulatedAdOverlay* overlay =
-      SimulatedAdOverlay::Open(placement.empty() ? std::string(AdFormatName(format))
-                                                 : std::string(AdFormatName(format)) + " - " + placement,
-                               seconds,
-                               [self, format, info](bool completed) {
-                                 // The provider may be gone when the scene is torn down after it.
-                                 if (Instance() != self) return;
-                                 self->showing_ = nullptr;
-                                 self->Post(1, {}, [self, format, info, completed] {
-                                   const ShowListener* l = self->ShowListenerOf(format);
-                                   if (l == nullptr) return;
-                                   if (completed && format == AdFormat::Rewarded && l->onRewarded) l->onRewarded(info);
-                                   if (l->onHidden) l->onHidden(info);
-                                 });
-                               });
+      SimulatedAdOverlay::Open(format, creative, seconds, [self, format, info](bool completed) {
+        // The provider may be gone when the scene is torn down after it.
+        if (Instance() != self) return;
+        self->showing_ = nullptr;
+        self->Post(1, {}, [self, format, info, completed] {
+          const ShowListener* l = self->ShowListenerOf(format);
+          if (l == nullptr) return;
+          if (completed && format == AdFormat::Rewarded && l->onRewarded) l->onRewarded(info);
+          if (l->onHidden) l->onHidden(info);
+        });
+      });
   if (overlay == nullptr) {
     FailShow(format, std::move(info), {-5, "there is no scene to show the advert in"});
     return false;
   }
   loaded_.erase(unitId);
   showing_ = overlay;
-  Verbose(std::string(AdFormatName(format)) + " advert " + unitId + " shown");
+  engine::Log::Infof("Ads: {0} advert {1} shown {2} (creative {3})", AdFormatName(format), unitId,
+                     placement.empty() ? std::string("without a placement") : "for placement " + placement,
+                     creative.advertiser);
   const double revenue = settings_.impressionRevenue;
   Post(1, {}, [this, format, info, revenue] {
     const ShowListener* l = ShowListenerOf(format);
@@ -263,7 +263,7 @@ bool AdProvider::CreateBanner(const std::string& unitId, const std::string& plac
     return false;
   }
   CloseBannerStrip();
-  banner_ = Banner{unitId, placement, background};
+  banner_ = Banner{unitId, placement, background, {}};
   bannerShown_ = false;
   Verbose("banner " + unitId + " created for " + placement);
   return true;
@@ -280,6 +280,9 @@ void AdProvider::ShowBanner(const std::string& unitId) {
   }
   if (bannerShown_) return;
   bannerShown_ = true;
+  banner_->creative = NextCreative();
+  engine::Log::Infof("Ads: banner {0} shown for placement {1} (creative {2})", unitId, banner_->placement,
+                     banner_->creative.advertiser);
   HookFrames();
   KeepBannerOnScreen();
   AdInfo info{unitId, AdFormat::Banner, settings_.networkName, {}, banner_->placement};
@@ -306,7 +309,7 @@ void AdProvider::DestroyBanner(const std::string& unitId) {
 void AdProvider::KeepBannerOnScreen() {
   if (!bannerShown_ || !banner_ || bannerStrip_ != nullptr) return;
   AdProvider* self = this;
-  bannerStrip_ = SimulatedBanner::Open(banner_->placement, banner_->background, [self] {
+  bannerStrip_ = SimulatedBanner::Open(banner_->placement, banner_->creative, banner_->background, [self] {
     // Destroyed with its scene or by the provider; a shown banner comes back in the next scene.
     if (Instance() == self) self->bannerStrip_ = nullptr;
   });
@@ -318,6 +321,8 @@ void AdProvider::CloseBannerStrip() {
   if (strip != nullptr && engine_ != nullptr && engine_ == engine::Engine::Instance())
     engine::GameObject::Destroy(strip->gameObject());
 }
+
+const AdCreative& AdProvider::NextCreative() { return CreativeAt(creativeTurn_++); }
 
 bool AdProvider::IsReady(const std::string& unitId) const { return loaded_.count(unitId) > 0; }
 

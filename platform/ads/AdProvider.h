@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/AdCreative.h"
 #include "platform/ads/AdListener.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/ads/AdTypes.h"
@@ -75,7 +76,8 @@ class AdProvider {
   // The loaded advert of a unit, if any.
   std::optional<AdInfo> Loaded(const std::string& unitId) const;
   // Shows the loaded rewarded video / interstitial of the unit in a full-screen overlay, with
-  // `placement` as its placement text. The listener of the format hears displayed (with the paid
+  // `placement` as its placement text (logged with the unit, never shown: the overlay shows the
+  // next creative of AdCreative's set). The listener of the format hears displayed (with the paid
   // impression) on the next frame, or display failed when nothing is loaded, another advert is in
   // front or there is no scene to show it in. Showing uses up the loaded advert. False when the
   // show failed (the failure still comes through the listener).
@@ -84,7 +86,8 @@ class AdProvider {
   // The mobile ads SDK's app-open advert, shown the same way (with the interstitial's countdown).
   bool ShowAppOpen(const std::string& unitId);
   // The banner: created with its placement and background, then shown (a strip at the bottom of
-  // the active scene, recreated in the next scene after a change of scene), hidden, destroyed.
+  // the active scene with the next creative, recreated in the next scene after a change of scene;
+  // the show logs the unit and the placement), hidden, destroyed.
   // A banner of an unknown or non-banner unit is refused (logged, false). The banner's paid
   // impressions come through the banner's show listener (onRevenuePaid), one per show.
   bool CreateBanner(const std::string& unitId, const std::string& placement, engine::Color background);
@@ -116,6 +119,8 @@ class AdProvider {
   bool ShowFullScreen(AdFormat format, const std::string& unitId, const std::string& placement);
   void FailShow(AdFormat format, AdInfo info, AdError error);
   const ShowListener* ShowListenerOf(AdFormat format) const;
+  // The creatives in turn, over every full-screen advert and banner show.
+  const AdCreative& NextCreative();
 
   inline static AdProvider* instance_ = nullptr;
 
@@ -135,10 +140,12 @@ class AdProvider {
   int hookId_ = 0;
   long long ticks_ = 0;
   SimulatedAdOverlay* showing_ = nullptr;
+  size_t creativeTurn_ = 0;
   struct Banner {
     std::string unitId;
     std::string placement;
     engine::Color background;
+    AdCreative creative;  // chosen at each show
   };
   std::optional<Banner> banner_;
   bool bannerShown_ = false;

@@ -20,19 +20,25 @@ namespace {
 // Above every panel of the game: the canvas (panel and tap areas), then the drawing on it.
 constexpr int kCanvasOrder = 30000;
 constexpr int kDrawOrder = kCanvasOrder + 1;
+// The corner controls, pixels: the close button (and the countdown ring in its place), the skip
+// button.
+constexpr float kCornerInset = 24;
+constexpr float kCloseSize = 72;
+constexpr float kSkipWidth = 132, kSkipHeight = 56;
 
-// A transparent tap area anchored to the top right (x > 0) or top left (x < 0) corner, pixels.
-engine::GameObject* TapArea(engine::GameObject* parent, const char* name, float inset, float width, float height,
-                            bool right) {
+engine::Color Hex(uint32_t rgb) { return engine::Color::Hex(rgb, 1); }
+
+// A tap area anchored to the top right (x > 0) or top left (x < 0) corner, pixels, in the ground's
+// colour: the drawing above it is the button the player sees.
+engine::GameObject* TapArea(engine::GameObject* parent, const char* name, float width, float height, bool right) {
   engine::GameObject* o = engine::GameObject::Create(name, parent);
   engine::RectTransform* rt = engine::RectTransform::Require(o);
   const float side = right ? 1.0f : 0.0f;
   rt->SetAnchors({side, 1}, {side, 1});
   rt->SetPivot({side, 1});
   rt->SetSizeDelta({width, height});
-  rt->SetAnchoredPosition({right ? -inset : inset, -inset});
-  engine::Image* image = o->AddComponent<engine::Image>();
-  image->color = engine::Color(1, 1, 1, 0);
+  rt->SetAnchoredPosition({right ? -kCornerInset : kCornerInset, -kCornerInset});
+  o->AddComponent<engine::Image>()->color = Hex(creative_colors::kGround);
   return o;
 }
 
@@ -51,7 +57,7 @@ void CenteredText(engine::DrawList& list, const std::string& text, float size, e
 
 }  // namespace
 
-SimulatedAdOverlay* SimulatedAdOverlay::Open(const std::string& title, double countdownSeconds,
+SimulatedAdOverlay* SimulatedAdOverlay::Open(AdFormat format, const AdCreative& creative, double countdownSeconds,
                                              ClosedCallback onClosed) {
   engine::Engine* e = engine::Engine::Instance();
   if (e == nullptr || e->scenes().activeScene() == nullptr) {
@@ -70,16 +76,17 @@ SimulatedAdOverlay* SimulatedAdOverlay::Open(const std::string& title, double co
 
   engine::GameObject* panel = engine::GameObject::Create("panel", root);
   engine::RectTransform::Require(panel)->StretchToParent();
-  panel->AddComponent<engine::Image>()->color = engine::Color::Hex(0x0b0d14, 1);
+  panel->AddComponent<engine::Image>()->color = Hex(creative_colors::kGround);
 
   SimulatedAdOverlay* overlay = root->AddComponent<SimulatedAdOverlay>();
   overlay->sortingOrder = kDrawOrder;
-  overlay->title_ = title;
+  overlay->format_ = format;
+  overlay->creative_ = creative;
   overlay->countdown_ = countdownSeconds;
   overlay->onClosed_ = std::move(onClosed);
-  overlay->closeButton_ = TapArea(root, "closeButton", 24, 72, 72, true);
+  overlay->closeButton_ = TapArea(root, "closeButton", kCloseSize, kCloseSize, true);
   overlay->closeButton_->SetActive(false);  // appears when the countdown has run out
-  overlay->skipButton_ = TapArea(root, "skipButton", 24, 132, 56, false);
+  overlay->skipButton_ = TapArea(root, "skipButton", kSkipWidth, kSkipHeight, false);
   return overlay;
 }
 
@@ -128,33 +135,64 @@ void SimulatedAdOverlay::Render(engine::DrawList& list) {
   engine::Engine* e = engine::Engine::Instance();
   if (e == nullptr) return;
   const float w = static_cast<float>(e->screenWidth()), h = static_cast<float>(e->screenHeight());
-  const engine::Color white = engine::Color::Hex(0xffffff, 1);
-  const engine::Color dim = engine::Color::Hex(0x9aa3b5, 1);
+  RenderCreative(list, w, h);
+  RenderControls(list, w, h);
+}
 
-  const engine::Vector2 mid{w / 2, h * 0.55f};
-  CenteredText(list, "Simulated advert", 40, {mid.x, h * 0.78f}, white, engine::FontStyle::Bold);
-  CenteredText(list, title_, 24, {mid.x, h * 0.72f}, dim, engine::FontStyle::Regular);
+void SimulatedAdOverlay::RenderCreative(engine::DrawList& list, float w, float h) const {
+  using namespace creative_colors;
+  const float cardW = w * 0.84f, cardH = h * 0.56f;
+  const engine::Rect card{(w - cardW) / 2, h * 0.47f - cardH / 2, cardW, cardH};
+  list.FillRoundedRect(card, 28, Hex(kCard));
 
-  const float outer = std::min(w, h) * 0.16f, inner = outer * 0.82f;
-  list.Ring(mid, inner, outer, 90, 360, engine::Color::Hex(0x2a3042, 1));
-  const float left = static_cast<float>(remainingSeconds() / countdown_);
-  if (left > 0) list.Ring(mid, inner, outer, 90, 360 * left, engine::Color::Hex(0x4fc3f7, 1));
-  const int seconds = static_cast<int>(std::ceil(remainingSeconds()));
-  CenteredText(list, countdownDone() ? "0" : std::to_string(seconds), outer * 0.8f, mid, white,
+  const engine::Rect tag{card.x + 20, card.y + card.height - 50, 48, 30};
+  list.FillRoundedRect(tag, 8, Hex(kAdTag));
+  CenteredText(list, "Ad", 20, tag.center(), Hex(kInkOnAccent), engine::FontStyle::Bold);
+
+  const float cx = w / 2;
+  const float logo = std::min(w, h) * 0.13f;
+  const engine::Vector2 logoAt{cx, card.y + card.height * 0.68f};
+  list.FillCircle(logoAt, logo, creative_.accent);
+  CenteredText(list, creative_.advertiser.substr(0, 1), logo * 1.1f, logoAt, Hex(kInkOnAccent),
                engine::FontStyle::Bold);
+  CenteredText(list, creative_.advertiser, 40, {cx, card.y + card.height * 0.42f}, Hex(kTitle),
+               engine::FontStyle::Bold);
+  CenteredText(list, creative_.copy, 24, {cx, card.y + card.height * 0.33f}, Hex(kCopy), engine::FontStyle::Regular);
 
+  const float actionW = cardW * 0.6f, actionH = 72;
+  const engine::Rect action{cx - actionW / 2, card.y + card.height * 0.15f - actionH / 2, actionW, actionH};
+  list.FillRoundedRect(action, actionH / 2, creative_.accent);
+  CenteredText(list, creative_.action, 28, action.center(), Hex(kInkOnAccent), engine::FontStyle::Bold);
+}
+
+void SimulatedAdOverlay::RenderControls(engine::DrawList& list, float w, float h) const {
+  using namespace creative_colors;
   engine::Rect r;
-  if (closeButton_->activeSelf() && engine::ScreenRectOf(closeButton_, r)) {
-    const bool on = countdownDone();
-    list.FillCircle(r.center(), r.width / 2, on ? engine::Color::Hex(0xeeeeee, 1) : engine::Color::Hex(0x3a4050, 1));
-    const float d = r.width * 0.2f;
-    const engine::Color mark = on ? engine::Color::Hex(0x111111, 1) : engine::Color::Hex(0x6b7284, 1);
-    list.Line({r.center().x - d, r.center().y - d}, {r.center().x + d, r.center().y + d}, 4, mark);
-    list.Line({r.center().x - d, r.center().y + d}, {r.center().x + d, r.center().y - d}, 4, mark);
-  }
   if (engine::ScreenRectOf(skipButton_, r)) {
-    list.FillRoundedRect(r, 12, engine::Color::Hex(0x3a4050, 1));
-    CenteredText(list, "Skip", 24, r.center(), dim, engine::FontStyle::Regular);
+    list.FillRoundedRect(r, r.height / 2, Hex(kQuiet));
+    CenteredText(list, "Skip", 24, r.center(), Hex(kQuietText), engine::FontStyle::Regular);
+  }
+
+  const engine::Vector2 corner{w - kCornerInset - kCloseSize / 2, h - kCornerInset - kCloseSize / 2};
+  if (countdownDone()) {
+    list.FillCircle(corner, kCloseSize / 2, Hex(kTitle));
+    const float d = kCloseSize * 0.2f;
+    list.Line({corner.x - d, corner.y - d}, {corner.x + d, corner.y + d}, 4, Hex(kInkOnAccent));
+    list.Line({corner.x - d, corner.y + d}, {corner.x + d, corner.y - d}, 4, Hex(kInkOnAccent));
+  } else {
+    const float outer = kCloseSize / 2, inner = outer - 6;
+    list.FillCircle(corner, outer, Hex(kCard));
+    list.Ring(corner, inner, outer, 90, 360, Hex(kQuiet));
+    list.Ring(corner, inner, outer, 90, 360 * static_cast<float>(remainingSeconds() / countdown_), creative_.accent);
+    const int seconds = static_cast<int>(std::ceil(remainingSeconds()));
+    CenteredText(list, std::to_string(seconds), 30, corner, Hex(kTitle), engine::FontStyle::Bold);
+  }
+
+  if (format_ == AdFormat::Rewarded) {
+    const std::string reward = countdownDone()
+                                   ? std::string("Reward earned")
+                                   : "Reward in " + std::to_string(static_cast<int>(std::ceil(remainingSeconds()))) + " s";
+    CenteredText(list, reward, 22, {w / 2, corner.y}, Hex(kCopy), engine::FontStyle::Regular);
   }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The desktop stand-in for a full-screen advert (rewarded video or interstitial): a dark panel
-// over everything with "Simulated advert", a countdown ring and number, a close button and a skip
-// button. The close button appears (and takes taps) only once the countdown has run out; the skip
-// button closes at any time and forfeits the reward. Time runs on unscaled frame time, since the game sets its
-// time scale to 0 while an advert is in front.
+// The desktop stand-in for a full-screen advert (rewarded video, interstitial or app-open): a
+// creative of a made-up advertiser (AdCreative) over everything, with a countdown ring in the top
+// right corner, a skip button in the top left and, for a video, how long until the reward. When the
+// countdown has run out the close button takes the ring's place and starts taking taps; the skip
+// button closes at any time and forfeits the reward. Time runs on unscaled frame time, since the
+// game sets its time scale to 0 while an advert is in front. The overlay shows nothing of the
+// placement or the ad unit (the provider logs them).
 //
 // Objects: a root "SimulatedAdOverlay" of the active scene with a Canvas (pixels), a full-screen
 // "panel" image that catches every touch, and the tap areas "closeButton" and "skipButton", so
@@ -11,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/ads/AdCreative.h"
+#include "platform/ads/AdTypes.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/render/Renderer.h"
 
@@ -25,9 +29,11 @@ class SimulatedAdOverlay : public engine::OverlayRenderer {
   // Called once when the overlay closes, with whether the countdown ran to its end.
   using ClosedCallback = std::function<void(bool completed)>;
 
-  // Opens an overlay on a new root of the active scene; null (logged) when there is no active
-  // scene or the countdown is not a positive number of seconds.
-  static SimulatedAdOverlay* Open(const std::string& title, double countdownSeconds, ClosedCallback onClosed);
+  // Opens an overlay showing `creative` on a new root of the active scene; null (logged) when there
+  // is no active scene or the countdown is not a positive number of seconds. A rewarded video also
+  // tells how long until the reward.
+  static SimulatedAdOverlay* Open(AdFormat format, const AdCreative& creative, double countdownSeconds,
+                                  ClosedCallback onClosed);
 
   void Update() override;
   void OnDestroy() override;
@@ -42,11 +48,15 @@ class SimulatedAdOverlay : public engine::OverlayRenderer {
   bool isClosed() const { return closed_; }
   engine::GameObject* closeButton() const { return closeButton_; }
   engine::GameObject* skipButton() const { return skipButton_; }
+  const AdCreative& creative() const { return creative_; }
 
  private:
   void Finish();
+  void RenderCreative(engine::DrawList& list, float w, float h) const;
+  void RenderControls(engine::DrawList& list, float w, float h) const;
 
-  std::string title_;
+  AdFormat format_ = AdFormat::Interstitial;
+  AdCreative creative_;
   double countdown_ = 0;  // seconds
   double elapsed_ = 0;    // unscaled seconds since opening
   bool closed_ = false;

@@ -12,10 +12,26 @@ namespace {
 // Over the game's canvases, under the full-screen advert overlay.
 constexpr int kDrawOrder = 29000;
 
+// One line of text: its top left corner at `at`, or centred on it.
+void Label(engine::DrawList& list, const std::string& text, float size, engine::FontStyle style, engine::Color color,
+           engine::Vector2 at, bool centred) {
+  engine::TextRun run;
+  run.text = text;
+  run.size = size;
+  run.style = style;
+  run.color = color;
+  run.topLeft = at;
+  if (centred) {
+    const engine::Vector2 extent = engine::Engine::Instance()->textMetrics().Measure(text, style, size);
+    run.topLeft = {at.x - extent.x / 2, at.y + extent.y / 2};
+  }
+  list.Text(run);
+}
+
 }  // namespace
 
-SimulatedBanner* SimulatedBanner::Open(const std::string& placement, engine::Color background,
-                                       std::function<void()> onGone) {
+SimulatedBanner* SimulatedBanner::Open(const std::string& placement, const AdCreative& creative,
+                                       engine::Color background, std::function<void()> onGone) {
   engine::Engine* e = engine::Engine::Instance();
   if (e == nullptr || e->scenes().activeScene() == nullptr) {
     engine::Log::Error("Ads: no active scene to show the banner in");
@@ -24,6 +40,7 @@ SimulatedBanner* SimulatedBanner::Open(const std::string& placement, engine::Col
   SimulatedBanner* banner = engine::GameObject::Create("SimulatedBanner", nullptr)->AddComponent<SimulatedBanner>();
   banner->sortingOrder = kDrawOrder;
   banner->placement_ = placement;
+  banner->creative_ = creative;
   banner->background_ = background;
   banner->onGone_ = std::move(onGone);
   return banner;
@@ -36,24 +53,28 @@ void SimulatedBanner::OnDestroy() {
 }
 
 void SimulatedBanner::Render(engine::DrawList& list) {
+  using namespace creative_colors;
   engine::Engine* e = engine::Engine::Instance();
   if (e == nullptr) return;
   const float w = static_cast<float>(e->screenWidth());
+  const engine::Color ink = engine::Color::Hex(kInkOnAccent, 1);
   list.FillRect({0, 0, w, kHeight}, background_);
-  list.StrokeRect({4, 4, w - 8, kHeight - 8}, 2, engine::Color::Hex(0x5c6479, 1));
-  engine::TextRun title;
-  title.text = "Simulated banner";
-  title.size = 26;
-  title.style = engine::FontStyle::Bold;
-  title.color = engine::Color::Hex(0xffffff, 1);
-  title.topLeft = {20, kHeight - 16};
-  list.Text(title);
-  engine::TextRun line;
-  line.text = placement_;
-  line.size = 18;
-  line.color = engine::Color::Hex(0x9aa3b5, 1);
-  line.topLeft = {20, kHeight - 50};
-  list.Text(line);
+  list.FillRoundedRect({6, 6, w - 12, kHeight - 12}, 14, engine::Color::Hex(kCard, 1));
+
+  const engine::Vector2 logo{46, kHeight / 2};
+  list.FillCircle(logo, 26, creative_.accent);
+  Label(list, creative_.advertiser.substr(0, 1), 30, engine::FontStyle::Bold, ink, logo, true);
+
+  Label(list, creative_.advertiser, 24, engine::FontStyle::Bold, engine::Color::Hex(kTitle, 1), {86, kHeight - 18}, false);
+  Label(list, creative_.copy, 17, engine::FontStyle::Regular, engine::Color::Hex(kCopy, 1), {86, kHeight - 52}, false);
+
+  const engine::Rect tag{w - 46, kHeight - 30, 30, 18};
+  list.FillRoundedRect(tag, 5, engine::Color::Hex(kAdTag, 1));
+  Label(list, "Ad", 13, engine::FontStyle::Bold, ink, tag.center(), true);
+
+  const engine::Rect action{w - 136, 16, 116, 40};
+  list.FillRoundedRect(action, 20, creative_.accent);
+  Label(list, creative_.action, 18, engine::FontStyle::Bold, ink, action.center(), true);
 }
 
 }  // namespace ads

@@ -1,12 +1,15 @@
 #pragma once
 // The desktop stand-in for the banner advert: a strip across the bottom of the screen in the
-// banner's background colour with "Simulated banner" and its placement. Drawn over the game's
-// panels, under a full-screen advert. It takes no touches (the real banner's taps leave the app).
+// banner's background colour showing a creative of a made-up advertiser (AdCreative): the "Ad"
+// tag, a logo, the title, a line of copy and a call to action. Nothing on it names the placement
+// or the ad unit (the provider logs them). Drawn over the game's panels, under a full-screen
+// advert. It takes no touches (the real banner's taps leave the app).
 // Lives on a root object "SimulatedBanner" of the scene that was active when it was shown; the
 // provider shows it again in the new scene after a scene change. Main thread only.
 #include <functional>
 #include <string>
 
+#include "platform/ads/AdCreative.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/render/Renderer.h"
 
@@ -19,15 +22,18 @@ class SimulatedBanner : public engine::OverlayRenderer {
 
   // A new banner on a root of the active scene; null (logged) without one. `onGone` runs when the
   // object is destroyed, by the provider or with its scene.
-  static SimulatedBanner* Open(const std::string& placement, engine::Color background, std::function<void()> onGone);
+  static SimulatedBanner* Open(const std::string& placement, const AdCreative& creative, engine::Color background,
+                               std::function<void()> onGone);
 
   void OnDestroy() override;
   void Render(engine::DrawList& list) override;
 
   const std::string& placement() const { return placement_; }
+  const AdCreative& creative() const { return creative_; }
 
  private:
   std::string placement_;
+  AdCreative creative_;
   engine::Color background_;
   std::function<void()> onGone_;
 };

@@ -2,6 +2,8 @@
 // that --now names, checked through the log, the stored keys and the analytics log.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -94,6 +96,41 @@ TEST(Startup, DayRolloverOverLaunches) {
     EXPECT_EQ(login.back()["properties"]["IsNew"], s.isNew);
     EXPECT_EQ(login.back()["properties"]["Isfirstlogin"], s.firstOfDay);
   }
+}
+
+TEST(Startup, AnUnknownSongAskedForLeavesTheCurrentSongAndOnlyADisabledOneIsReplaced) {
+  TempDir data;
+  ASSERT_EQ(RunTrilane({"--headless", "--autoplay", "--data-dir", data.Path(), "--until", "result"}).exitCode, 0);
+  ASSERT_EQ(RunTrilane({"--headless", "--data-dir", data.Path(), "--song", "VelvetRain", "--until", "seconds:3"}).exitCode,
+            0);
+  ASSERT_EQ(DumpPrefs(data.Path())["PlayerPlayMusicID_"], "VelvetRain");
+
+  RunResult unknown = RunTrilane({"--headless", "--data-dir", data.Path(), "--song", "Nope", "--until", "seconds:3"});
+  ASSERT_EQ(unknown.exitCode, 0) << unknown.err;
+  EXPECT_NE(unknown.err.find("--song Nope: no such song in the level table; playing the current one"), std::string::npos);
+  EXPECT_NE(unknown.err.find("Music Name : VelvetRain"), std::string::npos) << unknown.err;
+  EXPECT_EQ(DumpPrefs(data.Path())["PlayerPlayMusicID_"], "VelvetRain");
+
+  RunResult next = RunTrilane({"--headless", "--data-dir", data.Path(), "--until", "seconds:3"});
+  ASSERT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_NE(next.err.find("Music Name : VelvetRain"), std::string::npos) << next.err;
+
+  // An update that disables the current song: start-up makes the guide song current for good.
+  TempDir content;
+  std::filesystem::copy(std::string(TRILANE_BUILD_DIR) + "/content", content.Path(),
+                        std::filesystem::copy_options::recursive);
+  for (const char* table : {"/Resources/Json/datatable_level.json", "/Assets/_Data/Json/datatable_level.json"}) {
+    json rows = json::parse(ReadFile(content.Path() + table));
+    for (auto& [id, row] : rows.items())
+      if (row["musicPath"] == "VelvetRain") row["disable"] = true;
+    std::ofstream(content.Path() + table, std::ios::trunc) << rows.dump();
+  }
+  RunResult disabled =
+      RunTrilane({"--headless", "--data-dir", data.Path(), "--content", content.Path(), "--until", "seconds:3"});
+  ASSERT_EQ(disabled.exitCode, 0) << disabled.err;
+  EXPECT_NE(disabled.err.find("the current song \"VelvetRain\" is not an enabled song"), std::string::npos);
+  EXPECT_NE(disabled.err.find("Music Name : FirstSteps"), std::string::npos) << disabled.err;
+  EXPECT_EQ(DumpPrefs(data.Path())["PlayerPlayMusicID_"], "FirstSteps");
 }
 
 TEST(Startup, OpenedFromAReminder) {

@@ -292,8 +292,8 @@ TEST_F(GameCacheDataTest, MissingOrDisabledSongTurnsIntoTheGuideSong) {
   EXPECT_EQ(s->MusicInfoHandle("nothing"), "nothing");
   s->InitData();
   s->SetPlayMusic("other");
-  EXPECT_FALSE(s->isMusicDisable);
   EXPECT_EQ(s->PlayerPlayMusicID(), "guide");
+  EXPECT_TRUE(s->StorePlayMusicFallback());
   EXPECT_TRUE(s->isMusicDisable);
   EXPECT_EQ(prefs->GetString("PlayerPlayMusicID_", ""), "guide");
   ASSERT_NE(s->GetMusicInfo("nothing"), nullptr);

@@ -2,6 +2,7 @@
 // bulk unlock, the star and score totals and the selections the screens offer.
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -184,6 +185,49 @@ TEST_F(SongChoiceTest, TheChosenSongBecomesCurrentOnlyWhenThePlayerGoesOn) {
   EXPECT_EQ(s->PlayerPlayMusicID(), "A");
   EXPECT_FALSE(s->isMusicDisable);
   EXPECT_TRUE(Logged("no song was chosen to follow"));
+}
+
+TEST_F(SongChoiceTest, AnUnplayableSongIsAnsweredWithTheGuideSongAndStoredOnlyByTheFallbackCall) {
+  const std::vector<Song> table = {{1, "A", 1}, {2, "B", 1}, {3, "H", 1, 0, 0, false, 2}, {4, "X", 0, 0, 0, true}};
+  auto stored = [this] {
+    std::ostringstream out;
+    prefs->Dump(out);
+    return out.str();
+  };
+  struct Case {
+    const char* current;  // the stored current song
+    const char* answer;   // the current song as the lookups answer it
+  };
+  // A playable current song, one that left the table and one that was disabled.
+  for (const Case& c : {Case{"B", "B"}, Case{"Gone", "A"}, Case{"X", "A"}}) {
+    SCOPED_TRACE(c.current);
+    GameCacheData* s = Store(table, c.current);
+    const std::string before = stored();
+
+    EXPECT_EQ(s->MusicInfoHandle("Nope"), "A");
+    EXPECT_EQ(PathOf(s->GetMusicInfo("Nope")), "A");
+    EXPECT_EQ(PathOf(s->GetMusicInfo("X")), "A") << "a disabled song answers the guide song";
+    EXPECT_EQ(PathOf(s->GetMusicInfo("H")), "H");
+    EXPECT_EQ(s->PlayerPlayMusicID(), c.answer);
+    EXPECT_EQ(PathOf(s->GetPlayMusicInfoItem()), c.answer);
+    EXPECT_NE(s->GetChallengeLevel(), nullptr);  // reads the current song to leave it out
+
+    EXPECT_EQ(stored(), before) << "no lookup writes a stored key";
+    EXPECT_EQ(prefs->GetString("PlayerPlayMusicID_", ""), c.current);
+    EXPECT_FALSE(s->isMusicDisable);
+
+    // The fallback call stores the answer, and only where the stored song cannot be played.
+    const bool replaced = std::string(c.current) != c.answer;
+    EXPECT_EQ(s->StorePlayMusicFallback(), replaced);
+    EXPECT_EQ(prefs->GetString("PlayerPlayMusicID_", ""), c.answer);
+    EXPECT_EQ(s->isMusicDisable, replaced);
+    if (!replaced) {
+      EXPECT_EQ(stored(), before);
+    }
+    EXPECT_FALSE(s->StorePlayMusicFallback()) << "once stored, nothing is left to replace";
+    engine::GameObject::Destroy(s->gameObject());
+    engineInstance->RunFrame(1.0 / 60);
+  }
 }
 
 TEST_F(SongChoiceTest, BulkUnlockRunsOnlyWhileTheGuideSongIsLocked) {

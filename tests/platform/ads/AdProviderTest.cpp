@@ -2,9 +2,12 @@
 // and loads by unit id answered by the fill mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/ads/AdProvider.h"
+#include "platform/ads/SimulatedBanner.h"
+#include "platform/engine/render/DrawList.h"
 #include "tests/platform/analytics/ServiceTestSupport.h"
 
 namespace ads {
@@ -151,6 +154,32 @@ TEST_F(AdProviderTest, LoadsBeforeTheirSdkIsUpOrOfUnknownUnitsFail) {
   EXPECT_EQ(failed, std::vector<int>{-3});
   EXPECT_FALSE(provider.IsReady("0000000000000000"));
   EXPECT_TRUE(log_.Has("unknown ad unit 0000000000000000"));
+}
+
+TEST_F(AdProviderTest, TheBannerShowsAnAdvertisersCopyAndOnlyTheLogNamesItsPlacement) {
+  AdProvider provider(settings_, FillMode::Fill);
+  InitBoth(provider);
+  provider.SetVerboseLogging(false);  // as the game runs it
+  const std::string placement = "Trilane_Banner_Placement";
+  ASSERT_TRUE(provider.CreateBanner(settings_.bannerUnitId, placement, engine::Color::Hex(0x000000, 1)));
+  log_.Clear();
+  provider.ShowBanner(settings_.bannerUnitId);
+  Frames(1);
+  ASSERT_NE(provider.bannerStrip(), nullptr);
+  EXPECT_EQ(log_.Count(engine::LogLevel::Info, {"banner", settings_.bannerUnitId, "shown", "placement " + placement}), 1);
+
+  engine::DrawList list;
+  engine_->BeginFrame(1.0 / 60);
+  engine_->Render(list);
+  engine_->EndFrame();
+  std::vector<std::string> texts;
+  for (const engine::TextRun& run : list.texts) texts.push_back(run.text);
+  const AdCreative& creative = provider.bannerStrip()->creative();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), creative.advertiser), texts.end());
+  for (const std::string& text : texts) {
+    for (const std::string& internal : {placement, settings_.bannerUnitId, std::string("Simulated"), std::string("banner")})
+      EXPECT_EQ(text.find(internal), std::string::npos) << "\"" << text << "\" shows " << internal;
+  }
 }
 
 }  // namespace

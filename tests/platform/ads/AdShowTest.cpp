@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <set>
 
 #include "platform/ads/AdProvider.h"
 #include "platform/ads/SimulatedAdOverlay.h"
@@ -62,6 +64,16 @@ class AdShowTest : public ::testing::Test {
     engine_->input().Push({0, engine::TouchPhase::Began, p});
     engine_->input().Push({0, engine::TouchPhase::Ended, p});
     Frames(3);
+  }
+  // The text of every run the next frame draws.
+  std::vector<std::string> DrawnTexts() {
+    engine::DrawList list;
+    engine_->BeginFrame(kFrame);
+    engine_->Render(list);
+    engine_->EndFrame();
+    std::vector<std::string> texts;
+    for (const engine::TextRun& run : list.texts) texts.push_back(run.text);
+    return texts;
   }
   engine::Vector2 CenterOf(const char* path) {
     engine::GameObject* root = engine_->scenes().activeScene()->FindRoot("SimulatedAdOverlay");
@@ -145,30 +157,71 @@ TEST_F(AdShowTest, AnInterstitialClosesWithoutRewardAfterItsCountdown) {
   EXPECT_EQ(events_, (std::vector<std::string>{"displayed Stop_Return_Settle", "hidden"}));
 }
 
-TEST_F(AdShowTest, TheOverlayDrawsOverEverythingWithTheSecondsLeft) {
+TEST_F(AdShowTest, TheOverlayShowsTheSecondsLeftThenTheCloseButton) {
   ASSERT_TRUE(provider_->ShowRewarded(settings_.rewardedUnitId, "Add_Hp"));
   Seconds(0.5);
-  auto drawnTexts = [this] {
-    engine::DrawList list;
-    engine_->BeginFrame(kFrame);
-    engine_->Render(list);
-    engine_->EndFrame();
-    std::vector<std::string> texts;
-    for (const engine::TextRun& run : list.texts) texts.push_back(run.text);
-    return texts;
-  };
   auto has = [](const std::vector<std::string>& texts, const std::string& t) {
     return std::find(texts.begin(), texts.end(), t) != texts.end();
   };
-  std::vector<std::string> texts = drawnTexts();
-  EXPECT_TRUE(has(texts, "Simulated advert"));
+  const std::string advertiser = provider_->showing()->creative().advertiser;
+  std::vector<std::string> texts = DrawnTexts();
+  EXPECT_TRUE(has(texts, advertiser));
   EXPECT_TRUE(has(texts, "2")) << "1.5 s left shows as 2";
+  EXPECT_TRUE(has(texts, "Reward in 2 s"));
   Seconds(settings_.rewardedSeconds);
-  texts = drawnTexts();
-  EXPECT_TRUE(has(texts, "0"));
+  texts = DrawnTexts();
+  EXPECT_FALSE(has(texts, "0")) << "the close button takes the countdown's place";
+  EXPECT_TRUE(has(texts, "Reward earned"));
+  EXPECT_TRUE(provider_->showing()->closeButton()->activeSelf());
   provider_->showing()->Close();
   Frames(2);
-  EXPECT_FALSE(has(drawnTexts(), "Simulated advert"));
+  EXPECT_FALSE(has(DrawnTexts(), advertiser));
+}
+
+TEST_F(AdShowTest, AnAdvertShowsAnAdvertisersCopyAndOnlyTheLogNamesItsPlacement) {
+  provider_->SetVerboseLogging(false);  // as the game runs it
+  provider_->InitializeMobileAds({});
+  Frames(settings_.initFrames);
+  provider_->Load(settings_.appOpenAdUnitId);
+  Frames(settings_.loadFrames);
+  struct Case {
+    AdFormat format;
+    std::string unitId;
+    std::string placement;
+  };
+  const Case cases[] = {{AdFormat::Rewarded, settings_.rewardedUnitId, "Activites"},
+                        {AdFormat::Interstitial, settings_.interstitialUnitId, "Stop_Return_Settle"},
+                        {AdFormat::AppOpen, settings_.appOpenAdUnitId, ""}};
+  std::set<std::string> advertisers;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(AdFormatName(c.format));
+    log_.Clear();
+    const bool shown = c.format == AdFormat::Rewarded       ? provider_->ShowRewarded(c.unitId, c.placement)
+                       : c.format == AdFormat::Interstitial ? provider_->ShowInterstitial(c.unitId, c.placement)
+                                                            : provider_->ShowAppOpen(c.unitId);
+    ASSERT_TRUE(shown);
+    Frames(2);
+    const AdCreative& creative = provider_->showing()->creative();
+    advertisers.insert(creative.advertiser);
+    std::vector<std::string> texts = DrawnTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), creative.advertiser), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), creative.copy), texts.end());
+    for (const std::string& text : texts) {
+      std::string lower = text;
+      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+      for (const std::string& internal : {c.unitId, std::string(AdFormatName(c.format)), std::string("simulated")})
+        EXPECT_EQ(lower.find(internal), std::string::npos) << "\"" << text << "\" shows " << internal;
+      if (!c.placement.empty()) {
+        EXPECT_EQ(text.find(c.placement), std::string::npos) << text;
+      }
+    }
+    EXPECT_EQ(log_.Count(engine::LogLevel::Info, {std::string(AdFormatName(c.format)), c.unitId, "shown",
+                                                   c.placement.empty() ? "without a placement" : "for placement " + c.placement}),
+              1);
+    provider_->showing()->Close();
+    Frames(2);
+  }
+  EXPECT_EQ(advertisers.size(), 3u) << "each show is another advertiser's";
 }
 
 }  // namespace
