@@ -194,6 +194,9 @@ class RhythmGameController : public engine::Behaviour {
   void ResetData();
   // A death whose rewind or panel is running and not yet revived or restarted.
   bool IsDeathPending() const { return deathPending; }
+  // Notes are judged (hit, missed, held to their end) only while this is true: from the frame of
+  // a death until play resumes after its revive (or the song starts over), nothing is.
+  bool IsJudging() const { return !deathPending && !reviveWaiting; }
   // A revive done, waiting for ReviveStart.
   bool IsReviveWaiting() const { return reviveWaiting; }
   // The revive's rewind has settled (three frame ends after Revive): Play may resume the song.
