@@ -476,6 +476,15 @@ void RhythmGameController::Pause(bool pause) {
   else if (musicPlayer->GetCurrentSampleTime() > 0 && playing && audioStarted) musicPlayer->Play();
 }
 
+void RhythmGameController::QuitPass() {
+  if (tween::TweenManager* tweens = tween::TweenManager::Instance()) tweens->Kill(this, false);
+  StopAllSequences();
+  playing = false;
+  musicPlayer->Stop();
+  TouchEnable = false;
+  engine::Time::SetTimeScale(1);
+}
+
 void RhythmGameController::GameStop(bool isStop) { playing = !isStop; }
 
 void RhythmGameController::StartDelay(float time, std::function<void()> action) {

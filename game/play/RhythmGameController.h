@@ -88,6 +88,10 @@ class RhythmGameController : public engine::Behaviour {
   void SetIfiniteMode(bool isIfinite);
   void SpeedUpAndStart();
   void Pause(bool pause);
+  // The player quit the paused pass: it ends where it stands. The music stops, the runner's
+  // pending steps (an endless replay's waits, the wait before the coin shower) are dropped, touches
+  // stop, and time runs again for what follows (a restart or the results).
+  void QuitPass();
   void GameStop(bool isStop);
   void Stop();
   void ShowResult();
