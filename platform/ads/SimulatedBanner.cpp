@@ -15,7 +15,7 @@ constexpr int kDrawOrder = 29000;
 }  // namespace
 
 SimulatedBanner* SimulatedBanner::Open(const std::string& placement, engine::Color background,
-                                       std::function<void()> onGone) {
+                                       std::function<void(SimulatedBanner*)> onGone) {
   engine::Engine* e = engine::Engine::Instance();
   if (e == nullptr || e->scenes().activeScene() == nullptr) {
     engine::Log::Error("Ads: no active scene to show the banner in");
@@ -30,9 +30,9 @@ SimulatedBanner* SimulatedBanner::Open(const std::string& placement, engine::Col
 }
 
 void SimulatedBanner::OnDestroy() {
-  std::function<void()> gone = std::move(onGone_);
+  std::function<void(SimulatedBanner*)> gone = std::move(onGone_);
   onGone_ = nullptr;
-  if (gone) gone();
+  if (gone) gone(this);
 }
 
 void SimulatedBanner::Render(engine::DrawList& list) {
