@@ -102,6 +102,9 @@ class RhythmGameController : public engine::Behaviour {
 
   const datatable_level* CurrentMusicInfo() const;
   bool Playing() const { return playing; }
+  // Notes fall on the play field: a pass runs, not paused, and no death or revive wait holds it.
+  // No banner is shown then.
+  bool NotesFalling() const { return playing && !paused && !deathPending && !reviveWaiting; }
   int Score() const { return score; }
   float SpeedUp() const;
   float MusicSpeed() const;
@@ -330,6 +333,7 @@ class RhythmGameController : public engine::Behaviour {
   static constexpr float kOpenAdWaitSeconds = 5.0f;
   InternalUIRootUIPanel* uiRootUIPanel = nullptr;
   bool playing = false;
+  bool paused = false;  // by Pause(true), until Pause(false), a restart, a new song or a quit
   bool canleadIn = false;
   float timeLeftToPlay = 0;
   bool ifiniteMode = false;

@@ -96,6 +96,40 @@ TEST_F(Run, RestartRebuildsTheSongAndWaitsAtItsStart) {
   EXPECT_EQ(runner->NewEvents().size(), 1u);
 }
 
+TEST_F(Run, NoBannerIsShownWhileNotesFallAndPlayStartingOrResumingTakesItDown) {
+  int shown = 0, hidden = 0;
+  cache->SetBanner({[&] { ++shown; }, [&] { ++hidden; }});
+  cache->SetNotesFalling([this] { return runner->NotesFalling(); });
+  cache->GuideMusicName = "GuideSong";
+  cache->SetMusicStarCrownCount("GuideSong", 1);  // banners are due from now on
+  auto counts = [&] { return std::pair{shown, hidden}; };
+
+  Play({{kRate * 4, kRate * 4, 1}}, 8);  // without a home panel the pass starts at once
+  EXPECT_EQ(counts(), std::pair(0, 1)) << "the pass starts";
+  cache->ShowBanner("AdStart", "TestSong");
+  EXPECT_EQ(counts(), std::pair(0, 1)) << "refused while notes fall";
+
+  runner->Pause(true);
+  cache->ShowBanner("AdPause", "TestSong");
+  EXPECT_EQ(counts(), std::pair(1, 1)) << "the pause carries one";
+  runner->Pause(false);
+  EXPECT_EQ(counts(), std::pair(1, 2)) << "play resumes";
+
+  Frames(60);
+  runner->Zhun_Bei_Fu_Huo(nullptr);
+  cache->ShowBanner("AdRevive", "TestSong");
+  EXPECT_EQ(counts(), std::pair(2, 2)) << "the death panel carries one";
+  Frames(30);
+  runner->Revive();
+  cache->ShowBanner("AdStart", "TestSong");
+  EXPECT_EQ(counts(), std::pair(3, 2)) << "so does the continue screen";
+  Frames(4);
+  runner->ReviveStart();
+  EXPECT_EQ(counts(), std::pair(3, 3)) << "play resumes after the revive";
+  cache->ShowBanner("AdStart", "TestSong");
+  EXPECT_EQ(counts(), std::pair(3, 3));
+}
+
 TEST_F(Run, QuittingAnEndlessRunFromThePauseKeepsTheMusicStoppedBehindTheResults) {
   // Paused while the second pass plays, and in the wait between the first end mark and the
   // speed-up.
