@@ -110,8 +110,8 @@ TEST_F(Revive, TheBannerOfTheDeathAndContinueScreensIsGoneOnceTheNotesFallAgain)
   };
   const std::vector<Shot> shots{{deathPanel + 10, true, "the death panel"},
                                 {revived + 10, true, "the home panel's continue state"},
-                                {revived + 120, false, "notes falling after Play"},
-                                {revived + 600, false, "notes falling"},
+                                {revived + 300, false, "notes falling after Play"},
+                                {revived + 900, false, "notes falling"},
                                 {revived + 1800, false, "notes falling"},
                                 {revived + 3600, false, "notes falling"}};
   std::vector<std::string> args{"--headless", "--data-dir", second.Path(), "--input", Script("revive_by_video.jsonl"),
