@@ -110,12 +110,15 @@ class GameCacheData : public engine::Behaviour {
 
   // The bottom banner advert of the ad facade; start-up connects it. Panels that carry the banner
   // call ShowBanner when shown and HideBanner when hidden. The banner shows (and "Ads_Banner" is
-  // reported) only once the player has a star on the guide song; hiding is unconditional.
+  // reported) only once the player has a star on the guide song, and never while notes fall (a
+  // show asked for then is refused and logged); hiding is unconditional.
   struct Banner {
     std::function<void()> show;
     std::function<void()> hide;
   };
   void SetBanner(Banner banner) { banner_ = std::move(banner); }
+  // Whether notes fall on the play field now; start-up connects it to the level runner.
+  void SetNotesFalling(std::function<bool()> notesFalling) { notesFalling_ = std::move(notesFalling); }
   void ShowBanner(const std::string& adsType, const std::string& levelname);
   void HideBanner();
 
@@ -456,6 +459,7 @@ class GameCacheData : public engine::Behaviour {
   std::function<bool()> debugSwitch_;
   Reports reports_;
   Banner banner_;
+  std::function<bool()> notesFalling_;
   mutable bool warnedNoPrefs_ = false;
   bool warnedNoRandom_ = false;
   engine::RandomSource ownRandom_{0x7269a1e5u};

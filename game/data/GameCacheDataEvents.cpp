@@ -1,6 +1,7 @@
 // GameCacheData: the keys of the reward features and events (daily and login rewards, the
 // level-progress reward, the daily challenge, the board and dice games, push, rating, gold advert).
 #include "game/data/GameCacheData.h"
+#include "platform/engine/Log.h"
 
 namespace trilane {
 
@@ -114,6 +115,10 @@ void GameCacheData::GoldAdUpDataTime(const std::string& date) { WriteString("Gol
 
 void GameCacheData::ShowBanner(const std::string& adsType, const std::string& levelname) {
   if (GetMusicStarCrownCount(GuideMusicName) == 0) return;  // no banner before a star on the guide song
+  if (notesFalling_ && notesFalling_()) {
+    engine::Log::Infof("Banner {0} not shown: notes are falling", adsType);
+    return;
+  }
   if (reports_.Track_Ads_Banner) reports_.Track_Ads_Banner(adsType, levelname);
   if (banner_.show) banner_.show();
 }

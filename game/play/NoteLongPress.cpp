@@ -45,7 +45,7 @@ NoteLongItem* NoteLongPress::Item() const {
 float NoteLongPress::TestZ() const { return transform().position().z + longBgTarget + deviationNumber; }
 
 bool NoteLongPress::ClickCheck(float z) {
-  if (isDisableNoteObject || !gameController || !rhythmLine) return false;
+  if (isDisableNoteObject || !gameController || !rhythmLine || !gameController->IsJudging()) return false;
   Disable();
   comboType = rhythmLine->IsGreatCombo(transform().position().z, track, this);
   gameController->PlayHitSound();
@@ -76,6 +76,7 @@ void NoteLongPress::Update() {
     if (item) item->state.tapZ = tapClickZ;
     return;
   }
+  if (!gameController->IsJudging()) return;  // a hold is not completed while the player is dead
   // The end cap has passed below the finger: the hold is complete.
   EndLongClick();
   comboType = ComboType::None;

@@ -24,7 +24,7 @@ class NoteLongPress : public NoteObject {
 
   void Initialize(const NewChartEvent& evt, LaneController* laneCont, int idx) override;
   void ResetNote() override { isMiss = false; }
-  // Touch-down at world z `z`; ignored when already judged.
+  // Touch-down at world z `z`; ignored when already judged or while nothing is judged.
   bool ClickCheck(float z);
   bool ClickAt(float touchZ) override { return ClickCheck(touchZ); }
   void EndLongClick();

@@ -19,7 +19,7 @@ NoteShortItem* NoteTap::Item() const {
 }
 
 bool NoteTap::ClickCheck() {
-  if (isDisableNoteObject || !gameController || !rhythmLine) return false;
+  if (isDisableNoteObject || !gameController || !rhythmLine || !gameController->IsJudging()) return false;
   Disable();
   OnMatch();
   float z = transform().position().z;

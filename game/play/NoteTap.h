@@ -13,7 +13,7 @@ class NoteTap : public NoteObject {
 
   void Initialize(const NewChartEvent& evt, LaneController* laneCont, int idx) override;
   void ResetNote() override { isMiss = false; }
-  // False when the note is already judged.
+  // False when the note is already judged, or while nothing is judged (a death pending).
   bool ClickCheck();
   bool ClickAt(float) override { return ClickCheck(); }
   void OnMatch();

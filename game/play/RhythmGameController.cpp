@@ -267,6 +267,7 @@ void RhythmGameController::UpdateOpenAd() {
 void RhythmGameController::StartLevel() {
   P = true;
   GameCacheData* cache = GameCacheData::Instance();
+  if (cache) cache->HideBanner();  // notes start falling: nothing lies over the lanes
   audioCom->SetVolume(cache ? static_cast<float>(cache->SoundSwitch()) : 1.0f);
   hitSource->SetVolume(cache ? 0.6f * static_cast<float>(cache->SoundSwitch()) : 0.6f);
   IsSuccess = false;
@@ -428,6 +429,7 @@ void RhythmGameController::RestartLevel() {
   GameCacheData* cache = GameCacheData::Instance();
   hp = cache ? cache->HP : 3;
   engine::Time::SetTimeScale(1);
+  paused = false;
   score = 0;
   combo = 0;
   isStartLevel = false;
@@ -446,6 +448,7 @@ void RhythmGameController::RestartLevel() {
 
 void RhythmGameController::GoNextLevel() {
   engine::Time::SetTimeScale(1);
+  paused = false;
   score = 0;
   combo = 0;
   isStartLevel = false;
@@ -471,9 +474,25 @@ void RhythmGameController::UnloadLevel() {
 
 void RhythmGameController::Pause(bool pause) {
   TouchEnable = !pause;
+  paused = pause;
   engine::Time::SetTimeScale(pause ? 0.0f : 1.0f);
-  if (pause) musicPlayer->Pause();
-  else if (musicPlayer->GetCurrentSampleTime() > 0 && playing && audioStarted) musicPlayer->Play();
+  if (pause) {
+    musicPlayer->Pause();
+    return;
+  }
+  if (NotesFalling())
+    if (GameCacheData* cache = GameCacheData::Instance()) cache->HideBanner();  // the pause's banner goes
+  if (musicPlayer->GetCurrentSampleTime() > 0 && playing && audioStarted) musicPlayer->Play();
+}
+
+void RhythmGameController::QuitPass() {
+  if (tween::TweenManager* tweens = tween::TweenManager::Instance()) tweens->Kill(this, false);
+  StopAllSequences();
+  playing = false;
+  paused = false;
+  musicPlayer->Stop();
+  TouchEnable = false;
+  engine::Time::SetTimeScale(1);
 }
 
 void RhythmGameController::GameStop(bool isStop) { playing = !isStop; }

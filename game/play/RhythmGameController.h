@@ -88,6 +88,10 @@ class RhythmGameController : public engine::Behaviour {
   void SetIfiniteMode(bool isIfinite);
   void SpeedUpAndStart();
   void Pause(bool pause);
+  // The player quit the paused pass: it ends where it stands. The music stops, the runner's
+  // pending steps (an endless replay's waits, the wait before the coin shower) are dropped, touches
+  // stop, and time runs again for what follows (a restart or the results).
+  void QuitPass();
   void GameStop(bool isStop);
   void Stop();
   void ShowResult();
@@ -98,6 +102,9 @@ class RhythmGameController : public engine::Behaviour {
 
   const datatable_level* CurrentMusicInfo() const;
   bool Playing() const { return playing; }
+  // Notes fall on the play field: a pass runs, not paused, and no death or revive wait holds it.
+  // No banner is shown then.
+  bool NotesFalling() const { return playing && !paused && !deathPending && !reviveWaiting; }
   int Score() const { return score; }
   float SpeedUp() const;
   float MusicSpeed() const;
@@ -194,6 +201,9 @@ class RhythmGameController : public engine::Behaviour {
   void ResetData();
   // A death whose rewind or panel is running and not yet revived or restarted.
   bool IsDeathPending() const { return deathPending; }
+  // Notes are judged (hit, missed, held to their end) only while this is true: from the frame of
+  // a death until play resumes after its revive (or the song starts over), nothing is.
+  bool IsJudging() const { return !deathPending && !reviveWaiting; }
   // A revive done, waiting for ReviveStart.
   bool IsReviveWaiting() const { return reviveWaiting; }
   // The revive's rewind has settled (three frame ends after Revive): Play may resume the song.
@@ -323,6 +333,7 @@ class RhythmGameController : public engine::Behaviour {
   static constexpr float kOpenAdWaitSeconds = 5.0f;
   InternalUIRootUIPanel* uiRootUIPanel = nullptr;
   bool playing = false;
+  bool paused = false;  // by Pause(true), until Pause(false), a restart, a new song or a quit
   bool canleadIn = false;
   float timeLeftToPlay = 0;
   bool ifiniteMode = false;

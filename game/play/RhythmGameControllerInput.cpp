@@ -111,7 +111,8 @@ void RhythmGameController::OnMatch(RhythmItmeType, ComboType grade, NoteObject*)
 }
 
 void RhythmGameController::OutScreenMiss(NoteObject* note) {
-  if (!note) return;
+  // After the death frame a note leaving the screen stays unjudged for the revive's rewind.
+  if (!note || !IsJudging()) return;
   RemoveNoteObjects(note);
   if (isInvincible) {
     note->Disable();

@@ -140,6 +140,7 @@ void RhythmGameController::ReviveStart() {
   startWhenReady = false;
   P = true;
   GameCacheData* cache = GameCacheData::Instance();
+  if (cache) cache->HideBanner();  // the death and continue screens' banner goes as the notes fall again
   audioCom->SetVolume(cache ? static_cast<float>(cache->SoundSwitch()) : 1.0f);
   if (canleadIn) musicPlayer->Play();
   else canleadIn = true;  // the lead-in countdown starts the audio

@@ -2,6 +2,7 @@
 
 #include "game/data/GameCacheData.h"
 #include "game/play/LevelScene.h"
+#include "game/play/RhythmGameController.h"
 #include "game/services/ADUtility.h"
 #include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
@@ -45,6 +46,10 @@ void RegisterGameScenes(engine::Engine& engine) {
     cache->SetReports(AnalyticsUtility::StoreReports());
     cache->SetBanner({[] { if (ADUtility* ads = ADUtility::Instance()) ads->ShowBanner(); },
                       [] { if (ADUtility* ads = ADUtility::Instance()) ads->HideBanner(); }});
+    cache->SetNotesFalling([] {
+      RhythmGameController* runner = RhythmGameController::Instance();
+      return runner && runner->NotesFalling();
+    });
     GameManager* gm = scene.CreateObject("GameManager")->AddComponent<GameManager>();
     gm->cameraWeDontUse = camera;
     scene.CreateObject("AAManager")->AddComponent<AAManager>();

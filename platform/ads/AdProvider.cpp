@@ -309,9 +309,11 @@ void AdProvider::DestroyBanner(const std::string& unitId) {
 void AdProvider::KeepBannerOnScreen() {
   if (!bannerShown_ || !banner_ || bannerStrip_ != nullptr) return;
   AdProvider* self = this;
-  bannerStrip_ = SimulatedBanner::Open(banner_->placement, banner_->creative, banner_->background, [self] {
-    // Destroyed with its scene or by the provider; a shown banner comes back in the next scene.
-    if (Instance() == self) self->bannerStrip_ = nullptr;
+  bannerStrip_ = SimulatedBanner::Open(banner_->placement, banner_->creative, banner_->background,
+                                       [self](SimulatedBanner* gone) {
+    // Destroyed with its scene or by the provider; a shown banner comes back in the next scene. A
+    // strip closed earlier may go at the end of a frame in which a new one was opened: that one stays.
+    if (Instance() == self && self->bannerStrip_ == gone) self->bannerStrip_ = nullptr;
   });
 }
 

@@ -31,7 +31,7 @@ void Label(engine::DrawList& list, const std::string& text, float size, engine::
 }  // namespace
 
 SimulatedBanner* SimulatedBanner::Open(const std::string& placement, const AdCreative& creative,
-                                       engine::Color background, std::function<void()> onGone) {
+                                       engine::Color background, std::function<void(SimulatedBanner*)> onGone) {
   engine::Engine* e = engine::Engine::Instance();
   if (e == nullptr || e->scenes().activeScene() == nullptr) {
     engine::Log::Error("Ads: no active scene to show the banner in");
@@ -47,9 +47,9 @@ SimulatedBanner* SimulatedBanner::Open(const std::string& placement, const AdCre
 }
 
 void SimulatedBanner::OnDestroy() {
-  std::function<void()> gone = std::move(onGone_);
+  std::function<void(SimulatedBanner*)> gone = std::move(onGone_);
   onGone_ = nullptr;
-  if (gone) gone();
+  if (gone) gone(this);
 }
 
 void SimulatedBanner::Render(engine::DrawList& list) {

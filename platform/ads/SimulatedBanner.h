@@ -20,10 +20,11 @@ class SimulatedBanner : public engine::OverlayRenderer {
   // Height of the strip, pixels.
   static constexpr float kHeight = 90;
 
-  // A new banner on a root of the active scene; null (logged) without one. `onGone` runs when the
-  // object is destroyed, by the provider or with its scene.
+  // A new banner on a root of the active scene; null (logged) without one. `onGone` runs with the
+  // banner when its object is destroyed, by the provider or with its scene; destruction is deferred
+  // to the end of the frame, so a newer banner may be up by then.
   static SimulatedBanner* Open(const std::string& placement, const AdCreative& creative, engine::Color background,
-                               std::function<void()> onGone);
+                               std::function<void(SimulatedBanner*)> onGone);
 
   void OnDestroy() override;
   void Render(engine::DrawList& list) override;
@@ -35,7 +36,7 @@ class SimulatedBanner : public engine::OverlayRenderer {
   std::string placement_;
   AdCreative creative_;
   engine::Color background_;
-  std::function<void()> onGone_;
+  std::function<void(SimulatedBanner*)> onGone_;
 };
 
 }  // namespace ads

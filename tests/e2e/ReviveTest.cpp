@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
+#include "platform/ads/AdCreative.h"
+#include "platform/engine/render/TextureStore.h"
 #include "tests/e2e/TrilaneRun.h"
 
 namespace trilane::e2e {
@@ -29,6 +32,34 @@ std::vector<std::string> InOrder(const std::vector<std::string>& names, const st
     found.push_back(w);
   }
   return found;
+}
+
+// Whether a screenshot shows the bottom banner: its grey frame runs across the picture five
+// pixels above the bottom edge.
+bool BannerDrawn(const std::string& png) {
+  std::string bytes = ReadFile(png);
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  std::string error;
+  if (!engine::DecodePicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), w, h, rgba, error)) {
+    ADD_FAILURE() << png << ": " << error;
+    return false;
+  }
+  // A row 10 pixels above the bottom edge crosses the strip's card below its texts and buttons.
+  const uint32_t card = ads::creative_colors::kCard;
+  const uint8_t* row = rgba.data() + static_cast<size_t>(h - 11) * w * 4;
+  int onCard = 0;
+  for (int x = 0; x < w; ++x)
+    onCard += row[4 * x] == (card >> 16 & 0xff) && row[4 * x + 1] == (card >> 8 & 0xff) && row[4 * x + 2] == (card & 0xff);
+  return onCard > w / 2;
+}
+
+// The frame of the first event named `name` (with the given AdsType when not empty); -1 if none.
+int FrameOf(const std::vector<nlohmann::json>& events, const std::string& name, const std::string& adsType) {
+  for (const auto& e : events)
+    if (e.value("event", "") == name && (adsType.empty() || e["properties"].value("AdsType", "") == adsType))
+      return e.value("frame", -1);
+  return -1;
 }
 
 class Revive : public testing::Test {
@@ -58,6 +89,45 @@ TEST_F(Revive, AVideoWatchedToItsEndRevivesAndTheSongIsFinished) {
   const std::vector<std::string> wanted{"Level_MIss", "Ads_Show", "Ads_Click", "Ads_Suc", "Ads_Return",
                                         "Level_Revive", "Level_Victory"};
   EXPECT_EQ(InOrder(NewEvents(), wanted), wanted);
+}
+
+TEST_F(Revive, TheBannerOfTheDeathAndContinueScreensIsGoneOnceTheNotesFallAgain) {
+  // The same replay twice from the same folder: the first finds when the screens came, the second
+  // takes pictures then.
+  TempDir second;
+  std::filesystem::copy(data_.Path(), second.Path(), std::filesystem::copy_options::recursive |
+                                                         std::filesystem::copy_options::overwrite_existing);
+  RunResult run = RunTrilane({"--headless", "--data-dir", data_.Path(), "--input", Script("revive_by_video.jsonl"),
+                              "--ads", "fill", "--until", "result"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<nlohmann::json> events = Events(data_.Path());
+  events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(std::min(events_, events.size())));
+  const int deathPanel = FrameOf(events, "Ads_Banner", "AdRevive");
+  const int revived = FrameOf(events, "Level_Revive", "");
+  ASSERT_GT(deathPanel, 0);
+  ASSERT_GT(revived, deathPanel);
+
+  struct Shot {
+    int frame;
+    bool banner;
+    const char* what;
+  };
+  const std::vector<Shot> shots{{deathPanel + 10, true, "the death panel"},
+                                {revived + 10, true, "the home panel's continue state"},
+                                {revived + 300, false, "notes falling after Play"},
+                                {revived + 900, false, "notes falling"},
+                                {revived + 1800, false, "notes falling"},
+                                {revived + 3600, false, "notes falling"}};
+  std::vector<std::string> args{"--headless", "--data-dir", second.Path(), "--input", Script("revive_by_video.jsonl"),
+                                "--ads", "fill", "--until", "frames:" + std::to_string(shots.back().frame + 1)};
+  for (const Shot& s : shots) {
+    args.push_back("--screenshot");
+    args.push_back(std::to_string(s.frame) + ":" + second.File(std::to_string(s.frame) + ".png"));
+  }
+  run = RunTrilane(args);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const Shot& s : shots)
+    EXPECT_EQ(BannerDrawn(second.File(std::to_string(s.frame) + ".png")), s.banner) << s.what << ", frame " << s.frame;
 }
 
 TEST_F(Revive, WithoutAVideoThePlayerGivesUpAndStartsTheSongAgain) {

@@ -114,8 +114,9 @@ void StopUIPanel::Yes() {
   GameCacheData* cache = GameCacheData::Instance();
   if (cache) cache->HideBanner();
   RhythmGameController* runner = Runner();
-  // The level stays paused until the run ends; a restart or the results go on in running time.
-  if (runner) runner->Pause(false);
+  // The pass ends where it stands, still paused: its music is not resumed, and neither an endless
+  // replay nor the coin shower follows. A restart or the results go on in running time.
+  if (runner) runner->QuitPass();
   if (InternalUIController* hud = Hud()) hud->isStop = false;
   AnalyticsUtility::Track_Level_Quit(cache ? cache->PlayerPlayMusicID() : std::string(), 1,
                                      cache ? cache->playLevelType : std::string());

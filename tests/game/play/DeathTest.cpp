@@ -72,6 +72,33 @@ TEST_F(Death, HoldRewindsItsDrawnLengthInTravelTimeToo) {
   EXPECT_EQ(Sample(), s0 - back);
 }
 
+TEST_F(Death, NothingIsJudgedFromTheDeathFrameUntilPlayResumes) {
+  // Both halves of a double leave the screen in the same frame, with one heart left.
+  Play({{kRate * 2, kRate * 2, 8}}, 6);
+  RhythmGameControllerTestAccess::Hp(*runner) = 1;
+  ASSERT_TRUE(RunUntil([&] { return runner->IsDeathPending(); }, 600));
+  ASSERT_NE(runner->CurMiss, nullptr);
+  NoteObject* other = NoteAt(runner->CurMiss->index == 0 ? 1 : 0);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(runner->HP(), 0) << "one counted miss costs one heart";
+  EXPECT_EQ(runner->MissTimes().size(), 1u);
+  EXPECT_FALSE(other->IsDisableNoteObject()) << "the second half is left for the rewind";
+
+  Frames(30);  // the rewind; the death panel would open after another second
+  EXPECT_FALSE(other->ClickAt(LineZ())) << "a hit while dead";
+  runner->OutScreenMiss(other);
+  EXPECT_EQ(runner->HP(), 0) << "a miss while dead";
+  EXPECT_EQ(runner->MissTimes().size(), 1u);
+  runner->Revive();
+  Frames(4);  // the revive's three frame ends
+  EXPECT_FALSE(other->ClickAt(LineZ())) << "a hit while the revive waits for Play";
+  EXPECT_EQ(runner->Score(), 0);
+
+  runner->ReviveStart();
+  EXPECT_TRUE(other->ClickAt(LineZ())) << "judged again once play resumes";
+  EXPECT_GT(runner->Score(), 0);
+}
+
 TEST_F(Death, ReviveEarlyInTheSongTurnsTheMissingPartIntoLeadIn) {
   Play({{kRate * 4, kRate * 4, 1}}, 6);
   PlayUntilSecond(1.65);

@@ -2,6 +2,14 @@
 
 #include <vector>
 
+#include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/UITemplates.h"
+#include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/level/GoldAward.h"
+#include "game/ui/level/InternalUIController.h"
+#include "game/ui/level/SettlementUIPanel.h"
+#include "game/ui/level/StopUIPanel.h"
+#include "platform/engine/ui/Button.h"
 #include "tests/game/play/PlayTestRig.h"
 
 namespace trilane::test {
@@ -86,6 +94,86 @@ TEST_F(Run, RestartRebuildsTheSongAndWaitsAtItsStart) {
   EXPECT_TRUE(runner->LiveNotes().empty());
   EXPECT_EQ(runner->CurSampleTime(), 0);
   EXPECT_EQ(runner->NewEvents().size(), 1u);
+}
+
+TEST_F(Run, NoBannerIsShownWhileNotesFallAndPlayStartingOrResumingTakesItDown) {
+  int shown = 0, hidden = 0;
+  cache->SetBanner({[&] { ++shown; }, [&] { ++hidden; }});
+  cache->SetNotesFalling([this] { return runner->NotesFalling(); });
+  cache->GuideMusicName = "GuideSong";
+  cache->SetMusicStarCrownCount("GuideSong", 1);  // banners are due from now on
+  auto counts = [&] { return std::pair{shown, hidden}; };
+
+  Play({{kRate * 4, kRate * 4, 1}}, 8);  // without a home panel the pass starts at once
+  EXPECT_EQ(counts(), std::pair(0, 1)) << "the pass starts";
+  cache->ShowBanner("AdStart", "TestSong");
+  EXPECT_EQ(counts(), std::pair(0, 1)) << "refused while notes fall";
+
+  runner->Pause(true);
+  cache->ShowBanner("AdPause", "TestSong");
+  EXPECT_EQ(counts(), std::pair(1, 1)) << "the pause carries one";
+  runner->Pause(false);
+  EXPECT_EQ(counts(), std::pair(1, 2)) << "play resumes";
+
+  Frames(60);
+  runner->Zhun_Bei_Fu_Huo(nullptr);
+  cache->ShowBanner("AdRevive", "TestSong");
+  EXPECT_EQ(counts(), std::pair(2, 2)) << "the death panel carries one";
+  Frames(30);
+  runner->Revive();
+  cache->ShowBanner("AdStart", "TestSong");
+  EXPECT_EQ(counts(), std::pair(3, 2)) << "so does the continue screen";
+  Frames(4);
+  runner->ReviveStart();
+  EXPECT_EQ(counts(), std::pair(3, 3)) << "play resumes after the revive";
+  cache->ShowBanner("AdStart", "TestSong");
+  EXPECT_EQ(counts(), std::pair(3, 3));
+}
+
+TEST_F(Run, QuittingAnEndlessRunFromThePauseKeepsTheMusicStoppedBehindTheResults) {
+  // Paused while the second pass plays, and in the wait between the first end mark and the
+  // speed-up.
+  struct Case {
+    const char* when;
+    bool playing;
+  };
+  RegisterUITemplates(*eng);
+  for (Case c : {Case{"second pass", true}, Case{"before the speed-up", false}}) {
+    SCOPED_TRACE(c.when);
+    Play({{kRate, kRate, 0, "1000"}}, 3);
+    InternalUIRootUIPanel* root = runner->UIRoot();
+    ASSERT_NE(root, nullptr);
+    InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel();
+    ASSERT_NE(home, nullptr);
+    Frames(90);  // the Play button's delay
+    home->guideButton->onClick.Invoke();  // the first-run guide lies over Play
+    home->PlayButtonClick();
+    runner->SetIfiniteMode(true);
+    if (c.playing)
+      ASSERT_TRUE(RunUntil([&] { return runner->SpeedUpLevel() == 1 && runner->Audio().isPlaying(); }, 600));
+    else
+      ASSERT_TRUE(RunUntil([&] { return runner->GetIsSuccess(); }, 600));
+    ASSERT_EQ(runner->CurrentGameData().IfiniteCount, 1);
+
+    root->GetInternalUIController()->stopButton->onClick.Invoke();
+    StopUIPanel* pause = root->GetStopUIPanel();
+    ASSERT_TRUE(pause->gameObject()->activeSelf());
+    pause->quitButton->onClick.Invoke();
+    pause->yesButton->onClick.Invoke();
+    SettlementUIPanel* results = root->GetSettlementUIPanel();
+    EXPECT_TRUE(results->gameObject()->activeSelf());
+    EXPECT_TRUE(results->gameData.IsSuccess);
+
+    const int level = runner->SpeedUpLevel();
+    Frames(300);  // past the song's end mark and both waits of a speed-up
+    EXPECT_FALSE(runner->Audio().isPlaying()) << "the music stays stopped";
+    EXPECT_FALSE(runner->Playing());
+    EXPECT_EQ(runner->SpeedUpLevel(), level) << "no further endless pass";
+    EXPECT_FALSE(runner->isGoldClick) << "no coin shower";
+    EXPECT_EQ(GoldAward::Instance()->madeCount(), 0);
+    EXPECT_TRUE(results->gameObject()->activeSelf());
+    results->gameObject()->SetActive(false);
+  }
 }
 
 }  // namespace

@@ -224,5 +224,35 @@ TEST_F(AdShowTest, AnAdvertShowsAnAdvertisersCopyAndOnlyTheLogNamesItsPlacement)
   EXPECT_EQ(advertisers.size(), 3u) << "each show is another advertiser's";
 }
 
+TEST_F(AdShowTest, ABannerHiddenAndShownAgainInOneFrameIsOneStripThatTheNextHideTakesAway) {
+  auto strips = [this] {
+    int n = 0;
+    for (const auto& root : engine_->scenes().activeScene()->roots())
+      n += root->name == "SimulatedBanner" && !root->isDestroyed();
+    return n;
+  };
+  const std::string& unit = settings_.bannerUnitId;
+  auto show = [&](const char* placement) {
+    ASSERT_TRUE(provider_->CreateBanner(unit, placement, engine::Color::Hex(0x000000, 1)));
+    provider_->ShowBanner(unit);
+  };
+  auto hide = [&] {
+    provider_->HideBanner(unit);
+    provider_->DestroyBanner(unit);
+  };
+  show("first");
+  Frames(2);
+  EXPECT_EQ(strips(), 1);
+  // One screen takes its banner down and the next puts one up, in the same frame.
+  hide();
+  show("second");
+  Frames(2);
+  EXPECT_EQ(strips(), 1);
+  EXPECT_TRUE(provider_->IsBannerShown());
+  hide();
+  Frames(2);
+  EXPECT_EQ(strips(), 0) << "no strip is left on the screen";
+}
+
 }  // namespace
 }  // namespace ads
