@@ -31,11 +31,13 @@ namespace {
 struct PlayFieldValues {
   float orthographicSize = 8;  // half the visible height, world units
   float laneSpacing = 2.08f;   // world units between lane centres
-  float faultTolerant = 1;
+  // Half-width of the Perfect band, world units: about ±50 ms at the level table's median base
+  // speed (9.25 units/s; docs/tables.md).
+  float faultTolerant = 0.46f;
+  float keyGreatSeconds = 0.12f;  // how far in time a lane key reaches either side of the line
   float recovery = 1;
   float noteWidth = 1.7f;
-  // Length along the lane of a tap's collider: as long as the Perfect band, so that a lane key
-  // (which touches the judgment point) hits a note anywhere inside the band.
+  // Length along the lane of a tap's collider: a finger-sized target, about two Perfect bands.
   float noteColliderLength = 2.0f;
 };
 
@@ -50,6 +52,7 @@ PlayFieldValues ReadValues() {
   read("orthographicSize", v.orthographicSize);
   read("laneSpacing", v.laneSpacing);
   read("faultTolerant", v.faultTolerant);
+  read("keyGreatSeconds", v.keyGreatSeconds);
   read("recovery", v.recovery);
   read("noteWidth", v.noteWidth);
   read("noteColliderLength", v.noteColliderLength);
@@ -113,6 +116,7 @@ void BuildLevelScene(engine::Scene& scene) {
   auto* line = lineObject->AddComponent<RhythmLine>();
   line->rhythmPoints = {{-v.laneSpacing, 0, 0}, {0, 0, 0}, {v.laneSpacing, 0, 0}};
   line->faultTolerant = v.faultTolerant;
+  line->keyGreatSeconds = v.keyGreatSeconds;
   line->recovery = v.recovery;
   line->laneController = lane;
   auto* field = lineObject->AddComponent<PlayFieldRenderer>();

@@ -1,7 +1,7 @@
 #pragma once
-// The burst drawn where a note was hit on its lane: a ring that widens and fades, brighter and
-// larger for a Perfect. Its object is moved to the hit's z; the burst runs in scaled time, so it
-// freezes with the game.
+// The burst drawn where a note was judged on its lane: a ring that widens and fades, brighter and
+// larger for a Perfect; a miss is a thin ring that closes in on the judgment point. Its object is
+// moved to the judgment's z; the burst runs in scaled time, so it freezes with the game.
 #include "game/data/GameEnums.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/render/Renderer.h"
@@ -14,6 +14,7 @@ class NoteHitEffect : public engine::Renderer {
   float radius = 1.2f;     // world units at the end of the burst
   engine::Color prefectColor = engine::Color::Hex(0xfff27a, 1);
   engine::Color greatColor = engine::Color::Hex(0x7ad7ff, 1);
+  engine::Color missColor = engine::Color::Hex(0xff5a78, 1);
 
   void Play(ComboType grade);
   void Render(engine::DrawList& list, const engine::Camera& camera) override;

@@ -34,6 +34,8 @@ class NoteLongPress : public NoteObject {
   void CheckLife() override;
   float TestZ() const override;
   bool IsTested() const override { return longType != LongPressType::End; }
+  // An end piece has no collider: only the head's note is played.
+  bool IsHittable() const override { return longType != LongPressType::End; }
   void Disable() override;
   NoteLongItem* Item() const;
 

@@ -65,6 +65,8 @@ class NoteObject : public engine::Behaviour {
   virtual float TestZ() const;
   // Whether this note takes part in the bottom-edge and recycling tests.
   virtual bool IsTested() const { return true; }
+  // Whether a touch or a lane key can hit it.
+  virtual bool IsHittable() const { return true; }
   // Bottom edge and recycling, per frame while playing.
   virtual void CheckLife();
   // Judges the note as hit (used by a tap and by the head of a hold).

@@ -35,17 +35,27 @@ void PlayFieldRenderer::Render(engine::DrawList& list, const engine::Camera& cam
     engine::Vector3 c = camera.WorldToScreenPoint(line->GetRhythmPoint(i));
     list.Ring({c.x, c.y}, laneW * 0.30f, laneW * 0.34f, 0, 360, engine::Color::Hex(0xffffff, 0.55f));
   }
-  float since = engine::Time::time() - line->shownAt;
-  if (line->shownGrade == ComboType::None || since < 0 || since > gradeSeconds) return;
-  bool prefect = line->shownGrade == ComboType::Prefect;
-  engine::TextRun run;
-  run.text = prefect ? "Perfect" : "Great";
-  run.style = engine::FontStyle::Bold;
-  run.size = 44 + 10 * (1 - since / gradeSeconds);
-  run.color = (prefect ? engine::Color::Hex(0xfff27a, 1) : engine::Color::Hex(0x7ad7ff, 1)).WithAlpha(1 - since / gradeSeconds);
-  float w = engine::Engine::Instance()->textMetrics().Measure(run.text, run.style, run.size).x;
-  run.topLeft = {(left + right) / 2 - w / 2, l.y + 60 + run.size + 30 * since / gradeSeconds};
-  list.Text(run);
+  float now = engine::Time::time();
+  for (int i = 0; i < static_cast<int>(line->shownGrades.size()) && i < static_cast<int>(line->rhythmPoints.size()); ++i) {
+    const RhythmLine::LaneGrade& shown = line->shownGrades[static_cast<size_t>(i)];
+    float since = now - shown.at;
+    if (shown.grade == ComboType::None || since < 0 || since > gradeSeconds) continue;
+    float k = since / gradeSeconds;
+    engine::TextRun run;
+    run.style = engine::FontStyle::Bold;
+    run.size = 34 + 8 * (1 - k);
+    switch (shown.grade) {
+      case ComboType::Prefect: run.text = "Perfect"; run.color = prefectColor; break;
+      case ComboType::Great: run.text = "Great"; run.color = greatColor; break;
+      case ComboType::Miss: run.text = "Miss"; run.color = missColor; break;
+      default: continue;
+    }
+    run.color = run.color.WithAlpha(1 - k);
+    float w = engine::Engine::Instance()->textMetrics().Measure(run.text, run.style, run.size).x;
+    float x = camera.WorldToScreenPoint(line->GetRhythmPoint(i)).x;
+    run.topLeft = {x - w / 2, l.y + 60 + run.size + 30 * k};
+    list.Text(run);
+  }
 }
 
 }  // namespace trilane

@@ -168,6 +168,10 @@ class RhythmGameController : public engine::Behaviour {
   // ---- Input and judgment ----
   void UserInputAndroid();
   NoteObject* ClickRayCheck(engine::Vector2 screenPos, int fingerId, bool isAndroid);
+  // A lane key went down: the unjudged note of `lane` nearest the line, if the key reaches it
+  // (RhythmLine::KeyGrade at the running note speed), is hit as a touch at the judgment point
+  // would hit it; a hold is then held by the key's finger. The note hit, or none.
+  NoteObject* LaneKeyCheck(int lane, int fingerId);
   void ClickRayCheckGold(engine::Vector2 screenPos);
   void GoldClickAnimator(int number, float vecZ);
   void OnMatch(RhythmItmeType t, ComboType combo, NoteObject* note);
@@ -284,6 +288,11 @@ class RhythmGameController : public engine::Behaviour {
   void ResultsShowAfterInterstitial(const GameData& data);
   // The hit effect of a lane at world z.
   void ShowHitEffect(int track, float z, ComboType grade);
+  // A counted miss shows "Miss" over its lane and the lane's miss effect at the judgment point.
+  void ShowMiss(int track);
+  // Judges a chosen note: a tap at once, a hold from world z `touchZ`, held by `fingerId` for
+  // touch input.
+  void Hit(NoteObject* note, float touchZ, int fingerId, bool isAndroid);
 
   static inline RhythmGameController* instance_ = nullptr;
 

@@ -34,7 +34,9 @@ void RhythmGameController::UserInputAndroid() {
       continue;
     }
     if (touch.phase == engine::TouchPhase::Began) {
-      ClickRayCheck(touch.position, touch.fingerId, true);
+      // A lane key judges by time; a touch by where it lands.
+      if (int lane = engine::Input::KeyLane(touch.fingerId); lane >= 0) LaneKeyCheck(lane, touch.fingerId);
+      else ClickRayCheck(touch.position, touch.fingerId, true);
     } else if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) {
       // A cancelled touch lets go too: the finger is gone, and its id may come back for another note.
       auto it = noDic.find(touch.fingerId);
@@ -65,10 +67,33 @@ NoteObject* RhythmGameController::ClickRayCheck(engine::Vector2 screenPos, int f
     }
   }
   if (!chosen) return nullptr;
-  if (auto* tap = dynamic_cast<NoteTap*>(chosen)) {
+  Hit(chosen, p.z, fingerId, isAndroid);
+  return chosen;
+}
+
+NoteObject* RhythmGameController::LaneKeyCheck(int lane, int fingerId) {
+  if (!rhythmLine) return nullptr;
+  float pointZ = rhythmLine->PointZ(lane);
+  NoteObject* chosen = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (NoteObject* note : noteObjectsEvent) {
+    if (note->track != lane || note->IsDisableNoteObject() || note->isRecovery || !note->IsHittable()) continue;
+    float z = note->transform().position().z;
+    if (rhythmLine->KeyGrade(z, lane, NoteSpeed()) == ComboType::None) continue;
+    if (std::fabs(z - pointZ) < best) {
+      best = std::fabs(z - pointZ);
+      chosen = note;
+    }
+  }
+  if (chosen) Hit(chosen, pointZ, fingerId, true);
+  return chosen;
+}
+
+void RhythmGameController::Hit(NoteObject* note, float touchZ, int fingerId, bool isAndroid) {
+  if (auto* tap = dynamic_cast<NoteTap*>(note)) {
     tap->ClickCheck();
-  } else if (auto* hold = dynamic_cast<NoteLongPress*>(chosen)) {
-    hold->ClickCheck(p.z);
+  } else if (auto* hold = dynamic_cast<NoteLongPress*>(note)) {
+    hold->ClickCheck(touchZ);
     if (isAndroid) {
       // A finger holds one note: a stale hold of a cancelled touch under the same id lets go.
       auto it = noDic.find(fingerId);
@@ -77,7 +102,6 @@ NoteObject* RhythmGameController::ClickRayCheck(engine::Vector2 screenPos, int f
       noDic[fingerId] = hold;
     }
   }
-  return chosen;
 }
 
 void RhythmGameController::ClickRayCheckGold(engine::Vector2 screenPos) {
@@ -127,6 +151,7 @@ void RhythmGameController::OnMiss(RhythmItmeType, LongPressType l, NoteObject* n
   if (l == LongPressType::Middle || l == LongPressType::End) return;
   combo = 0;
   HudCombo(ComboType::Miss);
+  if (note) ShowMiss(note->track);
   char when[32];
   std::snprintf(when, sizeof when, "%.2f", AudioTime());
   missTimes.emplace_back(when);
@@ -154,6 +179,12 @@ void RhythmGameController::NoteGreatShow(int track, float vecZ) {
 }
 
 void RhythmGameController::NotePrefectShow(int track, float vecZ) { ShowHitEffect(track, vecZ, ComboType::Prefect); }
+
+void RhythmGameController::ShowMiss(int track) {
+  if (!rhythmLine) return;
+  rhythmLine->ShowGrade(ComboType::Miss, track);
+  ShowHitEffect(track, rhythmLine->PointZ(track), ComboType::Miss);
+}
 
 void RhythmGameController::ShowHitEffect(int track, float z, ComboType grade) {
   if (track < 0 || track >= static_cast<int>(noteGreatItem.size()) || !noteGreatItem[track]) return;

@@ -1,5 +1,6 @@
 #include "game/play/RhythmLine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/data/GameCacheData.h"
@@ -74,13 +75,36 @@ void RhythmLine::PublishLaneKeys() const {
   }
 }
 
+float RhythmLine::PointZ(int line) const {
+  bool known = line >= 0 && line < static_cast<int>(rhythmPoints.size());
+  return transform().position().z + (known ? rhythmPoints[static_cast<size_t>(line)].z : 0);
+}
+
+bool RhythmLine::InPerfectBand(float posZ, int line) const {
+  float L = PointZ(line);
+  return L - faultTolerant <= posZ && posZ <= L + faultTolerant;
+}
+
 ComboType RhythmLine::IsGreatCombo(float posZ, int line, NoteObject* note) {
-  float L = transform().position().z + (line >= 0 && line < static_cast<int>(rhythmPoints.size()) ? rhythmPoints[line].z : 0);
-  ComboType grade = (L - faultTolerant <= posZ && posZ <= L + faultTolerant) ? ComboType::Prefect : ComboType::Great;
-  shownGrade = grade;
-  shownAt = engine::Time::time();
+  ComboType grade = InPerfectBand(posZ, line) ? ComboType::Prefect : ComboType::Great;
+  ShowGrade(grade, line);
   if (laneController && laneController->gameController) laneController->gameController->RemoveNoteObjects(note);
   return grade;
+}
+
+float RhythmLine::KeyReach(float noteSpeed) const {
+  return std::max(faultTolerant, keyGreatSeconds * std::fabs(noteSpeed));
+}
+
+ComboType RhythmLine::KeyGrade(float posZ, int line, float noteSpeed) const {
+  if (InPerfectBand(posZ, line)) return ComboType::Prefect;
+  return std::fabs(posZ - PointZ(line)) <= KeyReach(noteSpeed) ? ComboType::Great : ComboType::None;
+}
+
+void RhythmLine::ShowGrade(ComboType grade, int line) {
+  if (line < 0 || line >= static_cast<int>(rhythmPoints.size())) return;
+  if (shownGrades.size() < rhythmPoints.size()) shownGrades.resize(rhythmPoints.size());
+  shownGrades[static_cast<size_t>(line)] = {grade, engine::Time::time()};
 }
 
 }  // namespace trilane

@@ -103,8 +103,14 @@ Vector2 Input::LaneKeyPoint(int lane) const {
 
 void Input::LaneKey(int lane, int key, bool down) {
   if (lane < 0 || lane >= kLaneCount) return;
-  int finger = kKeyFingerBase + lane * 8 + key;
+  if (key < 0 || key >= kKeysPerLane) return;
+  int finger = kKeyFingerBase + lane * kKeysPerLane + key;
   Push({finger, down ? TouchPhase::Began : TouchPhase::Ended, LaneKeyPoint(lane)});
+}
+
+int Input::KeyLane(int fingerId) {
+  if (fingerId < kKeyFingerBase || fingerId >= kKeyFingerBase + kLaneCount * kKeysPerLane) return -1;
+  return (fingerId - kKeyFingerBase) / kKeysPerLane;
 }
 
 int Input::touchCount() {

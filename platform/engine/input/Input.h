@@ -10,7 +10,7 @@
 // At most one event per finger is applied per frame; a second one waits for the next frame, so a
 // tap (down and up pushed together) is seen as Began on one frame and Ended on the next.
 // On the desktop the mouse is finger 0, SDL's touch fingers are 1..9, and each lane key is a
-// finger of its own (kKeyFingerBase + key index) touching its lane's point.
+// finger of its own (kKeyFingerBase + lane * kKeysPerLane + key) touching its lane's point.
 #include <deque>
 #include <functional>
 #include <vector>
@@ -41,6 +41,7 @@ class Input {
  public:
   static constexpr int kKeyFingerBase = 100;
   static constexpr int kLaneCount = 3;
+  static constexpr int kKeysPerLane = 8;
 
   void Push(const TouchEvent& event);
   // Applies the queue for frame `frame`; called by the frame loop before Update.
@@ -57,6 +58,8 @@ class Input {
   // A lane key went down or up. `key` tells the keys of one lane apart (A and J and Left are
   // three keys of lane 0), so holding two of them gives two touches.
   void LaneKey(int lane, int key, bool down);
+  // The lane of a lane key's finger; -1 for any other finger.
+  static int KeyLane(int fingerId);
 
   // Sees every event as it is applied, with its frame (for --record).
   std::function<void(int frame, const TouchEvent&)> recorder;

@@ -107,13 +107,15 @@ class PlayRig : public ::testing::Test {
   }
 
   // Loads the chart as the current song; without a home panel the pass starts at once.
-  void Play(const std::vector<ChartEvent>& events, double seconds) {
+  void Play(const std::vector<ChartEvent>& events, double seconds) { PlayAtSpeed(events, seconds, 10); }
+  // The same with notes travelling at `speed` world units per second.
+  void PlayAtSpeed(const std::vector<ChartEvent>& events, double seconds, float speed) {
     datatable_level row;
     row.id = 1;
     row.musicName = "Test Song";
     row.musicPath = "TestSong";
-    row.baseSpeed = 10;
-    row.variableSpeed = 10;
+    row.baseSpeed = speed;
+    row.variableSpeed = speed;
     RhythmGameControllerTestAccess::Load(*runner, row, MakeChart(events, seconds));
   }
 
