@@ -21,9 +21,10 @@ namespace {
 constexpr int kCanvasOrder = 30000;
 constexpr int kDrawOrder = kCanvasOrder + 1;
 
-// A transparent tap area anchored to the top right (x > 0) or top left (x < 0) corner, pixels.
+// A button shape anchored to the top right or top left corner, pixels, in the colour that Render
+// paints it (its mark and caption go on top), so that it is drawn where it takes taps.
 engine::GameObject* TapArea(engine::GameObject* parent, const char* name, float inset, float width, float height,
-                            bool right) {
+                            bool right, engine::Color color, float radius) {
   engine::GameObject* o = engine::GameObject::Create(name, parent);
   engine::RectTransform* rt = engine::RectTransform::Require(o);
   const float side = right ? 1.0f : 0.0f;
@@ -32,7 +33,8 @@ engine::GameObject* TapArea(engine::GameObject* parent, const char* name, float 
   rt->SetSizeDelta({width, height});
   rt->SetAnchoredPosition({right ? -inset : inset, -inset});
   engine::Image* image = o->AddComponent<engine::Image>();
-  image->color = engine::Color(1, 1, 1, 0);
+  image->color = color;
+  image->cornerRadius = radius;
   return o;
 }
 
@@ -77,9 +79,9 @@ SimulatedAdOverlay* SimulatedAdOverlay::Open(const std::string& title, double co
   overlay->title_ = title;
   overlay->countdown_ = countdownSeconds;
   overlay->onClosed_ = std::move(onClosed);
-  overlay->closeButton_ = TapArea(root, "closeButton", 24, 72, 72, true);
+  overlay->closeButton_ = TapArea(root, "closeButton", 24, 72, 72, true, engine::Color::Hex(0xeeeeee, 1), 36);
   overlay->closeButton_->SetActive(false);  // appears when the countdown has run out
-  overlay->skipButton_ = TapArea(root, "skipButton", 24, 132, 56, false);
+  overlay->skipButton_ = TapArea(root, "skipButton", 24, 132, 56, false, engine::Color::Hex(0x3a4050, 1), 12);
   return overlay;
 }
 
