@@ -17,7 +17,6 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/space/Camera.h"
-#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UIQueries.h"
 #include "platform/engine/backend/headless/HeadlessBackend.h"
@@ -47,22 +46,11 @@ engine::InputScript::Locator PlayerLocator() {
     centre = {s.x, s.y};
     return true;
   };
-  // A UI object counts as visible when a player could press it: on screen, and not covered by
-  // another panel (the top touch target at its centre is the object, inside it, or a part of
-  // the same panel behind it).
+  // A UI object counts as visible when a player can see it and press it (the rule is the UI's
+  // own); anything else while it is active.
   locator.visible = [](const engine::GameObject* o) {
     if (!o->GetComponent<engine::RectTransform>()) return o->activeInHierarchy();
-    engine::Rect r;
-    if (!engine::IsVisibleOnScreen(o) || !engine::ScreenRectOf(o, r)) return false;
-    engine::EventSystem* events = engine::EventSystem::Instance();
-    engine::GameObject* top = events ? events->RaycastTop(r.center()) : nullptr;
-    if (!top) return true;
-    auto within = [](const engine::GameObject* inner, const engine::GameObject* outer) {
-      for (const engine::GameObject* p = inner; p; p = p->parent())
-        if (p == outer) return true;
-      return false;
-    };
-    return within(top, o) || within(o, top);
+    return engine::IsVisibleOnScreen(o);
   };
   return locator;
 }

@@ -8,8 +8,8 @@
 // placement or the ad unit (the provider logs them).
 //
 // Objects: a root "SimulatedAdOverlay" of the active scene with a Canvas (pixels), a full-screen
-// "panel" image that catches every touch, and the tap areas "closeButton" and "skipButton", so
-// that recorded input can tap them by path. Main thread only.
+// "panel" image that catches every touch, and the buttons "closeButton" and "skipButton" (drawn
+// images that take the taps), so that recorded input can tap them by path. Main thread only.
 #include <functional>
 #include <string>
 

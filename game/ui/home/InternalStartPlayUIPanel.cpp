@@ -219,8 +219,9 @@ void InternalStartPlayUIPanel::ShowContinueState() {
   // A guide still up from the song's first show would lock the resume tap.
   SetOn(goGuide, false);
   isGuide = false;
+  SetOn(playButton, true);
+  LabelPlayButton(true);
   SetOn(goBG, true);
-  SetOn(goContinueHint, true);
   isInput = false;
   if (InternalUIController* hud = Hud()) hud->InternalUIStartAnimatorDeath(gameData.Progress, false);
   SetOn(playVideoButton, false);
@@ -230,16 +231,8 @@ void InternalStartPlayUIPanel::ShowContinueState() {
 
 void InternalStartPlayUIPanel::ShowNewSong() {
   GameCacheData* cache = GameCacheData::Instance();
-  SetOn(goContinueHint, false);
-  SetOn(goLevelProgress, true);
-  ShowLevelText(true);
-  ShowEntry(loginRewardButton, true);
-  MonopolyOrPlayDice();
-  ShowEntry(challengeLevelButton,
-            cache && (cache->IsShowChallengeLevelButton() || cache->GetChallengeLevelMusicStar() < 9));
-  ShowLevelProgress();
-  ShowEntry(setButton, true);
-  SetOn(goStart, true);
+  SetOn(playButton, true);
+  LabelPlayButton(false);
   // The song list and the shop are always offered; the shop waits for a running trial to end.
   ShowEntry(musicButton, true);
   ShowEntry(shopButton, !isStartTimer);
@@ -255,7 +248,8 @@ void InternalStartPlayUIPanel::ShowNewSong() {
   }
 
   // The first-run guide, once per process until the first results screen; a guide that is
-  // still up when the panel is shown again stays until it is tapped away.
+  // still up when the panel is shown again stays until it is tapped away, and that tap shows
+  // what it kept back.
   bool guide = isGuide || (cache && cache->GuideInternalStart() == 0 && !cache->isGuideUI);
   if (guide) {
     if (TokensUIPanel* tokens = Tokens()) tokens->NewShowHide(false);
@@ -266,15 +260,32 @@ void InternalStartPlayUIPanel::ShowNewSong() {
   } else {
     SetOn(goGuide, false);
     isGuide = false;
-    ShowActivitesMusic();
+    ShowStartEntries();
   }
   // A replaced song reference (isMusicDisable) opens the song list here, once the game has one.
 
-  if (InChallenge()) {
-    HideStartEntries();
-    SetOn(goPattern, false);
-    SetOn(activitesButton, false);
-  }
+  if (InChallenge()) HideChallengeEntries();
+}
+
+void InternalStartPlayUIPanel::ShowStartEntries() {
+  GameCacheData* cache = GameCacheData::Instance();
+  if (TokensUIPanel* tokens = Tokens()) tokens->ShowHide(true);
+  SetOn(goLevelProgress, true);
+  ShowLevelText(true);
+  ShowEntry(loginRewardButton, true);
+  MonopolyOrPlayDice();
+  ShowEntry(challengeLevelButton,
+            cache && (cache->IsShowChallengeLevelButton() || cache->GetChallengeLevelMusicStar() < 9));
+  ShowLevelProgress();
+  ShowEntry(setButton, true);
+  SetOn(goStart, true);
+  ShowActivitesMusic();
+}
+
+void InternalStartPlayUIPanel::HideChallengeEntries() {
+  HideStartEntries();
+  SetOn(goPattern, false);
+  SetOn(activitesButton, false);
 }
 
 void InternalStartPlayUIPanel::ShowLevelProgress() {
@@ -339,6 +350,7 @@ void InternalStartPlayUIPanel::PatternToggleSelect(int index) {
 
 void InternalStartPlayUIPanel::HideUI() {
   SetOn(goStart, false);
+  SetOn(playButton, false);
   SetOn(setButton, false);
   SetOn(goLevelProgress, false);
   SetOn(loginRewardButton, false);
@@ -353,6 +365,7 @@ void InternalStartPlayUIPanel::HideUI() {
 
 void InternalStartPlayUIPanel::ShowUI() {
   SetOn(goAnimator, true);
+  SetOn(playButton, true);
   if (isResurrection) return;
   GameCacheData* cache = GameCacheData::Instance();
   SetOn(goStart, true);
@@ -422,6 +435,9 @@ void InternalStartPlayUIPanel::ShutBG() {
 void InternalStartPlayUIPanel::GuideButtonClick() {
   SetOn(goGuide, false);
   isGuide = false;
+  // The home as any later show has it: what the guide kept back comes out.
+  ShowStartEntries();
+  if (InChallenge()) HideChallengeEntries();
 }
 
 engine::Vector3 InternalStartPlayUIPanel::GetStartLovePos() const {

@@ -2,10 +2,10 @@
 // The home panel (panel slot 1). Between songs it lies over the lanes of the song about to be
 // played and shows that song (title, artist, best score, difficulty, stored milestones for normal
 // and endless play), the player's level with its five-level strip, the currency bar and the entry
-// buttons with their red points and countdowns. Play (`playButton`, the whole panel wherever no
-// other button takes the tap) starts the song; in the continue state after a granted revive the
-// same tap resumes it, once the rewind has settled (ShutBG). While the panel is up the level
-// runner ignores touches on the lanes.
+// buttons with their red points and countdowns. Play (`playButton`, drawn under the song card)
+// starts the song; in the continue state after a granted revive the same button, labelled
+// "TAP TO CONTINUE", resumes it once the rewind has settled (ShutBG). While the panel is up the
+// level runner ignores touches on the lanes.
 //
 // Times: `delay` (0.5 s after every show) and the event and trial countdowns run on the scaled
 // frame time, the flying icons on tweens; dates come from the engine clock. Event dates are the
@@ -201,7 +201,6 @@ class InternalStartPlayUIPanel : public engine::Behaviour {
   engine::GameObject* endRoleAnimator = nullptr;
   engine::GameObject* goAnimator = nullptr;
   engine::GameObject* goBG = nullptr;
-  engine::GameObject* goContinueHint = nullptr;  // "tap to continue", once the continue tap is accepted
 
   int playPressCount() const { return plays_; }
   // Icons held, by asset address.
@@ -223,6 +222,16 @@ class InternalStartPlayUIPanel : public engine::Behaviour {
   // The start group, level strip and text, and the settings, login, challenge and event entries:
   // what the continue state, the first-run guide and a challenge all put away.
   void HideStartEntries();
+  // What a new song's home shows once nothing lies over it, each part by its rule: the currency
+  // bar, the level with its strip, the start group, the settings, login, challenge, board and
+  // dice entries and the event-song button. Used by the show and by the tap that puts the
+  // first-run guide away.
+  void ShowStartEntries();
+  // What a challenge leaves out of the home: the start entries, the mode toggle and the event
+  // song; the song card and Play stay.
+  void HideChallengeEntries();
+  // Play's label and shape: "PLAY", or "TAP TO CONTINUE" in the continue state.
+  void LabelPlayButton(bool resume);
   void ShowContinueState();
   void ShowNewSong();
   void ShowLevelProgress();
@@ -261,6 +270,7 @@ class InternalStartPlayUIPanel : public engine::Behaviour {
   void RunnerSetIfiniteMode(bool on);
 
   engine::GameObject* goLevel_ = nullptr;  // the pill behind lvText
+  engine::Text* playText_ = nullptr;       // playButton's label
   std::map<std::string, LoadedIcon> allIconHandler;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // seen by late load callbacks
   int plays_ = 0;

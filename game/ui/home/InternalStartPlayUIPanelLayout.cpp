@@ -12,6 +12,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 
 namespace trilane {
@@ -83,13 +84,6 @@ void InternalStartPlayUIPanel::Build() {
   // The lanes of the coming song show through the shade; its tint follows the player's theme.
   bgImage = UIFactory::AddImage(root, kShade, 0);
   bgImage->raycastTarget = false;
-  // A tap on the panel wherever no other button takes it is Play (the start group only shows
-  // where); in the continue state it is the tap that resumes the song.
-  GameObject* play = UIFactory::Fill("playButton", root, 0);
-  playButton = play->AddComponent<engine::Button>();
-  UIFactory::AddImage(play, Color::Hex(0, 0), 0);
-  playButton->onClick.AddListener([this] { PlayButtonClick(); });
-
   goLevel_ = UIFactory::At("goLevel", root, {0, 1}, {190, -96}, {300, 88});
   Decor(goLevel_, kPanel, 44);
   lvText = Label(UIFactory::Fill("lvText", goLevel_, 0), "Lv.0", 52, kGold, FontStyle::Bold);
@@ -214,18 +208,17 @@ void InternalStartPlayUIPanel::BuildEntries(GameObject* root) {
   Label(UIFactory::Fill("goTapText", goTap, 0), "No video right now", 34, kWhite, FontStyle::Regular);
   goTap->SetActive(false);
 
-  // The start group: what says "tap to play" (the tap itself is playButton's).
+  // The start group: the glow around Play.
   goStart = UIFactory::Fill("goStart", root, 0);
   goAnimator = UIFactory::At("goAnimator", goStart, {0.5f, 0}, {0, 344}, {640, 232});
   Decor(goAnimator, Color::Hex(palette::kPink, 0.25f), 116);
-  GameObject* pill = UIFactory::At("goPlay", goStart, {0.5f, 0}, {0, 360}, {600, 200});
-  Decor(pill, kPink, 100);
-  Label(UIFactory::Fill("goPlayText", pill, 0), "PLAY", 96, kWhite, FontStyle::Bold);
-  // In the continue state the start group is away and this says what the tap does.
-  goContinueHint = UIFactory::At("goContinueHint", root, {0.5f, 0}, {0, 390}, {760, 140});
-  Decor(goContinueHint, Color::Hex(palette::kPlum, 0.9f), 70);
-  Label(UIFactory::Fill("goContinueHintText", goContinueHint, 0), "TAP TO CONTINUE", 64, kWhite, FontStyle::Bold);
-  goContinueHint->SetActive(false);
+  // Play, over the glow; it stays when the start group goes (the continue state, a challenge),
+  // labelled for what it does (LabelPlayButton).
+  GameObject* play = UIFactory::At("playButton", root, {0.5f, 0}, {0, 360}, {600, 200});
+  playButton = UIFactory::AddButton(play, kPink, "PLAY", 96, kWhite);
+  playText_ = play->FindChild("playButtonText")->GetComponent<engine::Text>();
+  playButton->onClick.AddListener([this] { PlayButtonClick(); });
+  LabelPlayButton(false);
 
   // Entries that open other panels: the event song and event on the sides of the start group,
   // the rest in a row at the bottom.
@@ -283,6 +276,20 @@ void InternalStartPlayUIPanel::BuildEntries(GameObject* root) {
   Decor(roleCD, kGold, 55);
   Label(UIFactory::Fill("roleCDGlyph", roleCD, 0), "◆", 64, Color::Hex(palette::kInk, 1), FontStyle::Bold);
   roleCD->SetActive(false);
+}
+
+void InternalStartPlayUIPanel::LabelPlayButton(bool resume) {
+  GameObject* play = playButton ? playButton->gameObject() : nullptr;
+  engine::RectTransform* rect = play ? play->GetComponent<engine::RectTransform>() : nullptr;
+  engine::Image* image = play ? play->GetComponent<engine::Image>() : nullptr;
+  if (!rect || !image || !playText_) return;
+  // Both shapes have the same centre: a tap aimed at Play resumes in the continue state.
+  rect->SetAnchoredPosition({0, resume ? 390.0f : 360.0f});
+  rect->SetSizeDelta(resume ? engine::Vector2{760, 140} : engine::Vector2{600, 200});
+  image->color = resume ? Color::Hex(palette::kPlum, 0.94f) : kPink;
+  image->cornerRadius = resume ? 70 : 100;
+  playText_->text = resume ? "TAP TO CONTINUE" : "PLAY";
+  playText_->fontSize = resume ? 64 : 96;
 }
 
 void InternalStartPlayUIPanel::BuildOverlays(GameObject* root) {

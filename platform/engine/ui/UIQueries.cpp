@@ -4,10 +4,43 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectMask2D.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
 
 namespace engine {
+
+namespace {
+
+// Whether the object's graphic (an object draws one at most) puts anything on the screen.
+bool DrawsItsGraphic(const GameObject* object) {
+  const Graphic* graphic = object->GetComponent<Graphic>();
+  if (!graphic || !graphic->enabled()) return false;
+  if (const auto* text = dynamic_cast<const Text*>(graphic); text && text->text.empty()) return false;
+  if (const auto* image = dynamic_cast<const Image*>(graphic);
+      image && image->type == Image::Type::Filled && image->fillAmount <= 0)
+    return false;
+  return graphic->DrawColor(CanvasGroup::EffectiveAlpha(object)).a > 0;
+}
+
+// The object or an active object below it draws something. The object is active.
+bool IsDrawn(const GameObject* object) {
+  if (DrawsItsGraphic(object)) return true;
+  for (const auto& child : object->children())
+    if (child->activeSelf() && !child->isDestroyed() && IsDrawn(child.get())) return true;
+  return false;
+}
+
+bool IsWithin(const GameObject* inner, const GameObject* outer) {
+  for (const GameObject* p = inner; p; p = p->parent())
+    if (p == outer) return true;
+  return false;
+}
+
+}  // namespace
 
 bool ScreenRectOf(const GameObject* object, Rect& out) {
   if (!object) return false;
@@ -36,11 +69,14 @@ bool IsVisibleOnScreen(const GameObject* object) {
     }
   }
   if (!root || !root->isActiveAndEnabled()) return false;
-  if (CanvasGroup::EffectiveAlpha(object) <= 0) return false;
+  if (!IsDrawn(object)) return false;
   Rect r = rt->GetScreenRect();
   if (r.width <= 0 || r.height <= 0) return false;
   Rect seen = Rect::Intersect(r, clip);
-  return seen.width > 0 && seen.height > 0;
+  if (seen.width <= 0 || seen.height <= 0) return false;
+  EventSystem* events = EventSystem::Instance();
+  GameObject* top = events ? events->RaycastTop(seen.center()) : nullptr;
+  return !top || IsWithin(top, object);
 }
 
 }  // namespace engine

@@ -11,10 +11,19 @@ class GameObject;
 // RectTransform.
 bool ScreenRectOf(const GameObject* object, Rect& out);
 
-// Whether a player could see the object now: active in the hierarchy and not being destroyed,
-// under an active and enabled root canvas with every canvas on the way enabled, a rectangle of
-// non-zero size that overlaps the screen inside the RectMask2Ds above it, and a canvas-group
-// alpha above 0. Its own graphic's colour does not count (a transparent tap area is visible).
+// Whether a player can see the object now and press it:
+//   shown    active in the hierarchy and not being destroyed, under an active and enabled root
+//            canvas with every canvas on the way enabled;
+//   drawn    its own graphic puts something on the screen, or one of the graphics below it
+//            does (a transparent button with a caption is seen by its caption). A graphic puts
+//            something on the screen when it is enabled, its colour's alpha stays above 0 once
+//            the canvas groups above it are applied, a text has characters and a filled image
+//            some fill. A transparent tap area with nothing drawn over it is not seen;
+//   on screen a rectangle of non-zero size that overlaps the screen inside the RectMask2Ds
+//            above it;
+//   on top   the top touch target at the centre of its seen part is the object or inside it
+//            (a panel behind it or over it takes that touch, so it does not count); when
+//            nothing there takes touches, nothing covers it.
 bool IsVisibleOnScreen(const GameObject* object);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // the bar's count-up and coin burst.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include <filesystem>
@@ -229,6 +230,55 @@ TEST_F(HomeScreen, FirstRunGuideHoldsPlayUntilTappedAwayAndComesOncePerProcess) 
   home_->Init(Song(0), false);
   EXPECT_FALSE(home_->isGuide) << "once per process";
   EXPECT_TRUE(home_->goStart->activeSelf());
+}
+
+// Which of the panel's objects are shown, by path, and whether the currency bar is.
+std::vector<std::string> ShownParts(const engine::GameObject* object, const std::string& path) {
+  std::vector<std::string> shown;
+  if (!object->activeSelf()) return shown;
+  shown.push_back(path);
+  for (const auto& child : object->children()) {
+    std::vector<std::string> below = ShownParts(child.get(), path + "/" + child->name);
+    shown.insert(shown.end(), below.begin(), below.end());
+  }
+  return shown;
+}
+
+// The parts of `all` that `some` does not list, joined for a message.
+std::string Unlisted(const std::vector<std::string>& all, const std::vector<std::string>& some) {
+  std::string out;
+  for (const std::string& part : all)
+    if (std::find(some.begin(), some.end(), part) == some.end()) out += part + " ";
+  return out;
+}
+
+TEST_F(HomeScreen, TappingTheGuideAwayShowsTheHomeAsALaterShowDoes) {
+  // Entries that open something, and an event song to offer: all of them come back.
+  for (engine::Button* entry : {home_->setButton, home_->loginRewardButton, home_->challengeLevelButton})
+    entry->onClick.AddListener([] {});
+  datatable_level eventSong;
+  eventSong.id = 10001;
+  eventSong.musicPath = "EventSong";
+  eventSong.musicName = "Event Song";
+  cache_->allMusicInfoItmes.push_back(eventSong);
+  for (bool challenge : {false, true}) {
+    SCOPED_TRACE(challenge ? "in a challenge" : "normal play");
+    cache_->ChallengeLevelPattern(challenge ? 1 : 0);
+    cache_->isGuideUI = false;  // a new process
+    home_->Init(Song(0), false);
+    ASSERT_TRUE(home_->isGuide);
+    home_->guideButton->onClick.Invoke();
+    std::vector<std::string> afterGuide = ShownParts(home_->gameObject(), "home");
+    bool barAfterGuide = root_->GetTokensUIPanel()->gameObject()->activeSelf();
+
+    home_->Init(Song(0), false);  // the guide has been shown in this process: as on a later launch
+    ASSERT_FALSE(home_->isGuide);
+    std::vector<std::string> later = ShownParts(home_->gameObject(), "home");
+    EXPECT_TRUE(afterGuide == later) << "missing after the guide: " << Unlisted(later, afterGuide)
+                                 << "; extra: " << Unlisted(afterGuide, later);
+    EXPECT_EQ(barAfterGuide, root_->GetTokensUIPanel()->gameObject()->activeSelf());
+    EXPECT_EQ(home_->playButton->gameObject()->activeInHierarchy(), true) << "Play is always there to press";
+  }
 }
 
 TEST_F(HomeScreen, ContinueStateIgnoresPlayUntilTheRewindHasSettled) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/RectMask2D.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UIQueries.h"
 #include "tests/platform/engine/ui/UITestSupport.h"
 
@@ -200,6 +202,105 @@ TEST_F(UIQueries, VisibilityFollowsActivityAlphaMasksAndTheScreen) {
   GameObject* plain = GameObject::Create("plain", nullptr);
   EXPECT_FALSE(ScreenRectOf(plain, r));
   EXPECT_FALSE(IsVisibleOnScreen(plain));
+}
+
+// What a player can see and press: drawn (its own graphic, or something under it), not see-through,
+// and on top at its centre. Each case builds a small panel and names the object asked about.
+TEST_F(UIQueries, VisibleMeansDrawnAndTheTopTouchTargetAtItsCentre) {
+  struct Case {
+    const char* name;
+    bool visible;
+    std::function<GameObject*(UIQueries&)> build;
+  };
+  const Color kClear{1, 1, 1, 0};
+  const std::vector<Case> cases = {
+      {"an opaque button", true, [](UIQueries& f) { return f.Box("button", nullptr, {0, 0}, {200, 100}); }},
+      {"a transparent tap area", false,
+       [&](UIQueries& f) {
+         GameObject* area = f.Box("area", nullptr, {0, 0}, {0, 0});
+         area->GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
+         area->GetComponent<Image>()->color = kClear;
+         return area;
+       }},
+      {"a transparent button with a drawn caption", true,
+       [&](UIQueries& f) {
+         GameObject* button = f.Box("button", nullptr, {0, 0}, {200, 100});
+         button->GetComponent<Image>()->color = kClear;
+         GameObject* caption = f.Node("caption", button, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+         Text* text = caption->AddComponent<Text>();
+         text->text = "No, thanks";
+         text->raycastTarget = false;
+         return button;
+       }},
+      {"a button under its own label", true,
+       [](UIQueries& f) {
+         GameObject* button = f.Box("button", nullptr, {0, 0}, {200, 100});
+         f.Box("label", button, {0, 0}, {120, 40});  // catches the touch at the centre
+         return button;
+       }},
+      {"a decor whose panel takes the touch", false,
+       [](UIQueries& f) {
+         GameObject* panel = f.Box("panel", nullptr, {0, 0}, {600, 600});
+         GameObject* decor = f.Box("decor", panel, {0, 0}, {200, 100});
+         decor->GetComponent<Image>()->raycastTarget = false;
+         return decor;
+       }},
+      {"a decor over nothing that takes touches", true,
+       [](UIQueries& f) {
+         GameObject* decor = f.Box("decor", nullptr, {0, 0}, {200, 100});
+         decor->GetComponent<Image>()->raycastTarget = false;
+         return decor;
+       }},
+      {"a button under a later panel", false,
+       [](UIQueries& f) {
+         GameObject* button = f.Box("button", nullptr, {0, 0}, {200, 100});
+         GameObject* overlay = f.Box("overlay", nullptr, {0, 0}, {540, 960});
+         overlay->GetComponent<Image>()->color = Color{0, 0, 0, 0.7f};
+         return button;
+       }},
+      {"a button under a canvas group at alpha 0", false,
+       [](UIQueries& f) {
+         GameObject* panel = f.Node("panel", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+         panel->AddComponent<CanvasGroup>()->alpha = 0;
+         f.Box("button", panel, {0, 0}, {200, 100});
+         return panel->FindChild("button");
+       }},
+      {"a button off the screen", false, [](UIQueries& f) { return f.Box("button", nullptr, {0, 2000}, {200, 100}); }},
+      {"a group showing a drawn child", true,
+       [](UIQueries& f) {
+         GameObject* group = f.Node("group", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+         f.Box("pill", group, {0, 0}, {300, 150});
+         return group;
+       }},
+      {"a group whose only child is hidden", false,
+       [](UIQueries& f) {
+         GameObject* group = f.Node("group", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+         f.Box("pill", group, {0, 0}, {300, 150})->SetActive(false);
+         return group;
+       }},
+      {"a text with no characters", false,
+       [](UIQueries& f) {
+         GameObject* o = f.Node("label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 80});
+         o->AddComponent<Text>()->raycastTarget = false;
+         return o;
+       }},
+      {"an empty fill", false,
+       [](UIQueries& f) {
+         GameObject* bar = f.Box("bar", nullptr, {0, 0}, {300, 40});
+         Image* image = bar->GetComponent<Image>();
+         image->type = Image::Type::Filled;
+         image->fillAmount = 0;
+         return bar;
+       }},
+  };
+  for (const Case& c : cases) {
+    std::vector<GameObject*> previous;
+    for (const auto& child : canvasObject->children()) previous.push_back(child.get());
+    for (GameObject* child : previous) GameObject::Destroy(child);
+    Frames(1);
+    GameObject* o = c.build(*this);
+    EXPECT_EQ(IsVisibleOnScreen(o), c.visible) << c.name;
+  }
 }
 
 }  // namespace
