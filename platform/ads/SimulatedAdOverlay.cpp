@@ -9,6 +9,7 @@
 #include "platform/engine/core/Time.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UIQueries.h"
@@ -99,13 +100,16 @@ void SimulatedAdOverlay::Update() {
   engine::Rect closeRect, skipRect;
   const bool haveClose = engine::ScreenRectOf(closeButton_, closeRect);
   const bool haveSkip = engine::ScreenRectOf(skipButton_, skipRect);
+  // The tap areas answer as buttons do: not to a lane key, nor to a finger that went down before
+  // they were shown.
   for (const engine::Touch& t : engine::Input::touches()) {
     if (t.phase != engine::TouchPhase::Began) continue;
-    if (haveClose && countdownDone() && closeRect.Contains(t.position)) {
+    if (haveClose && countdownDone() && closeRect.Contains(t.position) &&
+        engine::EventSystem::MayPress(t, closeButton_)) {
       Close();
       return;
     }
-    if (haveSkip && skipRect.Contains(t.position)) {
+    if (haveSkip && skipRect.Contains(t.position) && engine::EventSystem::MayPress(t, skipButton_)) {
       Close();
       return;
     }

@@ -9,7 +9,9 @@
 //
 // Objects: a root "SimulatedAdOverlay" of the active scene with a Canvas (pixels), a full-screen
 // "panel" image that catches every touch, and the buttons "closeButton" and "skipButton" (drawn
-// images that take the taps), so that recorded input can tap them by path. Main thread only.
+// images that take the taps), so that recorded input can tap them by path. They follow the
+// buttons' rule (EventSystem::MayPress): a lane key, or a finger that went down before they were
+// shown, does not take them. Main thread only.
 #include <functional>
 #include <string>
 

@@ -10,7 +10,10 @@
 namespace engine {
 
 GameObject::GameObject(std::string name_, Scene* scene, World* world)
-    : name(std::move(name_)), scene_(scene), world_(world) {}
+    : name(std::move(name_)),
+      scene_(scene),
+      world_(world),
+      activeSinceFrame_(world ? world->frameCount() : 0) {}
 
 GameObject::~GameObject() = default;
 
@@ -63,6 +66,7 @@ void GameObject::SetActive(bool on) {
 }
 
 void GameObject::HierarchyActivated() {
+  activeSinceFrame_ = world_ ? world_->frameCount() : 0;
   // Components may add children or switch objects while being enabled; walk by index.
   for (size_t i = 0; i < components_.size(); ++i) {
     components_[i]->CallEnableIfNeeded();

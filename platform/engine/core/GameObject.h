@@ -39,6 +39,10 @@ class GameObject {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
+  // The frame on which the object last became active in the hierarchy: the frame it was made on,
+  // or the last one on which it or an ancestor was switched on (or it moved under an active
+  // parent). A touch that went down on that frame or before it was not aimed at the object.
+  int activeSinceFrame() const { return activeSinceFrame_; }
   void SetActive(bool on);
   bool isDestroyed() const { return pendingDestroy_; }
 
@@ -115,6 +119,7 @@ class GameObject {
   GameObject* parent_ = nullptr;
   bool activeSelf_ = true;
   bool pendingDestroy_ = false;
+  int activeSinceFrame_ = 0;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Behaviour>> components_;
 };

@@ -10,7 +10,8 @@
 // At most one event per finger is applied per frame; a second one waits for the next frame, so a
 // tap (down and up pushed together) is seen as Began on one frame and Ended on the next.
 // On the desktop the mouse is finger 0, SDL's touch fingers are 1..9, and each lane key is a
-// finger of its own (kKeyFingerBase + lane * kKeysPerLane + key) touching its lane's point.
+// finger of its own (kKeyFingerBase + lane * kKeysPerLane + key) touching its lane's point. Lane keys
+// play the lanes only: the UI ignores their fingers.
 #include <deque>
 #include <functional>
 #include <vector>

@@ -227,11 +227,11 @@ GameObject* InputScript::FindPath(const std::string& path) const {
   return firstFound;
 }
 
-bool InputScript::Resolve(const Line& line, const std::string& path, Vector2& at, bool needVisible) {
+GameObject* InputScript::Resolve(const Line& line, const std::string& path, Vector2& at, bool needVisible) {
   GameObject* o = FindPath(path);
-  if (!o) return false;
-  if (needVisible && !locator_.visible(o)) return false;
-  return locator_.centre(o, at);
+  if (!o) return nullptr;
+  if (needVisible && !locator_.visible(o)) return nullptr;
+  return locator_.centre(o, at) ? o : nullptr;
 }
 
 int InputScript::FreeFinger() const {
@@ -254,18 +254,16 @@ bool InputScript::Act(Line& line) {
   if (line.point) {
     at = *line.point;
   } else {
-    bool found = false;
+    GameObject* target = nullptr;
     for (auto& p : line.paths)
-      if (Resolve(line, p, at, true)) {
-        found = true;
-        break;
-      }
-    if (!found) {
+      if ((target = Resolve(line, p, at, true)) != nullptr) break;
+    if (!target) {
       bool exists = false;
       for (auto& p : line.paths) exists |= FindPath(p) != nullptr;
       Fail(line, exists ? "the object is hidden" : "no such object");
       return false;
     }
+    if (target->activeSinceFrame() >= frame) return false;  // shown by this frame's hooks: next frame
   }
   int finger = FreeFinger();
   input.Push({finger, TouchPhase::Began, at});

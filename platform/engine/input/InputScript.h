@@ -8,8 +8,10 @@
 //          up the next; "hold": {"at": PATH or [x, y], "seconds": S}; "touch": {"finger": F,
 //          "phase": "began|moved|ended|cancelled", "x": X, "y": Y}.
 // A PATH is object names joined by "/", each found among the descendants of the one before;
-// the touch goes to the object's centre on screen. A line whose object is missing, hidden or
-// timed out stops the replay with an error naming the line (failed() turns true).
+// the touch goes to the object's centre on screen, and not on the frame the object became active
+// (a touch that went down then would not press it): such a line waits for the next frame. A line
+// whose object is missing, hidden or timed out stops the replay with an error naming the line
+// (failed() turns true).
 // Runs as a PreUpdate frame hook, so what it pushes is seen by the same frame's Update.
 #include <cstdio>
 #include <functional>
@@ -58,7 +60,8 @@ class InputScript {
   void Tick();
   void Fail(const Line& line, const std::string& why);
   bool Act(Line& line);
-  bool Resolve(const Line& line, const std::string& path, Vector2& at, bool needVisible);
+  // The object at `path` and its centre, or null.
+  GameObject* Resolve(const Line& line, const std::string& path, Vector2& at, bool needVisible);
   int FreeFinger() const;
 
   Engine& engine_;

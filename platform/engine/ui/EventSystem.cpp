@@ -119,7 +119,12 @@ const PointerEventData* EventSystem::GetPointer(int fingerId) const {
   return nullptr;
 }
 
+bool EventSystem::MayPress(const Touch& touch, const GameObject* target) {
+  return Input::KeyLane(touch.fingerId) < 0 && target && target->activeSinceFrame() < Time::frameCount();
+}
+
 bool EventSystem::IsPointerOverUI(int fingerId) {
+  if (Input::KeyLane(fingerId) >= 0) return false;
   Pointer* p = Find(fingerId);
   const int frame = Time::frameCount();
   if (p && p->raycastFrame == frame) return p->data.pointerCurrentRaycast != nullptr;
@@ -139,6 +144,7 @@ void EventSystem::Update() {
   if (!TakeOverIfFree()) return;
   touches_ = Input::touches();
   for (const Touch& t : touches_) {
+    if (Input::KeyLane(t.fingerId) >= 0) continue;
     Pointer* p = Find(t.fingerId);
     switch (t.phase) {
       case TouchPhase::Began:
@@ -191,12 +197,13 @@ void EventSystem::Press(Pointer& p, const Touch& t) {
   p.down = true;
   d.pointerCurrentRaycast = hit;
   d.pointerPressRaycast = hit;
+  GameObject* target = MayPress(t, hit) ? hit : nullptr;
   // Pressing something that cannot take the selection clears it; a selectable takes it in its
   // press hook.
-  if (FindHandler<ISelectHandler>(hit) != selected_) SetSelectedGameObject(nullptr);
-  GameObject* press = FindHandler<IPointerDownHandler>(hit);
-  d.pointerPress = press ? press : FindHandler<IPointerClickHandler>(hit);
-  d.pointerDrag = FindHandler<IDragHandler>(hit);
+  if (FindHandler<ISelectHandler>(target) != selected_) SetSelectedGameObject(nullptr);
+  GameObject* press = FindHandler<IPointerDownHandler>(target);
+  d.pointerPress = press ? press : FindHandler<IPointerClickHandler>(target);
+  d.pointerDrag = FindHandler<IDragHandler>(target);
   if (press) Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
   if (d.pointerDrag)
     Execute<IInitializePotentialDragHandler>(d.pointerDrag,

@@ -7,7 +7,10 @@
 //   went down   the top-most raycast target under it is found (root canvases by decreasing
 //               sortingOrder, the later one first on a tie; inside a canvas the last drawn
 //               first), and the press goes to it or its nearest ancestor with a press hook;
-//               the nearest with a drag hook becomes the drag target;
+//               the nearest with a drag hook becomes the drag target. A target that became
+//               active on this very frame (a panel shown by this frame's input or updates) was
+//               not on screen when the finger went down: it covers the touch, which presses
+//               nothing and can never click, even if the finger is later lifted over it;
 //   moved       past `pixelDragThreshold` pixels from where it went down, the press can no
 //               longer click; the drag target gets begin-drag (and the pressed object, if it
 //               is another one, its release), then a drag hook on every move;
@@ -15,6 +18,7 @@
 //               nearest ancestor with a click hook is the pressed object) and never moved past
 //               the threshold; end-drag when dragging;
 //   cancelled   release and end-drag, no click.
+// The lane keys' fingers (Input::KeyLane) are lane input only and are not handled at all.
 // Raycast targets are graphics with raycastTarget under active, enabled canvases, not under a
 // CanvasGroup that stops raycasts, inside the RectMask2Ds above them. Main thread only.
 #include <memory>
@@ -42,8 +46,13 @@ class EventSystem : public Behaviour {
   void OnDestroy() override;
   void Update() override;
 
+  // Whether a touch that went down on this frame may press `target`, the top-most thing under it
+  // (the rule above): never for a lane key, nor for a target that became active on this frame.
+  // UI that takes touches from Input by itself follows it too.
+  static bool MayPress(const Touch& touch, const GameObject* target);
+
   // Whether the finger is down over a raycast target now (looked up at once when this frame's
-  // touches were not handled yet).
+  // touches were not handled yet); never for a lane key.
   bool IsPointerOverUI(int fingerId);
   // The top-most raycast target under a screen point, or null.
   GameObject* RaycastTop(Vector2 screen);

@@ -8,7 +8,11 @@
 #include "game/ui/UITemplates.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/DeathUIPanel.h"
+#include "platform/engine/input/Input.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/space/Camera.h"
 #include "tests/game/play/PlayTestRig.h"
 
 namespace trilane::test {
@@ -239,6 +243,43 @@ TEST_F(DeathWithPanels, AFreeReviveGoesThroughTheHomePanelsPlayBackIntoTheSong) 
   EXPECT_TRUE(runner->IsInvincible());
   EXPECT_EQ(runner->FuHuoNumber(), 1);
   EXPECT_FALSE(home->gameObject()->activeSelf());
+}
+
+// The revive offer can lie over the lanes' judgment points (here the judgment line is moved up to
+// it, as the 540x960 layout of the shipped game has it). A player still playing the lanes does
+// not take it: not with the lane keys, nor with a finger held from before the panel showed; a
+// tap that goes down on it once it is there does.
+TEST_F(DeathWithPanels, LaneInputDoesNotTakeTheReviveOfferThatAppearsOverTheLanes) {
+  PlayToTheDeathPanel();
+  engine::Input& input = eng->input();
+  engine::GameObject* offer = death->goGuideButton->gameObject();
+  const float offerY = offer->GetComponent<engine::RectTransform>()->GetScreenRect().center().y;
+  runner->rhythmLine->SetRhythmLinePosition(runner->mainCamera->ScreenToWorldPoint({0, offerY, 0}).z);
+  const engine::Vector2 middle = input.LaneKeyPoint(1);
+  Touch(1, engine::TouchPhase::Began, middle);  // a hold through the death
+  ASSERT_TRUE(RunUntil([&] { return death->gameObject()->activeSelf(); }, 120));
+  ASSERT_TRUE(death->isFreeOffer());
+  for (int lane = 0; lane < engine::Input::kLaneCount; ++lane) {
+    engine::GameObject* hit = engine::EventSystem::Instance()->RaycastTop(input.LaneKeyPoint(lane));
+    ASSERT_TRUE(hit && hit->GetComponentInParent<engine::Button>() == death->goGuideButton)
+        << "lane " << lane << " is under the FREE button";
+  }
+  for (int lane = 0; lane < engine::Input::kLaneCount; ++lane) {
+    input.LaneKey(lane, 0, true);
+    Frames(1);
+    input.LaneKey(lane, 0, false);
+    Frames(1);
+  }
+  Touch(1, engine::TouchPhase::Ended, middle);
+  Frames(2);
+  EXPECT_TRUE(death->gameObject()->activeSelf());
+  EXPECT_FALSE(runner->IsReviveWaiting());
+
+  Touch(0, engine::TouchPhase::Began, middle);
+  Frames(1);
+  Touch(0, engine::TouchPhase::Ended, middle);
+  Frames(1);
+  EXPECT_TRUE(runner->IsReviveWaiting()) << "a tap on the offer takes it";
 }
 
 TEST_F(DeathWithPanels, TheExtraHeartBoughtOnTheHomePanelJoinsTheRunAndIsOfferedAgainNextShow) {

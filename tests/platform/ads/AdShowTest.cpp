@@ -135,6 +135,40 @@ TEST_F(AdShowTest, ClosingEarlyGrantsNothing) {
   }
 }
 
+// The overlay's tap areas take only a touch that went down on them once they were shown, and
+// never a lane key.
+TEST_F(AdShowTest, TheTapAreasIgnoreLaneKeysAndTouchesFromBeforeTheyShowed) {
+  ASSERT_TRUE(provider_->ShowRewarded(settings_.rewardedUnitId, "Death_Resurrection"));
+  Frames(1);
+  SimulatedAdOverlay* overlay = provider_->showing();
+  engine::Input& input = engine_->input();
+  input.SetLaneKeyPoint(0, CenterOf("skipButton"));
+  input.LaneKey(0, 0, true);
+  Frames(1);
+  input.LaneKey(0, 0, false);
+  Frames(1);
+  ASSERT_EQ(provider_->showing(), overlay) << "a lane key does not skip";
+
+  // A finger that goes down on the corner in the frame the countdown runs out.
+  const engine::Vector2 corner{static_cast<float>(engine_->screenWidth()) - 60,
+                               static_cast<float>(engine_->screenHeight()) - 60};
+  while (overlay->remainingSeconds() > kFrame + 1e-9) Frames(1);
+  input.Push({0, engine::TouchPhase::Began, corner});
+  Frames(1);
+  ASSERT_EQ(provider_->showing(), overlay) << "the touch went down before the close button was there";
+  engine::Rect close;
+  ASSERT_TRUE(overlay->closeButton()->activeSelf() && engine::ScreenRectOf(overlay->closeButton(), close) &&
+              close.Contains(corner))
+      << "the close button showed in that frame, under the finger";
+  input.Push({0, engine::TouchPhase::Ended, corner});
+  Frames(2);
+  ASSERT_EQ(provider_->showing(), overlay) << "nor does its release close";
+
+  Tap(CenterOf("closeButton"));
+  EXPECT_EQ(provider_->showing(), nullptr);
+  EXPECT_EQ(events_, (std::vector<std::string>{"displayed Death_Resurrection", "rewarded", "hidden"}));
+}
+
 TEST_F(AdShowTest, ShowsThatCannotHappenFailOnTheNextFrame) {
   provider_->ShowRewarded(settings_.rewardedUnitId, "a");
   Frames(1);

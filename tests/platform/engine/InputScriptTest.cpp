@@ -79,6 +79,20 @@ TEST_F(Replay, AfterWaitsForVisibilityAndTimesOutNamingTheLine) {
   EXPECT_NE(script.error().find("input line 2"), std::string::npos) << script.error();
 }
 
+TEST_F(Replay, ATapWaitsAFrameForAnObjectShownEarlierOnTheSameFrame) {
+  GameObject* death = engine.scenes().activeScene()->FindRoot("DeathPanel");
+  engine.AddFrameHook(FramePhase::PreUpdate, [&] {
+    if (engine.time().frameCount == 3) death->SetActive(true);  // before the replay's own hook
+  });
+  InputScript script(engine, PixelLocator());
+  std::string error;
+  ASSERT_TRUE(script.LoadText(R"({"frame": 3, "tap": "DeathPanel/continueButton"})", error)) << error;
+  script.Start();
+  Frames(6);
+  EXPECT_FALSE(script.failed()) << script.error();
+  EXPECT_EQ(events, (std::vector<std::string>{"4:0:began:50,60", "5:0:ended:50,60"}));
+}
+
 TEST_F(Replay, MalformedLinesAndMissingObjectsNameTheLine) {
   struct Case {
     const char* text;

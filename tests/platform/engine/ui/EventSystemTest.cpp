@@ -241,6 +241,57 @@ TEST_F(Events, AButtonDestroyedWhilePressedIsForgotten) {
   EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(Events, LaneKeysPlayTheLanesAndPressNoButton) {
+  Button* b = MakeButton("continueButton", nullptr, {0, 0}, &clicks);
+  Frames(1);
+  engine.input().SetLaneKeyPoint(1, {270, 480});  // the lane's judgment point lies on the button
+  engine.input().LaneKey(1, 0, true);
+  Frames(1);
+  ASSERT_EQ(engine.input().touchList().size(), 1u) << "the key is a touch of its lane";
+  const int finger = engine.input().touchList()[0].fingerId;
+  EXPECT_FALSE(b->isPressed());
+  EXPECT_FALSE(EventSystem::Instance()->IsPointerOverUI(finger));
+  EXPECT_EQ(EventSystem::Instance()->GetPointer(finger), nullptr);
+  engine.input().LaneKey(1, 0, false);
+  Frames(2);
+  EXPECT_EQ(clicks, 0);
+}
+
+// A panel with a button over the lanes, switched on in a frame's PreUpdate (as an advert's
+// answer or a song's end shows one), before that frame's touches are handled.
+TEST_F(Events, APanelsButtonAnswersOnlyToATouchThatWentDownAfterThePanelShowed) {
+  GameObject* panel = Node("panel", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  MakeButton("continueButton", panel, {0, 0}, &clicks);
+  int showOnFrame = -1;
+  engine.AddFrameHook(FramePhase::PreUpdate, [&] {
+    if (engine.time().frameCount == showOnFrame) panel->SetActive(true);
+  });
+  struct Case {
+    const char* name;
+    int show, down, up;  // frames from the start of the case
+    int clicks;
+  };
+  const std::vector<Case> cases = {
+      {"down on the frame the panel shows", 1, 1, 2, 0},
+      {"held down while the panel shows", 1, 0, 3, 0},
+      {"down on the frame after the panel shows", 1, 2, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel->SetActive(false);
+    clicks = 0;
+    const int start = engine.time().frameCount + 1;
+    showOnFrame = start + c.show;
+    for (int f = 0; f <= c.up + 1; ++f) {
+      if (f == c.down) Push(0, TouchPhase::Began, {270, 480});
+      if (f == c.up) Push(0, TouchPhase::Ended, {270, 480});
+      Frames(1);
+    }
+    ASSERT_TRUE(panel->activeSelf());
+    EXPECT_EQ(clicks, c.clicks);
+  }
+}
+
 TEST_F(Events, ASecondEventSystemWaitsForTheFirstToGo) {
   GameObject* second = GameObject::Create("SecondEventSystem", nullptr);
   EventSystem* es2 = second->AddComponent<EventSystem>();
