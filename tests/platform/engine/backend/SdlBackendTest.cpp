@@ -16,7 +16,7 @@ namespace {
 class Drivers {
  public:
   Drivers() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   ~Drivers() {
