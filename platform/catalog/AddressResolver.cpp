@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/catalog/AssetLimits.h"
+#include "platform/engine/BoundedRead.h"
 #include "platform/engine/Format.h"
 
 namespace catalog {
@@ -97,42 +99,41 @@ bool AddressResolver::ResolveUnder(const std::filesystem::path& canonicalRoot, s
                       engine::Format("Cannot read the size of \"{0}\": {1}", address, ec.message()));
     return false;
   }
+  const engine::FileKind& kind = AssetLimits::ForAddress(address);
+  if (size > kind.maxBytes) {
+    error = MakeError(ErrorCode::TooLarge, address,
+                      engine::Format("{0} is {1} bytes, over the {2} limit for {3} ({4})", address,
+                                     static_cast<std::uint64_t>(size), engine::ByteCountText(kind.maxBytes), kind.name,
+                                     canonical.string()));
+    return false;
+  }
   file = std::move(canonical);
   bytes = size;
   return true;
 }
 
 bool AddressResolver::ReadFile(const std::filesystem::path& file, std::string_view address,
-                               std::vector<std::uint8_t>& bytes, LoadError& error) {
+                               const engine::FileKind& kind, std::vector<std::uint8_t>& bytes, LoadError& error) {
+  bytes.clear();
   auto fail = [&](std::string_view why) {
     error = MakeError(ErrorCode::ReadFailed, address,
                       engine::Format("Cannot read asset \"{0}\" from {1}: {2}", address, file.string(), why));
     return false;
   };
-  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // Without blocking: a pipe in the file's place is refused, not waited on.
+  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return fail(std::strerror(errno));
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return fail("not a regular file");
-  }
-  bytes.clear();
-  bytes.resize(static_cast<size_t>(info.st_size));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      std::string why = std::strerror(errno);
-      ::close(fd);
-      return fail(why);
-    }
-    if (got == 0) break;  // the file shrank while being read; keep what is there
-    done += static_cast<size_t>(got);
-  }
-  bytes.resize(done);
+  engine::FileReadError readError;
+  bool read = engine::ReadFdBounded(fd, std::string(address), kind, bytes, readError);
   ::close(fd);
-  return true;
+  if (read) return true;
+  if (readError.failure == engine::ReadFailure::TooLarge) {
+    error = MakeError(ErrorCode::TooLarge, address, readError.message + " (" + file.string() + ")");
+    return false;
+  }
+  if (readError.failure == engine::ReadFailure::NotAFile) return fail("not a regular file");
+  error = MakeError(ErrorCode::ReadFailed, address, readError.message + " (" + file.string() + ")");
+  return false;
 }
 
 }  // namespace catalog

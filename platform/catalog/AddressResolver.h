@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/catalog/LoadError.h"
+#include "platform/engine/FileLimits.h"
 
 namespace catalog {
 
@@ -27,17 +28,19 @@ class AddressResolver {
 
   // Resolves a well-formed address under canonicalRoot (a path from std::filesystem::canonical).
   // On success file is the canonical path of an existing regular file inside the root and bytes
-  // its size. Errors: InvalidAddress, OutsideRoot, NotFound, ReadFailed (a folder on the way
-  // could not be read).
+  // its size, within the limit for the address's kind (AssetLimits). Errors: InvalidAddress,
+  // OutsideRoot, NotFound, ReadFailed (a folder on the way could not be read), TooLarge.
   static bool ResolveUnder(const std::filesystem::path& canonicalRoot, std::string_view address,
                            std::filesystem::path& file, std::uint64_t& bytes, LoadError& error);
 
   // True when path lies strictly inside root; both must be canonical.
   static bool IsInside(const std::filesystem::path& root, const std::filesystem::path& path);
 
-  // Reads the whole file at a canonical path. The last part is opened without following a
-  // symlink, so a file swapped for a link after it was resolved is refused. ReadFailed on error.
-  static bool ReadFile(const std::filesystem::path& file, std::string_view address,
+  // Reads the whole file at a canonical path, at most kind.maxBytes of it (engine::ReadFdBounded):
+  // TooLarge when it is over, even if it grew after it was resolved. The last part is opened
+  // without following a symlink, so a file swapped for a link after it was resolved is refused.
+  // ReadFailed on other errors.
+  static bool ReadFile(const std::filesystem::path& file, std::string_view address, const engine::FileKind& kind,
                        std::vector<std::uint8_t>& bytes, LoadError& error);
 };
 

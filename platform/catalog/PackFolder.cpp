@@ -28,7 +28,7 @@ bool ReadPack(const std::filesystem::path& canonicalFolder, const std::string& n
   LoadError error;
   std::vector<std::uint8_t> text;
   if (!AddressResolver::ResolveUnder(root, Manifest::kFileName, manifestFile, manifestBytes, error) ||
-      !AddressResolver::ReadFile(manifestFile, Manifest::kFileName, text, error)) {
+      !AddressResolver::ReadFile(manifestFile, Manifest::kFileName, engine::FileLimits::kManifest, text, error)) {
     engine::Log::Warningf("Pack \"{0}\" has no readable {1}; skipped ({2})", name, Manifest::kFileName, error.message);
     return false;
   }
@@ -105,7 +105,7 @@ std::vector<InstalledPack> PackFolder::ReadInstalled(const std::filesystem::path
   if (!std::filesystem::exists(file, ec)) return installed;
   std::vector<std::uint8_t> bytes;
   LoadError readError;
-  if (!AddressResolver::ReadFile(file, kInstalledFileName, bytes, readError)) {
+  if (!AddressResolver::ReadFile(file, kInstalledFileName, engine::FileLimits::kRecord, bytes, readError)) {
     engine::Log::Warningf("Install record unreadable, packs will be offered again: {0}", readError.message);
     return installed;
   }

@@ -38,7 +38,9 @@ class PackFolder {
   // Finds every pack in folder, in order of folder name. A missing folder (or an empty path) holds
   // no packs and is not an error. Sub-folders whose names start with '.', that leave the folder
   // through a symlink, or whose manifest is missing or malformed are skipped with a warning, as
-  // are listed addresses whose files are missing. False only when the folder cannot be listed.
+  // are listed addresses whose files are missing or over the size limit of their kind
+  // (AssetLimits): the address then falls back to whatever else serves it. False only when the
+  // folder cannot be listed.
   static bool Scan(const std::filesystem::path& folder, std::vector<PackInfo>& packs, std::string& error);
 
   // The install record in folder; none when it is missing. A damaged record is reported with a
