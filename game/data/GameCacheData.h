@@ -88,8 +88,11 @@ class GameCacheData : public engine::Behaviour {
   std::vector<NewThemeData> newThemeDatas;
   int32_t goldUINumber = 3000;           // gold per gold advert
 
-  // Takes every field the section names (field names as above); the rest keep their values. The
-  // constructor applies SceneValues::Instance()'s "GameCacheData" section.
+  // Takes every field the section names (field names as above); the rest keep their values, and
+  // so does a field whose value is refused (of the wrong kind, or a tuning number outside its
+  // range; logged with the value kept). The constructor applies SceneValues::Instance()'s shipped
+  // "GameCacheData" section and then the file's, so the defaults above hold only for a store made
+  // without a scene values reader.
   void ApplySceneValues(const nlohmann::json& section);
 
   // The developer switch of the launch object: while it answers true, the four guide properties

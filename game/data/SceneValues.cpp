@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "game/data/ShippedSceneValues.h"
 #include "platform/engine/Log.h"
 
 namespace trilane {
@@ -9,14 +10,19 @@ namespace trilane {
 SceneValues::SceneValues(const std::filesystem::path& contentRoot)
     : path_((contentRoot / "SceneValues.json").string()) {
   if (!instance_) instance_ = this;
+  nlohmann::json shipped = nlohmann::json::parse(ShippedSceneValuesText(), nullptr, false);
+  if (shipped.is_object()) shipped_ = std::move(shipped);
+  else engine::Log::Error("SceneValues: the scene values built into the program are not a JSON object");
   std::ifstream in(path_, std::ios::binary);
   if (!in) {
-    engine::Log::Errorf("SceneValues: {0} cannot be read; every scene object keeps its built-in values", path_);
+    engine::Log::Errorf("SceneValues: {0} cannot be read; every scene object takes the values the game ships with",
+                        path_);
     return;
   }
   nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
-    engine::Log::Errorf("SceneValues: {0} is not a JSON object; every scene object keeps its built-in values", path_);
+    engine::Log::Errorf(
+        "SceneValues: {0} is not a JSON object; every scene object takes the values the game ships with", path_);
     return;
   }
   root_ = std::move(parsed);
@@ -31,15 +37,21 @@ const nlohmann::json* SceneValues::Section(const std::string& objectName) const 
   if (!loaded_) return nullptr;
   auto it = root_.find(objectName);
   if (it == root_.end()) {
-    engine::Log::Warningf("SceneValues: {0} has no section \"{1}\"; it keeps its built-in values", path_, objectName);
+    engine::Log::Warningf("SceneValues: {0} has no section \"{1}\"; it takes the values the game ships with", path_,
+                          objectName);
     return nullptr;
   }
   if (!it->is_object()) {
-    engine::Log::Warningf("SceneValues: section \"{0}\" of {1} is not an object; it keeps its built-in values",
+    engine::Log::Warningf("SceneValues: section \"{0}\" of {1} is not an object; it takes the values the game ships with",
                           objectName, path_);
     return nullptr;
   }
   return &*it;
+}
+
+const nlohmann::json* SceneValues::ShippedSection(const std::string& objectName) const {
+  auto it = shipped_.find(objectName);
+  return it != shipped_.end() && it->is_object() ? &*it : nullptr;
 }
 
 }  // namespace trilane

@@ -308,6 +308,7 @@ void RhythmGameController::InitializeLeadIn() {
   GameCacheData* cache = GameCacheData::Instance();
   leadInTimeLeft = row && row->leadInTimeDisable ? 0.1f : (cache ? cache->Time0 : 0.0f);
   timeLeftToPlay = leadInTimeLeft - musicPlayer->GetEventDelayInSeconds();
+  audioDue = true;
 }
 
 void RhythmGameController::StartAudio(float overshootSeconds) {
@@ -315,6 +316,7 @@ void RhythmGameController::StartAudio(float overshootSeconds) {
   musicPlayer->Play();
   if (overshootSeconds > 0 && rate > 0) musicPlayer->SeekToSample(static_cast<int>(overshootSeconds * rate));
   audioStarted = true;
+  audioDue = false;
 }
 
 void RhythmGameController::Update() {
@@ -328,10 +330,13 @@ void RhythmGameController::Update() {
   if (canleadIn) {
     float dt = engine::Time::deltaTime();
     if (leadInTimeLeft > 0) leadInTimeLeft = std::max(leadInTimeLeft - dt, 0.0f);
-    if (timeLeftToPlay > 0) {
+    // The audio starts at the point the countdown ran out within this frame. A countdown that
+    // starts at or below zero (a lead-in no longer than the event delay) starts it on its first
+    // frame, from the start of the frame.
+    if (audioDue) {
       timeLeftToPlay -= dt;
       if (timeLeftToPlay <= 0) {
-        StartAudio(-timeLeftToPlay);
+        StartAudio(std::min(-timeLeftToPlay, dt));
         timeLeftToPlay = 0;
       }
     }
@@ -434,6 +439,7 @@ void RhythmGameController::ResetMusic(bool) {
   playing = false;
   isStartLevel = false;
   audioStarted = false;
+  audioDue = false;
   if (rhythmLine) rhythmLine->StartShow(true);
 }
 

@@ -353,6 +353,7 @@ class RhythmGameController : public engine::Behaviour {
   bool paused = false;  // by Pause(true), until Pause(false), a restart, a new song or a quit
   bool canleadIn = false;
   float timeLeftToPlay = 0;
+  bool audioDue = false;  // the lead-in countdown starts the audio when timeLeftToPlay runs out
   bool ifiniteMode = false;
   bool IsSuccess = false;
   float MusicProgress = 0;

@@ -84,6 +84,18 @@ TEST_F(Run, PauseFreezesTheLeadIn) {
   EXPECT_NEAR(frames, left * 60, 2);
 }
 
+TEST_F(Run, ALeadInThatIsOverBeforeItStartsStillStartsTheMusic) {
+  for (float lead : {0.0f, -1.0f}) {
+    SCOPED_TRACE(lead);
+    cache->Time0 = lead;
+    Play({{kRate / 2, kRate / 2, 0, "1000"}}, 2);
+    Frames(2);
+    EXPECT_TRUE(runner->Audio().isPlaying());
+    ASSERT_TRUE(RunUntil([&] { return runner->GetIsSuccess(); }, 120)) << "the end mark is passed";
+    ASSERT_TRUE(RunUntil([&] { return !runner->TouchEnable; }, 3000)) << "the result is up";
+  }
+}
+
 TEST_F(Run, RestartRebuildsTheSongAndWaitsAtItsStart) {
   Play({{kRate * 2, kRate * 2, 1}, {kRate * 3, kRate * 3, 0, "1000"}}, 4);
   ASSERT_TRUE(RunUntil([&] { return runner->PendingEventIdx() == 1; }, 600));
