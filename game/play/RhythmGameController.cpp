@@ -341,6 +341,11 @@ void RhythmGameController::Update() {
       }
     }
   }
+  if (endsWithAudio && audioStarted && !IsSuccess && musicPlayer->HasPlayedOut()) {
+    engine::Log::Infof("RhythmGameController: the clip of \"{0}\" has played out; the pass ends with it",
+                       playingChart ? playingChart->GetName() : std::string());
+    OnMusicFinish();
+  }
   UpdateInvincible(engine::Time::deltaTime());
   UpdateProgress();
   UpdateHappyTime();

@@ -128,6 +128,10 @@ class RhythmGameController : public engine::Behaviour {
   engine::AudioSource& Audio() { return *audioCom; }
 
   // ---- Chart ----
+  // Builds the chart of the current song. A chart that runs past its audio (no end mark, or an
+  // end mark after the clip's end, as in a clip cut short) ends with the audio: its end sample is
+  // the clip's end, the notes that end after it are left out, and the pass ends when the clip has
+  // played out (all logged).
   void InitializeEvents();
   std::shared_ptr<const choreo::Choreography> GetChart() const;
   void Sort();
@@ -248,6 +252,8 @@ class RhythmGameController : public engine::Behaviour {
   // The home panel is up for a new song (not in its continue state).
   bool HomeShowsNewSong() const;
   void InitializeLeadIn();
+  // See InitializeEvents: fits a chart that runs past its audio to the audio.
+  void EndWithTheAudio(bool hasEndMark);
   void UpdateProgress();
   void ResetMusic(bool resetcombo);
   void StartAudio(float overshootSeconds);
@@ -309,6 +315,7 @@ class RhythmGameController : public engine::Behaviour {
   int themeChangeNumber = 0;
   int changeThemeNumber = 0;
   int endSample = 0;
+  bool endsWithAudio = false;  // the pass ends when the clip has played out (EndWithTheAudio)
   std::shared_ptr<const choreo::Choreography> playingChart;
   std::shared_ptr<const choreo::Choreography> prevChart;
 

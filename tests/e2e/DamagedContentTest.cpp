@@ -8,6 +8,7 @@
 #include <functional>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "tests/e2e/TrilaneRun.h"
 
@@ -41,6 +42,32 @@ RunResult AutoplayUntilResult(const ContentCopy& content, const std::string& dat
   if (!song.empty()) args.insert(args.end(), {"--song", song});
   args.insert(args.end(), {"--until", "result"});
   return RunTrilane(args);
+}
+
+// The frame count of the run's last log line ("Run ended after N frames"); -1 when missing.
+int FramesRun(const RunResult& run) {
+  std::smatch m;
+  static const std::regex ended("Run ended after ([0-9]+) frames");
+  return std::regex_search(run.err, m, ended) ? std::stoi(m[1]) : -1;
+}
+
+TEST(DamagedContent, ASongWhoseAudioIsCutShortEndsWithItsAudio) {
+  ContentCopy content;
+  content.Truncate("Assets/_Resources/MusicClip/NeonDrift.mp3", 0.4);
+  TempDir data;
+  RunResult run = AutoplayUntilResult(content, data.Path(), "NeonDrift");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto r = ResultLine(run.out);
+  ASSERT_FALSE(r.empty()) << run.err;
+  EXPECT_EQ(r["song"], "NeonDrift");
+  EXPECT_EQ(r["success"], "true");
+  EXPECT_EQ(r["progress"], "1.000");
+  EXPECT_EQ(r["miss"], "0") << "no note past the audio falls unplayed";
+  EXPECT_TRUE(std::regex_search(run.err, std::regex("the clip of \"NeonDrift\" is [0-9.]+ s short of its end mark")))
+      << run.err;
+  // About 38 s of audio (of 96): the result comes well inside a minute of run time.
+  EXPECT_GT(FramesRun(run), 0);
+  EXPECT_LT(FramesRun(run), 60 * 60) << run.err;
 }
 
 TEST(DamagedContent, ADamagedSceneValuesFileStillStartsTheSongWithTheShippedValues) {
