@@ -51,6 +51,12 @@ int FramesRun(const RunResult& run) {
   return std::regex_search(run.err, m, ended) ? std::stoi(m[1]) : -1;
 }
 
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
 TEST(DamagedContent, ASongWhoseAudioIsCutShortEndsWithItsAudio) {
   ContentCopy content;
   content.Truncate("Assets/_Resources/MusicClip/NeonDrift.mp3", 0.4);
@@ -106,6 +112,42 @@ TEST(DamagedContent, ADamagedSceneValuesFileStillStartsTheSongWithTheShippedValu
     EXPECT_EQ(r["success"], "true");
     EXPECT_NE(run.err.find(c.logged), std::string::npos) << run.err;
   }
+}
+
+TEST(DamagedContent, ADamagedGuideSongOnAFreshInstallIsRetriedOnceThenAnotherSongPlays) {
+  ContentCopy content;
+  content.Write("Assets/_Resources/Level/FirstSteps.asset", "not a chart");
+  TempDir data;
+  RunResult run = AutoplayUntilResult(content, data.Path(), "");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto r = ResultLine(run.out);
+  ASSERT_FALSE(r.empty()) << run.err;
+  EXPECT_NE(r["song"], "FirstSteps");
+  EXPECT_EQ(r["success"], "true");
+  EXPECT_EQ(Count(run.err, "the song Assets/_Resources/Level/FirstSteps.asset failed to load"), 2u)
+      << "the first load and one retry, never a loop\n" << run.err;
+  EXPECT_NE(run.err.find("\"FirstSteps\" could not be loaded again; \"" + r["song"] + "\" is played instead"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(DumpPrefs(data.Path())["PlayerPlayMusicID_"], r["song"]);
+  EXPECT_LT(FramesRun(run), 60 * 300) << run.err;
+}
+
+TEST(DamagedContent, WhenNoSongLoadsTheGameSaysTheFilesAreDamagedAndCloses) {
+  ContentCopy content;
+  for (const auto& entry : fs::directory_iterator(content.File("Assets/_Resources/Level")))
+    std::ofstream(entry.path(), std::ios::trunc) << "not a chart";
+  TempDir data;
+  RunResult run = AutoplayUntilResult(content, data.Path(), "");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(ResultLine(run.out).empty());
+  EXPECT_NE(run.err.find("The song files are damaged. Reinstall Trilane to repair them."), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(content.Path()), std::string::npos) << "the log names the content folder";
+  // Every song of the rotation is tried once (the guide song twice), and then the game stops.
+  EXPECT_EQ(Count(run.err, "the song Assets/_Resources/Level/FirstSteps.asset failed to load"), 2u) << run.err;
+  EXPECT_GT(FramesRun(run), 0);
+  EXPECT_LT(FramesRun(run), 60 * 300) << run.err;
 }
 
 }  // namespace
