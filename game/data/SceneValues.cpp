@@ -42,8 +42,9 @@ const nlohmann::json* SceneValues::Section(const std::string& objectName) const 
     return nullptr;
   }
   if (!it->is_object()) {
-    engine::Log::Warningf("SceneValues: section \"{0}\" of {1} is not an object; it takes the values the game ships with",
-                          objectName, path_);
+    engine::Log::Warningf(
+        "SceneValues: section \"{0}\" of {1} is not an object; it takes the values the game ships with", objectName,
+        path_);
     return nullptr;
   }
   return &*it;

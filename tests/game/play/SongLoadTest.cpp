@@ -147,7 +147,8 @@ class DamagedSongs : public SongLoad {
     EXPECT_EQ(loading->retryText->text, button);
   }
   bool Logged(const std::string& part) const {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
   }
 };
 
