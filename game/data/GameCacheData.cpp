@@ -19,6 +19,8 @@ GameCacheData::GameCacheData() {
   if (!instance_) instance_ = this;
   levelInTime = Now();
   if (SceneValues* values = SceneValues::Instance()) {
+    // The shipped values first: whatever the file lacks or gives out of range keeps them.
+    if (const nlohmann::json* shipped = values->ShippedSection("GameCacheData")) ApplySceneValues(*shipped);
     if (const nlohmann::json* section = values->Section("GameCacheData")) ApplySceneValues(*section);
   } else {
     engine::Log::Warning("GameCacheData: no scene values; the store keeps its built-in configuration");
@@ -41,26 +43,29 @@ void GameCacheData::OnDestroy() {
 }
 
 void GameCacheData::ApplySceneValues(const nlohmann::json& section) {
+  // The tuning numbers with their sensible ranges: a value outside is refused (logged) and the
+  // field keeps the value it had.
   JsonFields f(section, "SceneValues GameCacheData");
-  f.Read("HP", HP);
-  f.Read("SpeedUpParam", SpeedUpParam);
-  f.Read("MusicUpParam", MusicUpParam);
-  f.Read("NotePrefectScore", NotePrefectScore);
-  f.Read("NoteGreatScore", NoteGreatScore);
-  f.Read("Time0", Time0);
-  f.Read("Time1", Time1);
-  f.Read("Time2", Time2);
-  f.Read("Time3", Time3);
-  f.Read("Time4", Time4);
-  f.Read("Time5", Time5);
-  f.Read("Time6", Time6);
-  f.Read("Time7", Time7);
+  f.ReadInRange("HP", HP, 1, 100);
+  f.ReadInRange("SpeedUpParam", SpeedUpParam, 0.25f, 4.0f);
+  f.ReadInRange("MusicUpParam", MusicUpParam, 0.25f, 4.0f);
+  f.ReadInRange("NotePrefectScore", NotePrefectScore, 0, 10000);
+  f.ReadInRange("NoteGreatScore", NoteGreatScore, 0, 10000);
+  // The lead-in is never shorter than the shortest a level row may ask for (0.1 s).
+  f.ReadInRange("Time0", Time0, 0.1f, 30.0f);
+  f.ReadInRange("Time1", Time1, 0.0f, 30.0f);
+  f.ReadInRange("Time2", Time2, 0.0f, 30.0f);
+  f.ReadInRange("Time3", Time3, 0.0f, 30.0f);
+  f.ReadInRange("Time4", Time4, 0.0f, 30.0f);
+  f.ReadInRange("Time5", Time5, 0.0f, 10.0f);
+  f.ReadInRange("Time6", Time6, 0.0f, 30.0f);
+  f.ReadInRange("Time7", Time7, 0.0f, 30.0f);
   ReadRecordList(f, "Roles", Roles);
-  f.Read("resurrectionTime", resurrectionTime);
+  f.ReadInRange("resurrectionTime", resurrectionTime, 1, 60);
   ReadRecordList(f, "dailyRewards", dailyRewards);
-  f.Read("InvincibleTime", InvincibleTime);
-  f.Read("DailySongDeliveryCompleteStar", DailySongDeliveryCompleteStar);
-  f.Read("newSongNumberStar", newSongNumberStar);
+  f.ReadInRange("InvincibleTime", InvincibleTime, 0, 30);
+  f.ReadInRange("DailySongDeliveryCompleteStar", DailySongDeliveryCompleteStar, 0, 9);
+  f.ReadInRange("newSongNumberStar", newSongNumberStar, 0, 9);
   f.Read("defaultTheme", defaultTheme);
   ReadRecordList(f, "allSceneThemeDatas", allSceneThemeDatas);
   f.Read("comboCount", comboCount);
@@ -70,12 +75,12 @@ void GameCacheData::ApplySceneValues(const nlohmann::json& section) {
   ReadRecordList(f, "pushDatas", pushDatas);
   ReadRecordList(f, "challengeLevelDatas", challengeLevelDatas);
   f.Read("onTrialName", onTrialName);
-  f.Read("onTrialTime", onTrialTime);
+  f.ReadInRange("onTrialTime", onTrialTime, 0.0f, 1440.0f);
   ReadRecordList(f, "monopolyDatas", monopolyDatas);
   ReadRecordList(f, "playDiceDatas", playDiceDatas);
   ReadRecordList(f, "atuoUIPanel", atuoUIPanel);
   ReadRecordList(f, "newThemeDatas", newThemeDatas);
-  f.Read("goldUINumber", goldUINumber);
+  f.ReadInRange("goldUINumber", goldUINumber, 0, 1000000);
   if (SpeedUpParam.empty() || MusicUpParam.empty())
     engine::Log::Warning("GameCacheData: SpeedUpParam and MusicUpParam should be given by the scene values");
 }

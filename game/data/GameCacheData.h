@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,8 +89,11 @@ class GameCacheData : public engine::Behaviour {
   std::vector<NewThemeData> newThemeDatas;
   int32_t goldUINumber = 3000;           // gold per gold advert
 
-  // Takes every field the section names (field names as above); the rest keep their values. The
-  // constructor applies SceneValues::Instance()'s "GameCacheData" section.
+  // Takes every field the section names (field names as above); the rest keep their values, and
+  // so does a field whose value is refused (of the wrong kind, or a tuning number outside its
+  // range; logged with the value kept). The constructor applies SceneValues::Instance()'s shipped
+  // "GameCacheData" section and then the file's, so the defaults above hold only for a store made
+  // without a scene values reader.
   void ApplySceneValues(const nlohmann::json& section);
 
   // The developer switch of the launch object: while it answers true, the four guide properties
@@ -208,6 +212,11 @@ class GameCacheData : public engine::Behaviour {
   // With the whole rotation unlocked, any of it is drawn. After a special, activity or gold song
   // the last ordinary song played ("NextOrdinaryMusic_") follows, else the guide song.
   void NextMusicInfo();
+  // The song to play instead of `failed`, a song that cannot be loaded: the first song of that
+  // rotation after `failed` (from the rotation's start when `failed` is not in it), going round,
+  // that is not in `skip`, whatever its lock; empty when there is none. A lookup: it writes
+  // nothing (SetNextMusicInfo makes the answer current).
+  std::string NextPlayableMusic(const std::string& failed, const std::set<std::string>& skip) const;
 
   // ---- Per-song progress (prefix + musicPath) ----
 
@@ -453,6 +462,8 @@ class GameCacheData : public engine::Behaviour {
   // once) from the store's own fixed-seed source.
   int RandomIndex(int count);
   void UnlockAsNextSong(const std::string& song);
+  // The next-song rotation: enabled ordinary songs without a gold price, in allMusicInfoItmes order.
+  std::vector<const datatable_level*> OrdinaryRotation() const;
 
   static inline GameCacheData* instance_ = nullptr;
 

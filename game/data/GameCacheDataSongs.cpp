@@ -103,10 +103,27 @@ void GameCacheData::GetNextOrdinaryMusic(const std::string& value) { WriteString
 
 // ---- The song that follows a level ----
 
-void GameCacheData::NextMusicInfo() {
+std::vector<const datatable_level*> GameCacheData::OrdinaryRotation() const {
   std::vector<const datatable_level*> rotation;
   for (const datatable_level& row : allMusicInfoItmes)
     if (!row.disable && IsOrdinary(row) && row.gold == 0) rotation.push_back(&row);
+  return rotation;
+}
+
+std::string GameCacheData::NextPlayableMusic(const std::string& failed, const std::set<std::string>& skip) const {
+  const std::vector<const datatable_level*> rotation = OrdinaryRotation();
+  size_t from = 0;
+  for (size_t i = 0; i < rotation.size(); ++i)
+    if (rotation[i]->musicPath == failed) from = i + 1;
+  for (size_t n = 0; n < rotation.size(); ++n) {
+    const std::string& song = rotation[(from + n) % rotation.size()]->musicPath;
+    if (!skip.contains(song)) return song;
+  }
+  return std::string();
+}
+
+void GameCacheData::NextMusicInfo() {
+  const std::vector<const datatable_level*> rotation = OrdinaryRotation();
 
   const std::string current = PlayerPlayMusicID();
   if (const datatable_level* row = GetPlayMusicInfoItem(); row && (!IsOrdinary(*row) || row->gold != 0)) {

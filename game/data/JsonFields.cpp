@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
 
 namespace trilane {
@@ -93,6 +94,53 @@ bool JsonFields::Read(const char* name, bool& out) {
   }
   Refuse(name, *v, "true or false");
   return false;
+}
+
+bool JsonFields::ReadInRange(const char* name, int32_t& out, int32_t lo, int32_t hi) {
+  const nlohmann::json* v = Member(name);
+  if (!v) return false;
+  if (IsInt32(*v) && v->get<int32_t>() >= lo && v->get<int32_t>() <= hi) {
+    out = v->get<int32_t>();
+    return true;
+  }
+  RefuseOutOfRange(name, *v, engine::Format("a 32-bit integer from {0} to {1}", lo, hi), engine::ToText(out));
+  return false;
+}
+
+bool JsonFields::ReadInRange(const char* name, float& out, float lo, float hi) {
+  const nlohmann::json* v = Member(name);
+  if (!v) return false;
+  // Compared as given, so that a number too large for a float is refused, not made infinite.
+  if (IsFiniteNumber(*v) && v->get<double>() >= lo && v->get<double>() <= hi) {
+    out = v->get<float>();
+    return true;
+  }
+  RefuseOutOfRange(name, *v, engine::Format("a number from {0} to {1}", lo, hi), engine::ToText(out));
+  return false;
+}
+
+bool JsonFields::ReadInRange(const char* name, std::vector<float>& out, float lo, float hi) {
+  const nlohmann::json* v = Member(name);
+  if (!v) return false;
+  bool ok = v->is_array() && !v->empty();
+  if (ok)
+    for (const auto& e : *v) ok = ok && IsFiniteNumber(e) && e.get<double>() >= lo && e.get<double>() <= hi;
+  if (ok) {
+    out.clear();
+    for (const auto& e : *v) out.push_back(e.get<float>());
+    return true;
+  }
+  std::string kept = "[";
+  for (size_t i = 0; i < out.size(); ++i) kept += (i ? ", " : "") + engine::ToText(out[i]);
+  RefuseOutOfRange(name, *v, engine::Format("a list of numbers from {0} to {1}", lo, hi), kept + "]");
+  return false;
+}
+
+void JsonFields::RefuseOutOfRange(const char* name, const nlohmann::json& value, const std::string& expected,
+                                  const std::string& kept) {
+  ++faults_;
+  engine::Log::Warningf("{0}: \"{1}\" should be {2} but is {3}; {4} is used instead", where_, name, expected,
+                        JsonValueText(value), kept);
 }
 
 bool JsonFields::Read(const char* name, std::string& out) {

@@ -36,6 +36,14 @@ class JsonFields {
   bool Read(const char* name, std::vector<float>& out);
   bool Read(const char* name, engine::Color& out);
 
+  // Tuning numbers that must lie within [lo, hi]. A member of another kind, or outside the range,
+  // is refused with a warning that names the member, the value given and the value `out` keeps
+  // instead ("\"Time0\" should be a number from 0.1 to 30 but is 0; 2 is used instead").
+  bool ReadInRange(const char* name, int32_t& out, int32_t lo, int32_t hi);
+  bool ReadInRange(const char* name, float& out, float lo, float hi);
+  // A list that is not empty and whose every element lies within [lo, hi]; else refused whole.
+  bool ReadInRange(const char* name, std::vector<float>& out, float lo, float hi);
+
   template <typename E>
   bool ReadEnum(const char* name, E& out, const EnumNames<E>& names) {
     const nlohmann::json* v = Member(name);
@@ -69,6 +77,9 @@ class JsonFields {
   int faults() const { return faults_; }
 
  private:
+  void RefuseOutOfRange(const char* name, const nlohmann::json& value, const std::string& expected,
+                        const std::string& kept);
+
   const nlohmann::json& object_;
   std::string where_;
   int faults_ = 0;

@@ -1,5 +1,6 @@
 #include "game/data/SceneValues.h"
 
+#include "game/data/ShippedSceneValues.h"
 #include "platform/engine/BoundedRead.h"
 #include "platform/engine/Log.h"
 
@@ -8,18 +9,24 @@ namespace trilane {
 SceneValues::SceneValues(const std::filesystem::path& contentRoot)
     : path_((contentRoot / "SceneValues.json").string()) {
   if (!instance_) instance_ = this;
+  nlohmann::json shipped = nlohmann::json::parse(ShippedSceneValuesText(), nullptr, false);
+  if (shipped.is_object()) shipped_ = std::move(shipped);
+  else engine::Log::Error("SceneValues: the scene values built into the program are not a JSON object");
   std::string text;
   engine::FileReadError readError;
   if (!engine::ReadFileBounded(path_, engine::FileLimits::kSettings, text, readError)) {
     if (readError.failure == engine::ReadFailure::Missing)
-      engine::Log::Errorf("SceneValues: {0} cannot be read; every scene object keeps its built-in values", path_);
+      engine::Log::Errorf("SceneValues: {0} cannot be read; every scene object takes the values the game ships with",
+                          path_);
     else
-      engine::Log::Errorf("SceneValues: {0}; every scene object keeps its built-in values", readError.message);
+      engine::Log::Errorf("SceneValues: {0}; every scene object takes the values the game ships with",
+                          readError.message);
     return;
   }
   nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
-    engine::Log::Errorf("SceneValues: {0} is not a JSON object; every scene object keeps its built-in values", path_);
+    engine::Log::Errorf(
+        "SceneValues: {0} is not a JSON object; every scene object takes the values the game ships with", path_);
     return;
   }
   root_ = std::move(parsed);
@@ -34,15 +41,22 @@ const nlohmann::json* SceneValues::Section(const std::string& objectName) const 
   if (!loaded_) return nullptr;
   auto it = root_.find(objectName);
   if (it == root_.end()) {
-    engine::Log::Warningf("SceneValues: {0} has no section \"{1}\"; it keeps its built-in values", path_, objectName);
+    engine::Log::Warningf("SceneValues: {0} has no section \"{1}\"; it takes the values the game ships with", path_,
+                          objectName);
     return nullptr;
   }
   if (!it->is_object()) {
-    engine::Log::Warningf("SceneValues: section \"{0}\" of {1} is not an object; it keeps its built-in values",
-                          objectName, path_);
+    engine::Log::Warningf(
+        "SceneValues: section \"{0}\" of {1} is not an object; it takes the values the game ships with", objectName,
+        path_);
     return nullptr;
   }
   return &*it;
+}
+
+const nlohmann::json* SceneValues::ShippedSection(const std::string& objectName) const {
+  auto it = shipped_.find(objectName);
+  return it != shipped_.end() && it->is_object() ? &*it : nullptr;
 }
 
 }  // namespace trilane

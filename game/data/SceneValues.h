@@ -2,9 +2,11 @@
 // The scene values file (<content root>/SceneValues.json): the tuning numbers and content lists
 // that the boot and level scenes give their objects, one JSON object per scene object:
 //   { "GameCacheData": { "HP": 5, ... }, "Launch": { ... } }
-// The file is read once, when the reader is made; objects ask for their section when they are
-// created and keep their built-in defaults for whatever it does not give. A missing or malformed
-// file, or a missing section, is logged and leaves every object at its defaults.
+// The file is read once, when the reader is made. An object takes, when it is created, first the
+// section the game ships with (ShippedSection: the file as built into the program), then the
+// file's section over it, so that whatever the file lacks or gives in a refused form keeps the
+// shipped value. A missing or malformed file, or a missing section, is logged; its objects then
+// play with the shipped values alone.
 //
 // Start-up makes one reader before the boot scene is built and keeps it for the process:
 // Instance() is set by the first reader made and cleared when it is destroyed. Main thread only.
@@ -31,12 +33,16 @@ class SceneValues {
   // The section of the scene object `objectName`; null (logged) when the file or the section is
   // missing or the section is not an object. The pointer lives as long as this reader.
   const nlohmann::json* Section(const std::string& objectName) const;
+  // The same section as the game ships it; null when the shipped file has none. Lives as long as
+  // this reader.
+  const nlohmann::json* ShippedSection(const std::string& objectName) const;
 
  private:
   static inline SceneValues* instance_ = nullptr;
 
   std::string path_;
   nlohmann::json root_ = nlohmann::json::object();
+  nlohmann::json shipped_ = nlohmann::json::object();
   bool loaded_ = false;
 };
 

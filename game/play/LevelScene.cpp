@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/data/JsonFields.h"
 #include "game/data/SceneValues.h"
 #include "game/play/LaneController.h"
 #include "game/play/NoteHitEffect.h"
@@ -28,6 +29,8 @@ namespace trilane {
 namespace {
 
 // Layout of the play field; the scene values file's "RhythmGameController" section may set any.
+// These defaults equal the shipped values; they hold as they are for a scene built without a
+// scene values reader.
 struct PlayFieldValues {
   float orthographicSize = 8;  // half the visible height, world units
   float laneSpacing = 2.08f;   // world units between lane centres
@@ -41,21 +44,26 @@ struct PlayFieldValues {
   float noteColliderLength = 2.0f;
 };
 
+// Applies one section over `v`, each value within its sensible range (a refused one is logged
+// and the field keeps what it had).
+void ApplyValues(const nlohmann::json& section, PlayFieldValues& v) {
+  JsonFields f(section, "SceneValues RhythmGameController");
+  f.ReadInRange("orthographicSize", v.orthographicSize, 1.0f, 50.0f);
+  f.ReadInRange("laneSpacing", v.laneSpacing, 0.5f, 10.0f);
+  f.ReadInRange("faultTolerant", v.faultTolerant, 0.01f, 5.0f);
+  f.ReadInRange("keyGreatSeconds", v.keyGreatSeconds, 0.01f, 1.0f);
+  f.Read("recovery", v.recovery);
+  f.ReadInRange("noteWidth", v.noteWidth, 0.1f, 10.0f);
+  f.ReadInRange("noteColliderLength", v.noteColliderLength, 0.1f, 20.0f);
+}
+
+// The shipped values, then the file's over them.
 PlayFieldValues ReadValues() {
   PlayFieldValues v;
   SceneValues* values = SceneValues::Instance();
-  const nlohmann::json* s = values ? values->Section("RhythmGameController") : nullptr;
-  if (!s) return v;
-  auto read = [&](const char* key, float& field) {
-    if (auto it = s->find(key); it != s->end() && it->is_number()) field = it->get<float>();
-  };
-  read("orthographicSize", v.orthographicSize);
-  read("laneSpacing", v.laneSpacing);
-  read("faultTolerant", v.faultTolerant);
-  read("keyGreatSeconds", v.keyGreatSeconds);
-  read("recovery", v.recovery);
-  read("noteWidth", v.noteWidth);
-  read("noteColliderLength", v.noteColliderLength);
+  if (!values) return v;
+  if (const nlohmann::json* shipped = values->ShippedSection("RhythmGameController")) ApplyValues(*shipped, v);
+  if (const nlohmann::json* section = values->Section("RhythmGameController")) ApplyValues(*section, v);
   return v;
 }
 

@@ -154,22 +154,69 @@ std::shared_ptr<choreo::Choreography> RhythmGameController::DecodeChart(const ca
 void RhythmGameController::LoadFailed(const std::string& key, std::uint64_t size, const catalog::LoadError& error) {
   engine::Log::Errorf("RhythmGameController: the song {0} failed to load: {1}", key, error.message);
   if (size > 0) AnalyticsUtility::Track_Resource_Update(3, 4, key, static_cast<int64_t>(size), &error);
-  auto fallback = [this] {
+  const std::string failed = musicInfo.musicPath;
+  failedSongs.insert(failed);
+  LoadingUIPanel* loading = LoadingUIPanel::Instance();
+  GameCacheData* store = GameCacheData::Instance();
+  if (loadRecovery == LoadRecovery::None) {
+    // The retry: the last song that loaded, or the guide song.
+    loadRecovery = LoadRecovery::Retrying;
+    auto fallback = [this] {
+      isLoadingSong = false;
+      GameCacheData* cache = GameCacheData::Instance();
+      if (cache) {
+        engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance();
+        std::string last = prefs ? prefs->GetString(GameCacheData::kLastLevelRuntimeKey, "") : std::string();
+        cache->SetNextMusicInfo(last.empty() ? cache->GuideMusicName : last);
+        if (cache->ChallengeLevelPattern() == 1) cache->ChallengeLevelPattern(0);
+      }
+      GoNextLevel();
+    };
+    if (loading) loading->ShowFailed(fallback);
+    else isLoadingSong = false;
+    return;
+  }
+  const std::string next = store ? store->NextPlayableMusic(failed, failedSongs) : std::string();
+  if (next.empty()) {
+    ShowSongFilesDamaged();
+    return;
+  }
+  engine::Log::Warningf("RhythmGameController: \"{0}\" could not be loaded{1}; \"{2}\" is played instead", failed,
+                        loadRecovery == LoadRecovery::Retrying ? " again" : "", next);
+  auto playNext = [this, next] {
     isLoadingSong = false;
-    GameCacheData* cache = GameCacheData::Instance();
-    if (cache) {
-      engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance();
-      std::string last = prefs ? prefs->GetString(GameCacheData::kLastLevelRuntimeKey, "") : std::string();
-      cache->SetNextMusicInfo(last.empty() ? cache->GuideMusicName : last);
+    if (GameCacheData* cache = GameCacheData::Instance()) {
+      cache->SetNextMusicInfo(next);
       if (cache->ChallengeLevelPattern() == 1) cache->ChallengeLevelPattern(0);
     }
     GoNextLevel();
   };
-  if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->ShowFailed(fallback);
-  else isLoadingSong = false;
+  if (loadRecovery == LoadRecovery::Retrying) {
+    // The retry failed too: the player is offered another song.
+    loadRecovery = LoadRecovery::Walking;
+    if (loading) loading->ShowFailed(playNext, kFailedAgainText, kAnotherSongLabel);
+    else playNext();
+    return;
+  }
+  // Another song was asked for: the rotation is walked on without a further press. Not from inside
+  // the catalogue's callback, which the next load's unloading would release.
+  StartSequence(engine::TimeMode::Unscaled, {engine::Step::NextFrame(), engine::Step::Do(playNext)});
+}
+
+void RhythmGameController::ShowSongFilesDamaged() {
+  isLoadingSong = false;
+  const GameBoot* boot = GameBoot::Instance();
+  engine::Log::Errorf("RhythmGameController: no song could be loaded from {0}: {1}",
+                      boot ? boot->settings().contentRoot.string() : std::string("the content folder"),
+                      kSongFilesDamagedText);
+  auto close = [] {
+    if (engine::Engine* e = engine::Engine::Instance()) e->Quit();
+  };
+  if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->ShowFailed(close, kSongFilesDamagedText, "Close");
 }
 
 void RhythmGameController::LoadFinish(const std::shared_ptr<choreo::Choreography>& asset) {
+  loadRecovery = LoadRecovery::None;
   if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance())
     prefs->SetString(GameCacheData::kLastLevelRuntimeKey, musicInfo.musicPath);
   choreographer->LoadChoreography(asset);
@@ -308,6 +355,7 @@ void RhythmGameController::InitializeLeadIn() {
   GameCacheData* cache = GameCacheData::Instance();
   leadInTimeLeft = row && row->leadInTimeDisable ? 0.1f : (cache ? cache->Time0 : 0.0f);
   timeLeftToPlay = leadInTimeLeft - musicPlayer->GetEventDelayInSeconds();
+  audioDue = true;
 }
 
 void RhythmGameController::StartAudio(float overshootSeconds) {
@@ -315,6 +363,7 @@ void RhythmGameController::StartAudio(float overshootSeconds) {
   musicPlayer->Play();
   if (overshootSeconds > 0 && rate > 0) musicPlayer->SeekToSample(static_cast<int>(overshootSeconds * rate));
   audioStarted = true;
+  audioDue = false;
 }
 
 void RhythmGameController::Update() {
@@ -328,13 +377,21 @@ void RhythmGameController::Update() {
   if (canleadIn) {
     float dt = engine::Time::deltaTime();
     if (leadInTimeLeft > 0) leadInTimeLeft = std::max(leadInTimeLeft - dt, 0.0f);
-    if (timeLeftToPlay > 0) {
+    // The audio starts at the point the countdown ran out within this frame. A countdown that
+    // starts at or below zero (a lead-in no longer than the event delay) starts it on its first
+    // frame, from the start of the frame.
+    if (audioDue) {
       timeLeftToPlay -= dt;
       if (timeLeftToPlay <= 0) {
-        StartAudio(-timeLeftToPlay);
+        StartAudio(std::min(-timeLeftToPlay, dt));
         timeLeftToPlay = 0;
       }
     }
+  }
+  if (endsWithAudio && audioStarted && !IsSuccess && musicPlayer->HasPlayedOut()) {
+    engine::Log::Infof("RhythmGameController: the clip of \"{0}\" has played out; the pass ends with it",
+                       playingChart ? playingChart->GetName() : std::string());
+    OnMusicFinish();
   }
   UpdateInvincible(engine::Time::deltaTime());
   UpdateProgress();
@@ -434,6 +491,7 @@ void RhythmGameController::ResetMusic(bool) {
   playing = false;
   isStartLevel = false;
   audioStarted = false;
+  audioDue = false;
   if (rhythmLine) rhythmLine->StartShow(true);
 }
 

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,6 +129,10 @@ class RhythmGameController : public engine::Behaviour {
   engine::AudioSource& Audio() { return *audioCom; }
 
   // ---- Chart ----
+  // Builds the chart of the current song. A chart that runs past its audio (no end mark, or an
+  // end mark after the clip's end, as in a clip cut short) ends with the audio: its end sample is
+  // the clip's end, the notes that end after it are left out, and the pass ends when the clip has
+  // played out (all logged).
   void InitializeEvents();
   std::shared_ptr<const choreo::Choreography> GetChart() const;
   void Sort();
@@ -238,7 +243,14 @@ class RhythmGameController : public engine::Behaviour {
   // the screen goes. `load` is the load it belongs to; a later load makes it moot.
   void SettleThenFinish(std::shared_ptr<choreo::Choreography> asset, int load);
   void LoadFinish(const std::shared_ptr<choreo::Choreography>& asset);
+  // A song that cannot be loaded. The first failure offers a retry ("Try again": the last song
+  // that loaded, or the guide song). When the retry fails too, another song is offered: the next
+  // of the rotation that has not failed in this session; once the player takes it, the rotation is
+  // walked on by itself past every song that fails. When none is left, the notice says that the
+  // song files are damaged and how to repair them, and its button closes the game. A load that
+  // succeeds ends the recovery. Everything is logged.
   void LoadFailed(const std::string& key, std::uint64_t size, const catalog::LoadError& error);
+  void ShowSongFilesDamaged();
   void InitUIRoot();
   void InitGame();
   void LoadMusicFinish();
@@ -248,6 +260,8 @@ class RhythmGameController : public engine::Behaviour {
   // The home panel is up for a new song (not in its continue state).
   bool HomeShowsNewSong() const;
   void InitializeLeadIn();
+  // See InitializeEvents: fits a chart that runs past its audio to the audio.
+  void EndWithTheAudio(bool hasEndMark);
   void UpdateProgress();
   void ResetMusic(bool resetcombo);
   void StartAudio(float overshootSeconds);
@@ -309,6 +323,7 @@ class RhythmGameController : public engine::Behaviour {
   int themeChangeNumber = 0;
   int changeThemeNumber = 0;
   int endSample = 0;
+  bool endsWithAudio = false;  // the pass ends when the clip has played out (EndWithTheAudio)
   std::shared_ptr<const choreo::Choreography> playingChart;
   std::shared_ptr<const choreo::Choreography> prevChart;
 
@@ -339,6 +354,12 @@ class RhythmGameController : public engine::Behaviour {
   datatable_level musicInfo;
   catalog::Handle<choreo::Choreography> opHandle;
   bool isLoadingSong = false;
+  enum class LoadRecovery { None, Retrying, Walking };
+  LoadRecovery loadRecovery = LoadRecovery::None;
+  std::set<std::string> failedSongs;  // songs that failed to load in this session
+  static constexpr const char* kFailedAgainText = "The song could not be loaded again.";
+  static constexpr const char* kAnotherSongLabel = "Play another song";
+  static constexpr const char* kSongFilesDamagedText = "The song files are damaged. Reinstall Trilane to repair them.";
   // The start-up app-open advert: over (shown or failed), and the seconds left of the wait for one
   // (negative when not waiting).
   bool openAD = false;
@@ -353,6 +374,7 @@ class RhythmGameController : public engine::Behaviour {
   bool paused = false;  // by Pause(true), until Pause(false), a restart, a new song or a quit
   bool canleadIn = false;
   float timeLeftToPlay = 0;
+  bool audioDue = false;  // the lead-in countdown starts the audio when timeLeftToPlay runs out
   bool ifiniteMode = false;
   bool IsSuccess = false;
   float MusicProgress = 0;

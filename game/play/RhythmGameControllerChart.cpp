@@ -7,6 +7,7 @@
 #include "game/play/RhythmGameController.h"
 #include "game/themes/GameThemeController.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
 
 namespace trilane {
@@ -28,6 +29,7 @@ void RhythmGameController::InitializeEvents() {
     ResetHappyTime();
     allNewEvents.clear();
     changeThemeNumber = 0;
+    endsWithAudio = false;
     return;
   }
   musicPlayer->LoadSong(playingChart, 0, false);
@@ -43,9 +45,11 @@ void RhythmGameController::InitializeEvents() {
   }
   choreographer->RegisterForEvents(track->GetEventID(), this,
                                    [this](const choreo::ChoreoEvent& evt) { OnMusicEvent(evt); });
+  bool hasEndMark = false;
   for (const choreo::ChoreoEvent& evt : track->GetAllEvents()) {
     if (evt.GetTextValue() == "1000") {
       endSample = evt.StartSample;
+      hasEndMark = true;
       SetChangeTheme(evt.StartSample, true);
     } else if (evt.HasIntPayload()) {
       if (evt.GetIntValue() == 88) {
@@ -56,8 +60,36 @@ void RhythmGameController::InitializeEvents() {
       }
     }
   }
+  EndWithTheAudio(hasEndMark);
   Sort();
   if (!noteLanes.empty() && noteLanes[0]) noteLanes[0]->ResetGroup();
+}
+
+namespace {
+// Samples as seconds for a log line, to the hundredth.
+double Seconds(int samples, int rate) { return rate > 0 ? std::round(samples * 100.0 / rate) / 100 : 0.0; }
+std::string NotesText(size_t n) { return engine::Format(n == 1 ? "{0} note" : "{0} notes", n); }
+}  // namespace
+
+void RhythmGameController::EndWithTheAudio(bool hasEndMark) {
+  const int clipEnd = musicPlayer->GetLengthSamples();
+  endsWithAudio = clipEnd > 0 && (!hasEndMark || endSample > clipEnd);
+  if (!endsWithAudio) return;
+  const size_t before = allNewEvents.size();
+  std::erase_if(allNewEvents, [clipEnd](const NewChartEvent& e) { return e.EndSample > clipEnd; });
+  const std::string dropped = NotesText(before - allNewEvents.size());
+  const int rate = playingChart->GetSampleRate();
+  if (hasEndMark) {
+    engine::Log::Warningf("RhythmGameController: the clip of \"{0}\" is {1} s short of its end mark: it ends at {2} s, "
+                          "the end mark is at {3} s; the song ends with its audio ({4} past its end left out)",
+                          playingChart->GetName(), Seconds(endSample - clipEnd, rate), Seconds(clipEnd, rate),
+                          Seconds(endSample, rate), dropped);
+  } else {
+    engine::Log::Warningf("RhythmGameController: the chart of \"{0}\" has no end mark; the song ends with its audio "
+                          "at {1} s ({2} past its end left out)",
+                          playingChart->GetName(), Seconds(clipEnd, rate), dropped);
+  }
+  endSample = clipEnd;
 }
 
 void RhythmGameController::Sort() {

@@ -104,6 +104,7 @@ void RhythmGameController::Revive() {
     leadInTimeLeft = rate > 0 ? static_cast<float>(back - s) / rate : 0.0f;
     canleadIn = false;
     timeLeftToPlay = leadInTimeLeft - musicPlayer->GetEventDelayInSeconds();
+    audioDue = true;
     target = 0;
   }
   musicPlayer->SeekToSample(target);

@@ -8,6 +8,7 @@
 #include "game/startup/LoadingUIPanel.h"
 #include "game/startup/Utilitys.h"
 #include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/UIAutoPilot.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/SettlementUIPanel.h"
@@ -33,6 +34,7 @@ Launch::~Launch() {
 
 void Launch::Awake() {
   if (GameBoot* boot = GameBoot::Instance()) auto_ = boot->settings().autoplay;
+  if (auto_ && !gameObject()->GetComponent<UIAutoPilot>()) gameObject()->AddComponent<UIAutoPilot>();
 }
 
 void Launch::Start() {

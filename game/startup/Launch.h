@@ -18,6 +18,8 @@ class Launch : public engine::Behaviour {
   bool InAD() const { return inAD_; }
   void InAD(bool value) { inAD_ = value; }
 
+  // Takes the auto-play switch from start-up; with it on, brings the screens' auto-pilot
+  // (UIAutoPilot) onto its object.
   void Awake() override;
   void Start() override;
   void OnApplicationPause(bool paused) override;

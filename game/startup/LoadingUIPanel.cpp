@@ -69,12 +69,13 @@ void LoadingUIPanel::Build(engine::GameObject* canvas) {
 
   failNode = UIFactory::At("failNode", root_, {0.5f, 0.38f}, {0, 0}, {860, 420});
   UIFactory::AddImage(failNode, Color::Hex(0x2a1f4d, 0.97f), 40);
-  UIFactory::AddText(UIFactory::At("failText", failNode, {0.5f, 1}, {0, -120}, {780, 160}),
-                     "The song could not be loaded.", 50, Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter,
-                     FontStyle::Regular);
-  engine::GameObject* retry = UIFactory::At("retryButton", failNode, {0.5f, 0}, {0, 110}, {420, 130});
-  UIFactory::AddButton(retry, Color::Hex(palette::kPink, 1), "Try again", 52, Color::Hex(0xffffff, 1))
-      ->onClick.AddListener([this] { FailClick(); });
+  // The words take the upper part of the notice (three lines of them fit), the button the lower.
+  failText = UIFactory::AddText(UIFactory::At("failText", failNode, {0.5f, 1}, {0, -40}, {780, 200}), kFailText, 50,
+                                Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Regular);
+  engine::GameObject* retry = UIFactory::At("retryButton", failNode, {0.5f, 0}, {0, 40}, {620, 130});
+  retryButton = UIFactory::AddButton(retry, Color::Hex(palette::kPink, 1), kRetryLabel, 52, Color::Hex(0xffffff, 1));
+  retryButton->onClick.AddListener([this] { FailClick(); });
+  if (engine::GameObject* label = retry->FindChild("retryButtonText")) retryText = label->GetComponent<engine::Text>();
   failNode->SetActive(false);
 
   Hide(false, true);
@@ -116,6 +117,8 @@ void LoadingUIPanel::Hide(bool isInitGame, bool hidebannder) {
   }
   if (!isInitGame) startupShownAt_ = -1;
   failNode->SetActive(false);
+  if (failText) failText->text = kFailText;
+  if (retryText) retryText->text = kRetryLabel;
   failClickEvent = nullptr;
   endTime = engine::Time::time();
   AnalyticsUtility::Track_Loading(CeilSeconds(endTime - startTime), isInitGame ? "Login" : "LevelIn");
@@ -181,9 +184,18 @@ void LoadingUIPanel::HideInit() {
 }
 
 void LoadingUIPanel::ShowFailed(std::function<void()> onFailed) {
+  ShowFailed(std::move(onFailed), kFailText, kRetryLabel);
+}
+
+void LoadingUIPanel::ShowFailed(std::function<void()> onFailed, const std::string& message,
+                                const std::string& buttonLabel) {
+  if (failText) failText->text = message;
+  if (retryText) retryText->text = buttonLabel;
   failNode->SetActive(true);
   failClickEvent = std::move(onFailed);
 }
+
+bool LoadingUIPanel::IsFailShown() const { return isShown() && failNode && failNode->activeSelf(); }
 
 void LoadingUIPanel::FailClick() {
   failNode->SetActive(false);

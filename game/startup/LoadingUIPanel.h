@@ -4,10 +4,12 @@
 // screen can go; it has a normal and a tips look, a failure notice with a retry button, and it
 // reports how long each loading (and each wait for an app-open advert) took.
 #include <functional>
+#include <string>
 
 #include "platform/engine/core/Behaviour.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class Image;
 class Text;
@@ -30,8 +32,13 @@ class LoadingUIPanel : public engine::Behaviour {
   void Progress(float p);
   void ShowInit();
   void HideInit();
+  // The failure notice, with `onFailed` as its button's action: the standard words
+  // (kFailText, kRetryLabel), or the given ones. Hide puts the standard words back.
   void ShowFailed(std::function<void()> onFailed);
+  void ShowFailed(std::function<void()> onFailed, const std::string& message, const std::string& buttonLabel);
   void FailClick();
+  // The failure notice is up.
+  bool IsFailShown() const;
   void StartWaiting();
   void Waiting(bool isHide);
 
@@ -44,6 +51,8 @@ class LoadingUIPanel : public engine::Behaviour {
   // The start-up screen (the title card) stays up at least this long from ShowInit, so a fast
   // start does not flash it; hiding earlier keeps it up until then (its report goes out at once).
   static constexpr float kMinStartupSeconds = 2.0f;
+  static constexpr const char* kFailText = "The song could not be loaded.";
+  static constexpr const char* kRetryLabel = "Try again";
   // The longest wait for an app-open advert at the end of the start-up loading.
   static constexpr float kOpenAdWaitSeconds = 5.0f;
   // The bar's last part kept for that wait, on a start-up that awaits an advert: as much as the
@@ -64,6 +73,9 @@ class LoadingUIPanel : public engine::Behaviour {
   engine::Image* fillImage = nullptr;
   engine::Text* progressText = nullptr;
   engine::GameObject* failNode = nullptr;
+  engine::Text* failText = nullptr;
+  engine::Button* retryButton = nullptr;  // the notice's button ("Try again")
+  engine::Text* retryText = nullptr;
   engine::GameObject* progressNode = nullptr;
   engine::GameObject* initNode = nullptr;
   engine::GameObject* goNormal = nullptr;

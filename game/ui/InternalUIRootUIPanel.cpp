@@ -1,7 +1,5 @@
 #include "game/ui/InternalUIRootUIPanel.h"
 
-#include "game/startup/GameBoot.h"
-#include "game/ui/UIAutoPilot.h"
 #include "game/ui/common/LoadUI.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/TokensUIPanel.h"
@@ -76,9 +74,6 @@ void InternalUIRootUIPanel::Init(RhythmGameController* runner) {
   // The currency bar comes with the root and is always there.
   if (TokensUIPanel* tokens = GetTokensUIPanel()) tokens->Init();
 
-  const GameBoot* boot = GameBoot::Instance();
-  if (boot && boot->settings().autoplay && !gameObject()->GetComponent<UIAutoPilot>())
-    gameObject()->AddComponent<UIAutoPilot>();
 }
 
 void InternalUIRootUIPanel::ResetRect(GameObject* object, UIPanelType layer) const {

@@ -25,8 +25,12 @@ engine::GameObject* UIAutoPilot::Target() const {
       engine::GameObject* close = advert->FindChild("closeButton");
       return close && engine::IsVisibleOnScreen(close) ? close : nullptr;
     }
-  LoadingUIPanel* loading = LoadingUIPanel::Instance();
-  if (loading && loading->isShown()) return nullptr;
+  // The loading screen covers everything; its failure notice's button is pressed as a player would
+  // ("Try again", "Play another song", "Close").
+  if (LoadingUIPanel* loading = LoadingUIPanel::Instance(); loading && loading->isShown()) {
+    engine::GameObject* retry = loading->retryButton ? loading->retryButton->gameObject() : nullptr;
+    return loading->IsFailShown() && retry && engine::IsVisibleOnScreen(retry) ? retry : nullptr;
+  }
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
   if (!root) return nullptr;
   if (InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel()) {

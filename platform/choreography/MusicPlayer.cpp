@@ -109,6 +109,14 @@ int MusicPlayer::GetCurrentSampleTime() const {
 
 int MusicPlayer::GetSampleRate() const { return song_ ? song_->GetSampleRate() : 0; }
 
+int MusicPlayer::GetLengthSamples() const {
+  return song_ ? static_cast<int>(ToSongSamples(song_->GetAudioClip()->samples())) : 0;
+}
+
+bool MusicPlayer::HasPlayedOut() const {
+  return song_ && !source_.isPlaying() && GetCurrentSampleTime() >= GetLengthSamples();
+}
+
 void MusicPlayer::SetEventDelayInSeconds(float seconds) {
   if (!(seconds >= 0.0f) || !std::isfinite(seconds)) {
     engine::Log::Warningf("MusicPlayer: event delay {0} s refused; it must be 0 or more", seconds);

@@ -59,6 +59,13 @@ class MusicPlayer {
   int GetCurrentSampleTime() const;
   // The choreography's sample rate; 0 without a song.
   int GetSampleRate() const;
+  // The clip's length in the choreography's samples (where the song position stops when the clip
+  // plays out); 0 without a song. Events that start at or after it are never passed by playback.
+  int GetLengthSamples() const;
+  // The clip has played to its end: the position is at the clip's end and nothing plays (a seek
+  // there while stopped counts too). False while it plays, when it is paused or stopped anywhere
+  // else, and without a song.
+  bool HasPlayedOut() const;
   // The sample up to which events have been processed (see above).
   int GetProcessedSampleTime() const { return static_cast<int>(processed_); }
 

@@ -1,9 +1,13 @@
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 
 #include "game/data/SaveDate.h"
 #include "game/data/SceneValues.h"
+#include "game/data/ShippedSceneValues.h"
 #include "tests/game/data/DataTestRig.h"
 
 namespace trilane::test {
@@ -378,7 +382,7 @@ TEST_F(GameCacheDataTest, SecondStoreSwitchesItselfOffAndTheFirstStays) {
   EXPECT_EQ(GameCacheData::Instance(), nullptr);
 }
 
-TEST_F(GameCacheDataTest, SceneValuesAreAppliedAtCreationAndBadFieldsKeepTheirDefaults) {
+TEST_F(GameCacheDataTest, SceneValuesAreAppliedAtCreationAndBadFieldsKeepTheShippedValues) {
   Write(content / "SceneValues.json", R"({"GameCacheData": {
       "HP": 4, "Time5": 0.5, "SpeedUpParam": [1, 1.5], "GuideMusicName": "FirstSteps",
       "NoteGreatScore": "lots", "comboCount": [10, "x"],
@@ -393,8 +397,8 @@ TEST_F(GameCacheDataTest, SceneValuesAreAppliedAtCreationAndBadFieldsKeepTheirDe
   EXPECT_EQ(s->SpeedUpParam, (std::vector<float>{1.0f, 1.5f}));
   EXPECT_EQ(s->GuideMusicName, "FirstSteps");
   EXPECT_EQ(s->NoteGreatScore, 50);
-  EXPECT_TRUE(s->comboCount.empty());
-  EXPECT_TRUE(Logged("\"NoteGreatScore\" should be a 32-bit integer but is lots"));
+  EXPECT_EQ(s->comboCount, (std::vector<int32_t>{10, 25, 50})) << "refused: the shipped list";
+  EXPECT_TRUE(Logged("\"NoteGreatScore\" should be a 32-bit integer from 0 to 10000 but is lots; 50 is used instead"));
   ASSERT_EQ(s->Roles.size(), 2u);
   EXPECT_EQ(s->Roles[0].UnlockType, RoleUnlockType::Lottery);
   EXPECT_FLOAT_EQ(s->Roles[0].CoinPercent, 0.25f);
@@ -409,18 +413,70 @@ TEST_F(GameCacheDataTest, SceneValuesAreAppliedAtCreationAndBadFieldsKeepTheirDe
   ASSERT_EQ(s->atuoUIPanel.size(), 2u);
   EXPECT_EQ(s->atuoUIPanel[0].allAutoUIPanel, AllAutoUIPanel::RateUIPanel);
   EXPECT_EQ(s->atuoUIPanel[1].allAutoUIPanel, AllAutoUIPanel::DailyRewardUIPanel);
-  EXPECT_EQ(s->resurrectionTime, 3);  // not named: the built-in default
+  EXPECT_EQ(s->resurrectionTime, 5);  // not named: the shipped value
 }
 
-TEST_F(GameCacheDataTest, MissingSceneValuesFileKeepsTheBuiltInConfiguration) {
+nlohmann::json ShippedFile() {
+  std::ifstream in(std::string(TRILANE_SOURCE_DIR) + "/content/SceneValues.json");
+  return nlohmann::json::parse(in);
+}
+
+TEST_F(GameCacheDataTest, DamagedSceneValuesFallBackToTheShippedValuesAndSayWhich) {
+  const nlohmann::json shipped = ShippedFile()["GameCacheData"];
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;  // none: no file
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"missing file", std::nullopt, "cannot be read; every scene object takes the values the game ships with"},
+      {"not JSON", R"({"GameCacheData": {"Time0": )", "is not a JSON object; every scene object takes the values"},
+      {"no section", R"({"Launch": {}})", "has no section \"GameCacheData\"; it takes the values the game ships with"},
+      {"Time0 0", R"({"GameCacheData": {"Time0": 0}})",
+       "\"Time0\" should be a number from 0.1 to 30 but is 0; 2 is used instead"},
+      {"Time0 -1", R"({"GameCacheData": {"Time0": -1}})",
+       "\"Time0\" should be a number from 0.1 to 30 but is -1; 2 is used instead"},
+      {"Time0 NaN", R"({"GameCacheData": {"Time0": "NaN"}})", "but is NaN; 2 is used instead"},
+      {"Time0 huge", R"({"GameCacheData": {"Time0": 1e308}})", "but is 1e+308; 2 is used instead"},
+      {"HP 0", R"({"GameCacheData": {"HP": 0}})",
+       "\"HP\" should be a 32-bit integer from 1 to 100 but is 0; 2 is used instead"},
+      {"HP fraction", R"({"GameCacheData": {"HP": 2.5}})",
+       "\"HP\" should be a 32-bit integer from 1 to 100 but is 2.5"},
+      {"no speed-ups", R"({"GameCacheData": {"SpeedUpParam": []}})",
+       "from 0.25 to 4 but is []; [1, 1.1, 1.2] is used instead"},
+      {"pitch 0", R"({"GameCacheData": {"MusicUpParam": [1, 0]}})",
+       "\"MusicUpParam\" should be a list of numbers from 0.25 to 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    std::filesystem::remove(content / "SceneValues.json");
+    if (c.file) Write(content / "SceneValues.json", *c.file);
+    SceneValues values(content);
+    GameCacheData* s = MakeStore();
+    EXPECT_TRUE(Logged(c.logged));
+    EXPECT_EQ(s->HP, shipped["HP"].get<int>());
+    EXPECT_FLOAT_EQ(s->Time0, shipped["Time0"].get<float>());
+    EXPECT_FLOAT_EQ(s->Time1, shipped["Time1"].get<float>());
+    EXPECT_EQ(s->SpeedUpParam, shipped["SpeedUpParam"].get<std::vector<float>>());
+    EXPECT_EQ(s->MusicUpParam, shipped["MusicUpParam"].get<std::vector<float>>());
+    EXPECT_EQ(s->GuideMusicName, shipped["GuideMusicName"].get<std::string>());
+    EXPECT_EQ(s->goldUINumber, shipped["goldUINumber"].get<int>());
+    EXPECT_EQ(s->landRewards.size(), shipped["landRewards"].size());
+    EXPECT_EQ(s->Roles.size(), shipped["Roles"].size());
+    engine::GameObject::Destroy(s->gameObject());
+    engineInstance->RunFrame(0.016);
+  }
+}
+
+TEST_F(GameCacheDataTest, TheValuesBuiltIntoTheProgramAreTheShippedFileAndEachIsInItsRange) {
+  EXPECT_EQ(nlohmann::json::parse(ShippedSceneValuesText()), ShippedFile())
+      << "rebuild: the program carries another SceneValues.json than content/ holds";
+  std::filesystem::copy_file(std::string(TRILANE_SOURCE_DIR) + "/content/SceneValues.json",
+                             content / "SceneValues.json");
   SceneValues values(content);
-  EXPECT_FALSE(values.IsLoaded());
-  EXPECT_TRUE(Logged("SceneValues.json cannot be read"));
-  GameCacheData* s = MakeStore();
-  EXPECT_EQ(s->HP, 100);
-  EXPECT_EQ(s->goldUINumber, 3000);
-  EXPECT_FLOAT_EQ(s->Time5, 1.0f);
-  EXPECT_EQ(s->GuideMusicName, "CoffinDanceMeme");
+  MakeStore();
+  for (const std::string& line : lines) EXPECT_EQ(line.find("SceneValues"), std::string::npos) << line;
 }
 
 }  // namespace

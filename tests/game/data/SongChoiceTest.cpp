@@ -230,6 +230,32 @@ TEST_F(SongChoiceTest, AnUnplayableSongIsAnsweredWithTheGuideSongAndStoredOnlyBy
   }
 }
 
+TEST_F(SongChoiceTest, ASongThatCannotLoadGivesWayToTheNextSongOfTheRotationThatHasNotFailed) {
+  // The rotation is A, B, D, E (C is disabled, G has a gold price, S is special); locks do not
+  // matter: any song of the rotation can stand in.
+  GameCacheData* s = Store({{1, "A", 1}, {2, "B"}, {3, "C", 0, 0, 0, true}, {4, "D"}, {5, "G", 0, 0, 200}, {6, "E"},
+                            {950, "S"}});
+  std::ostringstream before;
+  prefs->Dump(before);
+  struct Case {
+    const char* failed;
+    std::set<std::string> skip;
+    const char* next;  // "" when none is left
+  };
+  const Case cases[] = {
+      {"A", {"A"}, "B"},
+      {"B", {"A", "B"}, "D"},
+      {"E", {"E"}, "A"},                       // round from the end
+      {"E", {"E", "A", "B"}, "D"},
+      {"S", {"S"}, "A"},                       // a song outside the rotation: from its start
+      {"A", {"A", "B", "D", "E"}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(s->NextPlayableMusic(c.failed, c.skip), c.next) << c.failed;
+  std::ostringstream after;
+  prefs->Dump(after);
+  EXPECT_EQ(after.str(), before.str()) << "a lookup writes nothing";
+}
+
 TEST_F(SongChoiceTest, BulkUnlockRunsOnlyWhileTheGuideSongIsLocked) {
   std::vector<Song> table = {{1, "A", 0, 0, 0, false, 0, 0}, {2, "B", 0, 0, 0, false, 0, 0},
                              {3, "C", 0, 1, 0, false, 0, 2}, {12000, "E", 0, 0, 0, false, 0, 0}};

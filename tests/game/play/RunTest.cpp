@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "game/ui/InternalUIRootUIPanel.h"
@@ -29,6 +31,36 @@ TEST_F(Run, ProgressStaysWithinZeroAndOneAcrossTheEndMark) {
   EXPECT_EQ(lowest, 0.0f);
   EXPECT_EQ(highest, 1.0f);
   EXPECT_EQ(runner->CurrentGameData().Progress, runner->GetMusicProgress());
+}
+
+TEST_F(Run, ASongWhoseAudioEndsBeforeItsEndMarkEndsWithTheAudio) {
+  struct Case {
+    const char* name;
+    std::vector<ChartEvent> chart;  // over one second of audio
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"end mark past the audio",
+       {{kRate / 2, kRate / 2, 1}, {kRate * 2, kRate * 2, 1}, {kRate * 3, kRate * 3, 0, "1000"}},
+       "the clip of \"TestSong\" is 2 s short of its end mark: it ends at 1 s, the end mark is at 3 s; the song ends "
+       "with its audio (1 note past its end left out)"},
+      {"no end mark",
+       {{kRate / 2, kRate / 2, 1}, {kRate * 2, kRate * 2, 1}},
+       "the chart of \"TestSong\" has no end mark; the song ends with its audio at 1 s (1 note past its end left out)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    Play(c.chart, 1);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(c.logged) != std::string::npos; }),
+              lines.end());
+    EXPECT_EQ(runner->NewEvents().size(), 1u) << "the note past the audio is left out";
+    ASSERT_TRUE(RunUntil([&] { return runner->GetIsSuccess(); }, 60 * 5)) << "the pass ends with the audio";
+    EXPECT_EQ(runner->GetMusicProgress(), 1.0f);
+    ASSERT_TRUE(RunUntil([&] { return !runner->TouchEnable; }, 3000)) << "the result is up";
+    EXPECT_TRUE(runner->CurrentGameData().IsSuccess);
+  }
 }
 
 TEST_F(Run, InfiniteModeEndsAfterItsThirdPass) {
@@ -82,6 +114,18 @@ TEST_F(Run, PauseFreezesTheLeadIn) {
       },
       120));
   EXPECT_NEAR(frames, left * 60, 2);
+}
+
+TEST_F(Run, ALeadInThatIsOverBeforeItStartsStillStartsTheMusic) {
+  for (float lead : {0.0f, -1.0f}) {
+    SCOPED_TRACE(lead);
+    cache->Time0 = lead;
+    Play({{kRate / 2, kRate / 2, 0, "1000"}}, 2);
+    Frames(2);
+    EXPECT_TRUE(runner->Audio().isPlaying());
+    ASSERT_TRUE(RunUntil([&] { return runner->GetIsSuccess(); }, 120)) << "the end mark is passed";
+    ASSERT_TRUE(RunUntil([&] { return !runner->TouchEnable; }, 3000)) << "the result is up";
+  }
 }
 
 TEST_F(Run, RestartRebuildsTheSongAndWaitsAtItsStart) {

@@ -2,6 +2,7 @@
 // loading screen shows over the load and the settling moment after it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,89 @@ TEST_F(SongLoad, TheBarFillsOnlyAsTheLoadingScreenGoes) {
   EXPECT_FALSE(runner->IsLoadingSong());
   ASSERT_NE(runner->CurrentMusicInfo(), nullptr);
   EXPECT_EQ(runner->CurrentMusicInfo()->musicPath, "Song");
+}
+
+// Songs whose files are damaged, before the one good song ("Song") in the rotation. The guide song
+// is damaged, as on a fresh install whose first song cannot load.
+class DamagedSongs : public SongLoad {
+ protected:
+  void SetUp() override {
+    SongLoad::SetUp();
+    const fs::path content = base / "content";
+    Write(content / "Assets/_Resources/Level/Guide.asset", "not a chart");
+    // A chart whose audio clip is missing.
+    Write(content / "Assets/_Resources/Level/Broken.asset",
+          R"({"format": 1, "name": "Broken", "audioClip": "Assets/_Resources/MusicClip/Broken.mp3", "sampleRate": 8000,
+              "tracks": [{"eventId": "Notes", "events": [[7000, 7000, "1000"]]}]})");
+    DataCfg::Reset();
+    AddRow(1, "Guide");
+    AddRow(2, "Broken");
+    cache->GuideMusicName = "Guide";
+  }
+  void AddRow(int id, const std::string& path) {
+    datatable_level row;
+    row.id = id;
+    row.musicName = path;
+    row.musicPath = path;
+    row.baseSpeed = 10;
+    row.variableSpeed = 10;
+    DataCfg::datatable_levels[id] = row;
+  }
+  // Loads the current song as the first start does, and waits for the failure notice.
+  void StartLoading() {
+    cache->InitData();
+    loading->Show(false);
+    runner->GoNextLevel();
+    ASSERT_TRUE(WaitForNotice());
+  }
+  bool WaitForNotice() { return RunUntil([&] { return loading->IsFailShown(); }, 300); }
+  void ExpectNotice(const std::string& text, const std::string& button) const {
+    EXPECT_EQ(loading->failText->text, text);
+    EXPECT_EQ(loading->retryText->text, button);
+  }
+  bool Logged(const std::string& part) const {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  }
+};
+
+TEST_F(DamagedSongs, AfterAFailedRetryAnotherSongIsOfferedAndTheRotationIsWalkedToOneThatLoads) {
+  AddRow(3, "Song");
+  StartLoading();
+  ExpectNotice("The song could not be loaded.", "Try again");
+  loading->FailClick();
+  ASSERT_TRUE(WaitForNotice()) << "the retry of the guide song fails too";
+  ExpectNotice("The song could not be loaded again.", "Play another song");
+  EXPECT_EQ(cache->PlayerPlayMusicID(), "Guide") << "nothing changes before the player says so";
+  EXPECT_TRUE(Logged("\"Guide\" could not be loaded again; \"Broken\" is played instead"));
+
+  loading->FailClick();
+  ASSERT_TRUE(RunUntil([&] { return !loading->isShown(); }, 600)) << "Broken fails, and Song loads without a press";
+  EXPECT_TRUE(Logged("\"Broken\" could not be loaded; \"Song\" is played instead"));
+  ASSERT_NE(runner->CurrentMusicInfo(), nullptr);
+  EXPECT_EQ(runner->CurrentMusicInfo()->musicPath, "Song");
+  EXPECT_EQ(cache->PlayerPlayMusicID(), "Song");
+
+  // A song that loaded ends the recovery: the next failure offers a retry first again.
+  lines.clear();
+  cache->SetNextMusicInfo("Broken");
+  loading->Show(false);
+  runner->GoNextLevel();
+  ASSERT_TRUE(WaitForNotice());
+  ExpectNotice("The song could not be loaded.", "Try again");
+}
+
+TEST_F(DamagedSongs, WhenNoSongLoadsTheNoticeSaysTheFilesAreDamagedAndItsButtonClosesTheGame) {
+  StartLoading();
+  loading->FailClick();
+  ASSERT_TRUE(WaitForNotice());
+  loading->FailClick();
+  ASSERT_TRUE(RunUntil([&] { return loading->IsFailShown() && loading->retryText->text == "Close"; }, 600));
+  ExpectNotice("The song files are damaged. Reinstall Trilane to repair them.", "Close");
+  EXPECT_TRUE(Logged("no song could be loaded from"));
+  EXPECT_FALSE(eng->quitRequested());
+  loading->FailClick();
+  EXPECT_TRUE(eng->quitRequested());
 }
 
 }  // namespace

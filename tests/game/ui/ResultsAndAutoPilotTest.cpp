@@ -6,12 +6,15 @@
 #include <string>
 
 #include "game/startup/GameBoot.h"
+#include "game/startup/Launch.h"
+#include "game/startup/LoadingUIPanel.h"
 #include "game/ui/UIAutoPilot.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/SettlementUIPanel.h"
 #include "game/ui/level/StarCrownShowAnimator.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/game/ui/UITestRig.h"
 
@@ -220,15 +223,41 @@ TEST_F(AutoPilot, PressesPlayWhenTheHomePanelShows) {
   EXPECT_EQ(pilot->pressCount(), presses) << "nothing left to press";
 }
 
-TEST_F(AutoPilot, TheRootBringsItOnlyToAnAutoplayRun) {
-  EXPECT_EQ(root_->gameObject()->GetComponent<UIAutoPilot>(), nullptr);
+TEST_F(AutoPilot, TheLaunchObjectBringsItOnlyToAnAutoplayRun) {
+  auto launchHasPilot = [&] {
+    engine::GameObject* launch = engine::GameObject::Create("Launch", nullptr);
+    launch->AddComponent<Launch>();
+    return launch->GetComponent<UIAutoPilot>() != nullptr;
+  };
+  EXPECT_FALSE(launchHasPilot());
   GameBootSettings settings;
   settings.contentRoot = std::string(TRILANE_SOURCE_DIR) + "/content";
   settings.dataDir = folder_.File("boot");
   settings.autoplay = true;
   GameBoot boot(*engine_, settings);
-  InternalUIRootUIPanel* second = MakeRoot();
-  EXPECT_NE(second->gameObject()->GetComponent<UIAutoPilot>(), nullptr);
+  EXPECT_TRUE(launchHasPilot());
+  EXPECT_EQ(MakeRoot()->gameObject()->GetComponent<UIAutoPilot>(), nullptr) << "one pilot, not one per root";
+}
+
+TEST_F(AutoPilot, PressesTheButtonOfTheLoadingScreensFailureNoticeAndNothingElseUnderIt) {
+  engine::GameObject* canvas = engine::GameObject::Create("LoadingCanvas", nullptr);
+  canvas->AddComponent<engine::Canvas>()->sortingOrder = 100;
+  auto* loading = canvas->AddComponent<LoadingUIPanel>();
+  loading->Build(canvas);
+  loading->Show(false);
+  auto* pilot = root_->gameObject()->AddComponent<UIAutoPilot>();
+  Frames(120, 1.0 / 60);
+  EXPECT_EQ(pilot->pressCount(), 0) << "the home panel's Play lies under the loading screen";
+  int pressed = 0;
+  loading->ShowFailed([&] { ++pressed; }, "The song could not be loaded again.", "Play another song");
+  EXPECT_EQ(loading->failText->text, "The song could not be loaded again.");
+  EXPECT_EQ(loading->retryText->text, "Play another song");
+  Frames(120, 1.0 / 60);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_FALSE(loading->IsFailShown());
+  loading->Hide(false, true);
+  EXPECT_EQ(loading->failText->text, LoadingUIPanel::kFailText) << "the next notice has the standard words";
+  EXPECT_EQ(loading->retryText->text, LoadingUIPanel::kRetryLabel);
 }
 
 TEST_F(AutoPilot, TakesThePlainRewardWhenTheResultsShow) {

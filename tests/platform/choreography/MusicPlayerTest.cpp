@@ -160,6 +160,29 @@ TEST(MusicPlayer, CountsInTheChoreographysSamples) {
 }
 
 // A listener may move the player: the rest of that span is not delivered, the new span is.
+TEST(MusicPlayer, TellsTheClipsLengthAndWhenItHasPlayedOut) {
+  Rig rig;
+  // Events counted at 44100 Hz over half a second of clip at 22050 Hz: the length is in the song's
+  // samples.
+  ASSERT_TRUE(rig.player.LoadSong(Song("Half", 44100, 22050, 0.5, {100}), 0, false));
+  EXPECT_EQ(rig.player.GetLengthSamples(), 22050);
+  EXPECT_FALSE(rig.player.HasPlayedOut()) << "stopped at its start";
+  rig.player.Play();
+  rig.Frames(10);
+  EXPECT_FALSE(rig.player.HasPlayedOut()) << "playing";
+  rig.player.Pause();
+  EXPECT_FALSE(rig.player.HasPlayedOut()) << "paused midway";
+  rig.player.Play();
+  rig.Frames(30);
+  EXPECT_TRUE(rig.player.HasPlayedOut());
+  EXPECT_EQ(rig.player.GetCurrentSampleTime(), 22050);
+  rig.player.Stop();
+  EXPECT_FALSE(rig.player.HasPlayedOut()) << "stopped and rewound";
+  rig.player.ClearSong();
+  EXPECT_EQ(rig.player.GetLengthSamples(), 0);
+  EXPECT_FALSE(rig.player.HasPlayedOut());
+}
+
 TEST(MusicPlayer, AListenerThatSeeksRestartsDelivery) {
   Rig rig;
   bool rewound = false;
