@@ -247,7 +247,7 @@ int App::Run() {
     if (engine.quitRequested()) break;
   }
   engine.Quit();
-  prefs.Commit();
+  prefs.CommitOnQuit();
   backend->CloseAudio();
   backend->Close();
   engine::Log::Info(engine::Format("Run ended after {0} frames", engine.time().frameCount));
