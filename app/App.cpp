@@ -77,22 +77,26 @@ std::string App::DefaultContentDir() {
 }
 
 int App::DumpPrefs(const std::string& dataDir) {
-  engine::PlayerPrefs prefs(dataDir, {});
-  prefs.Dump(std::cout);
+  std::string error;
+  if (!engine::PlayerPrefs::DumpStore(dataDir, std::cout, error)) {
+    std::cerr << "trilane: " << error << "\n";
+    return 1;
+  }
   return 0;
 }
 
 int App::Run() {
   std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+  // Dumping only reads: it makes no folder, takes no lock and may run beside a game.
+  if (options_.dumpPrefs) {
+    engine::Log::SetEcho(false);
+    return DumpPrefs(dataDir);
+  }
   std::error_code ec;
   fs::create_directories(dataDir, ec);
   if (ec) {
     std::cerr << "trilane: cannot use the data folder " << dataDir << ": " << ec.message() << "\n";
     return 1;
-  }
-  if (options_.dumpPrefs) {
-    engine::Log::SetEcho(false);
-    return DumpPrefs(dataDir);
   }
   if (!engine::Log::OpenFile((fs::path(dataDir) / "trilane.log").string()))
     engine::Log::Warning("Cannot write trilane.log in the data folder; logging to stderr only");
