@@ -1,5 +1,9 @@
 // The player's save file as the real program treats it: one game per data folder, a dump that
 // only reads, and a store that cannot be written kept, reported and saved later.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,6 +37,43 @@ RunResult Play(const std::string& dataDir, const std::vector<std::string>& more)
   std::vector<std::string> args = {"--headless", "--data-dir", dataDir, "--now", "2026-12-22T10:00:00"};
   args.insert(args.end(), more.begin(), more.end());
   return RunTrilane(args);
+}
+
+// Holds the data folder's lock the way a running game does, for as long as it lives.
+class HeldFolder {
+ public:
+  explicit HeldFolder(const std::string& dataDir) {
+    fd_ = open((dataDir + "/trilane.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    locked_ = fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    const std::string pid = "4242\n";
+    if (locked_ && write(fd_, pid.data(), pid.size()) != static_cast<ssize_t>(pid.size())) locked_ = false;
+  }
+  ~HeldFolder() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool locked() const { return locked_; }
+
+ private:
+  int fd_ = -1;
+  bool locked_ = false;
+};
+
+TEST(Store, ASecondGameOnTheSameDataFolderIsTurnedAwayBeforeItWritesAnything) {
+  TempDir data;
+  {
+    HeldFolder first(data.Path());
+    ASSERT_TRUE(first.locked());
+    const std::string before = Listing(data.Path());
+    RunResult second = Play(data.Path(), {"--until", "seconds:5"});
+    EXPECT_NE(second.exitCode, 0);
+    EXPECT_NE(second.err.find("in use by another trilane (process 4242)"), std::string::npos) << second.err;
+    EXPECT_EQ(Listing(data.Path()), before);
+  }
+  ASSERT_EQ(Play(data.Path(), {"--until", "seconds:5"}).exitCode, 0);
+  // Reading the store does not need the folder to itself.
+  HeldFolder running(data.Path());
+  ASSERT_TRUE(running.locked());
+  EXPECT_EQ(DumpPrefs(data.Path())["KEY_LOGIN_TIME"], "1");
 }
 
 TEST(Store, DumpingPrefsOnlyReads) {
