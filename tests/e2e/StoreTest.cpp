@@ -129,5 +129,30 @@ TEST(Store, DumpingPrefsOnlyReads) {
   }
 }
 
+TEST(Store, AStoreThatCannotBeWrittenIsKeptShownToThePlayerAndSavedOnceItCanBe) {
+  TempDir data;
+  ASSERT_EQ(Play(data.Path(), {"--until", "seconds:5"}).exitCode, 0);
+  ASSERT_EQ(DumpPrefs(data.Path())["KEY_LOGIN_TIME"], "1");
+
+  // A folder where SQLite keeps its log: the store reads, but no commit can reach it.
+  fs::create_directory(data.Path() + "/prefs.db-wal");
+  RunResult blocked = Play(data.Path(), {"--until", "seconds:5"});
+  EXPECT_EQ(blocked.exitCode, 0) << blocked.err;
+  for (const char* piece : {"prefs.db cannot be written: its side file prefs.db-wal is not a regular file",
+                            "Save notice shown: The save file cannot be opened",
+                            "Quit with", "preference changes not saved"}) {
+    EXPECT_NE(blocked.err.find(piece), std::string::npos) << piece << "\n" << blocked.err;
+  }
+  EXPECT_EQ(blocked.err.find("damaged"), std::string::npos) << blocked.err;
+  EXPECT_EQ(Listing(data.Path()).find("corrupt"), std::string::npos) << Listing(data.Path());
+
+  fs::remove(data.Path() + "/prefs.db-wal");
+  RunResult freed = Play(data.Path(), {"--until", "seconds:5"});
+  EXPECT_EQ(freed.exitCode, 0);
+  EXPECT_EQ(freed.err.find("Save notice"), std::string::npos) << freed.err;
+  // The first launch's progress was there all along; the blocked one's was not saved.
+  EXPECT_EQ(DumpPrefs(data.Path())["KEY_LOGIN_TIME"], "2");
+}
+
 }  // namespace
 }  // namespace trilane::e2e
