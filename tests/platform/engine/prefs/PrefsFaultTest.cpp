@@ -153,6 +153,49 @@ TEST_F(PrefsFaultTest, ABusyStoreNeverMakesTheFrameWaitAndKeepsTheFrameForTheNex
   EXPECT_EQ(Open()->GetInt("PlayerGold", 0), 22);
 }
 
+TEST_F(PrefsFaultTest, AStoreLockedByAnotherProgramAtStartIsLeftAsItIs) {
+  struct Case {
+    const char* name;
+    const char* lock;  // what the other program runs and keeps open
+    bool readable;     // whether the store can still be read past the lock
+  };
+  const Case cases[] = {
+      {"a writer's lock", "BEGIN IMMEDIATE", true},
+      {"an exclusive lock",
+       "PRAGMA locking_mode=EXCLUSIVE; BEGIN IMMEDIATE; "
+       "INSERT INTO prefs VALUES (CAST('Other' AS BLOB), 0, 1); COMMIT",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_.Path());
+    fs::create_directories(folder_.Path());
+    MakeStore();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(folder_.File("prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, c.lock, nullptr, nullptr, nullptr), SQLITE_OK);
+    log_.Clear();
+    {
+      auto prefs = Open();
+      EXPECT_EQ(prefs->GetInt("PlayerGold", 0), c.readable ? 77 : 0);
+      EXPECT_EQ(prefs->Status().willSave, c.readable);
+      if (!c.readable) {
+        EXPECT_EQ(prefs->Status().fault, StoreFault::Busy);
+        EXPECT_EQ(log_.Count(LogLevel::Error, {"cannot be read", "another program holds its lock"}), 1);
+      }
+      prefs->SetInt("PlayerGold", 90);
+      EXPECT_FALSE(prefs->CommitFrame());
+      if (c.readable) sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+      EXPECT_EQ(prefs->CommitFrame(), c.readable);
+    }
+    EXPECT_FALSE(log_.Has("damaged"));
+    // Values the game never saw are never written over with its defaults.
+    EXPECT_EQ(Open()->GetInt("PlayerGold", 0), c.readable ? 90 : 77);
+    EXPECT_EQ(Open()->GetInt("MaxScore_FirstSteps", 0), 4100);
+  }
+}
+
 TEST_F(PrefsFaultTest, ADiskThatFillsDuringPlayIsSavedOnceFreedAndAQuitStillFailingSaysSo) {
   auto prefs = Open();
   prefs->SetInt("PlayerGold", 10);
