@@ -1,6 +1,7 @@
 #include "platform/engine/prefs/PrefsDatabase.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
 #include <bit>
 #include <cctype>
@@ -56,6 +57,15 @@ StoreFault Classify(int code, int sysErrno) {
     }
   }
   return StoreFault::Unopenable;
+}
+
+// Whether the file system holding folder has no free block or no free inode left. SQLite's errno
+// does not always tell: a file it could not create for want of an inode can be reported with the
+// errno of a later call.
+bool FileSystemIsFull(const std::string& folder) {
+  struct statvfs info {};
+  if (statvfs(folder.empty() ? "." : folder.c_str(), &info) != 0) return false;
+  return info.f_bavail == 0 || (info.f_files > 0 && info.f_favail == 0);
 }
 
 const char* PlainWords(StoreFault fault) {
@@ -513,6 +523,11 @@ void PrefsDatabase::Describe(OpenResult& result) const {
     return;
   }
   result.fault = Classify(lastCode_, lastErrno_);
+  if (result.fault == StoreFault::Unopenable && CarriesErrno(lastCode_) &&
+      FileSystemIsFull(fs::path(path_).parent_path().string())) {
+    result.fault = StoreFault::DiskFull;
+    detail = lastError_ + "; no free space or inode is left on its file system";
+  }
   result.cause = std::string(PlainWords(result.fault)) + " (" + detail + ")";
 }
 
