@@ -14,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/audio/AudioDevice.h"
 #include "platform/engine/audio/AudioMixer.h"
+#include "platform/engine/core/FolderLock.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/space/Camera.h"
@@ -30,6 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr double kMaxWaitForResult = 1800;  // seconds of run time a headless run waits for a screen
+constexpr const char* kLockFileName = "trilane.lock";  // in the data folder, locked while a game runs
 
 // Where a player would touch an object, and whether they could see it to press it.
 engine::InputScript::Locator PlayerLocator() {
@@ -77,25 +79,42 @@ std::string App::DefaultContentDir() {
 }
 
 int App::DumpPrefs(const std::string& dataDir) {
-  engine::PlayerPrefs prefs(dataDir, {});
-  prefs.Dump(std::cout);
+  std::string error;
+  if (!engine::PlayerPrefs::DumpStore(dataDir, std::cout, error)) {
+    std::cerr << "trilane: " << error << "\n";
+    return 1;
+  }
   return 0;
 }
 
 int App::Run() {
   std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+  // Dumping only reads: it makes no folder, takes no lock and may run beside a game.
+  if (options_.dumpPrefs) {
+    engine::Log::SetEcho(false);
+    return DumpPrefs(dataDir);
+  }
   std::error_code ec;
   fs::create_directories(dataDir, ec);
   if (ec) {
     std::cerr << "trilane: cannot use the data folder " << dataDir << ": " << ec.message() << "\n";
     return 1;
   }
-  if (options_.dumpPrefs) {
-    engine::Log::SetEcho(false);
-    return DumpPrefs(dataDir);
+  // One game per data folder: a second one would write over the first one's progress. It is
+  // turned away before it writes anything there, the log included.
+  engine::FolderLock folderLock;
+  engine::FolderLock::Result claim = folderLock.Acquire(dataDir, kLockFileName);
+  if (claim == engine::FolderLock::Result::HeldByAnother) {
+    std::cerr << "trilane: the data folder " << dataDir << " is in use by another trilane"
+              << (folderLock.holderPid() > 0 ? " (process " + std::to_string(folderLock.holderPid()) + ")" : "")
+              << "; only one game may use a data folder at a time\n";
+    return 1;
   }
   if (!engine::Log::OpenFile((fs::path(dataDir) / "trilane.log").string()))
     engine::Log::Warning("Cannot write trilane.log in the data folder; logging to stderr only");
+  if (claim == engine::FolderLock::Result::Unavailable)
+    engine::Log::Warningf("Could not lock the data folder ({0}); another game on it would not be stopped",
+                          folderLock.error());
 
   bool headless = options_.headless;
   if (!headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -251,7 +270,7 @@ int App::Run() {
   // unseen.
   backend->Withdraw();
   engine.Quit();
-  prefs.Commit();
+  prefs.CommitOnQuit();
   backend->CloseAudio();
   backend->Close();
   engine::Log::Info(engine::Format("Run ended after {0} frames", engine.time().frameCount));

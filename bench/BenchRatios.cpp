@@ -14,8 +14,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
+      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median") {
         times[r.run_name.function_name] = r.GetAdjustedRealTime();
+        // A case with arguments is also found by its full name ("BM_CommitWrites/1").
+        if (!r.run_name.args.empty())
+          times[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
+      }
   }
   std::map<std::string, double> times;
 };

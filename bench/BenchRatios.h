@@ -7,7 +7,9 @@
 
 namespace bench {
 
-using Ratio = std::pair<std::string, std::string>;  // (case, baseline), benchmark names
+// (case, baseline), benchmark names; a case with arguments by its full name ("BM_Name/20") or by
+// its function name alone (its last run).
+using Ratio = std::pair<std::string, std::string>;
 
 int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios);
 

@@ -1,8 +1,12 @@
 // What the preference store costs a frame. Baselines, measured in the same run:
 //   BM_MapLookup        a lookup in a plain std::map of the same keys, for BM_GetInt;
-//   BM_CommitNothing    the end of a frame that wrote nothing, for the BM_Commit* writes.
+//   BM_CommitNothing    the end of a frame that wrote nothing, for the BM_Commit* writes;
+//   BM_CommitWrites/1   a frame that wrote one key, for BM_CommitWhileLocked.
 // The file lives in a fresh folder under /tmp, so the figures include a real disk's writes.
+// BM_CommitWhileLocked is a frame that writes while another program holds the store's lock: it
+// must cost no more than a frame that writes (the write stays queued), never a wait for the lock.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -11,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatios.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/prefs/PlayerPrefs.h"
 
@@ -88,6 +93,32 @@ void BM_CommitWrites(benchmark::State& state) {
 }
 BENCHMARK(BM_CommitWrites)->Arg(1)->Arg(20);
 
+void BM_CommitWhileLocked(benchmark::State& state) {
+  BenchStore store;
+  sqlite3* other = nullptr;
+  if (sqlite3_open(store.prefs().Path().c_str(), &other) != SQLITE_OK ||
+      sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    state.SkipWithError("could not take the store's lock");
+    sqlite3_close(other);
+    return;
+  }
+  const std::string key = Keys().front();
+  int frame = 0;
+  for (auto _ : state) {
+    store.prefs().SetInt(key, ++frame);
+    benchmark::DoNotOptimize(store.prefs().CommitFrame());
+  }
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+}
+BENCHMARK(BM_CommitWhileLocked);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv,
+                              {{"BM_GetInt", "BM_MapLookup"},
+                               {"BM_CommitWrites/1", "BM_CommitNothing"},
+                               {"BM_CommitWrites/20", "BM_CommitNothing"},
+                               {"BM_CommitWhileLocked", "BM_CommitWrites/1"}});
+}

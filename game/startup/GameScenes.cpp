@@ -14,6 +14,7 @@
 #include "game/startup/LoadingUIPanel.h"
 #include "game/startup/TitleCard.h"
 #include "game/ui/Palette.h"
+#include "game/ui/common/SaveNotice.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/space/Camera.h"
@@ -67,6 +68,7 @@ void RegisterGameScenes(engine::Engine& engine) {
     auto* card = loading->goNormal->AddComponent<TitleCard>();
     card->version = TRILANE_VERSION;
     card->sortingOrder = kLoadingCanvasOrder - 1;
+    SaveNotice::Create(scene);
   });
   engine.scenes().Register(kLevelSceneName, 1, [](engine::Scene& scene) { BuildLevelScene(scene); });
 }

@@ -10,6 +10,10 @@
 // Write returns, so a killed process loses nothing committed, and a transaction cut short by a
 // kill is discarded whole when the file is next opened.
 //
+// Only damage moves a file: SQLite calling it not a database or corrupt, a failed quick_check, or
+// a prefs table it cannot read. A file that is merely out of reach (full disk, no write
+// permission, a side file in the way, another program's lock) stays exactly as it is.
+//
 // Main thread only; not safe to share between threads.
 #include <cstdint>
 #include <functional>
@@ -42,28 +46,52 @@ struct PrefBatch {
   bool Empty() const { return !clearAll && writes.empty(); }
 };
 
+// Why the store cannot be read or written just now, grouped by what the player can do about it.
+enum class StoreFault {
+  None,
+  DiskFull,    // no free space or no free inodes
+  ReadOnly,    // the file or its folder may not be written
+  Busy,        // another program holds the store's lock
+  Unopenable,  // anything else: a side file or a folder in the way, an I/O error
+};
+
 class PrefsDatabase {
  public:
   // The local time a damaged file is set aside at; it names the copy ("20261222T101500").
   using TimeSource = std::function<DateTime()>;
+
+  struct OpenResult {
+    bool writable = false;    // Write may be called
+    bool valuesRead = false;  // values holds every row of the file (also true for a new store)
+    StoreFault fault = StoreFault::None;  // why the store is not writable
+    std::string cause;                    // the same for the log: plain words, then SQLite's
+  };
+
+  enum class ReadOutcome { Read, Absent, Failed };
 
   PrefsDatabase() = default;
   ~PrefsDatabase();
   PrefsDatabase(const PrefsDatabase&) = delete;
   PrefsDatabase& operator=(const PrefsDatabase&) = delete;
 
-  // Opens the store at path and fills values with every row. A file that cannot be opened, is
-  // not a database, fails PRAGMA quick_check or does not hold a readable prefs table is renamed
-  // to "<path>.corrupt-<time>" (its -wal moved along as "<that name>-wal", its -shm removed),
-  // an error line says so, and a fresh store is created in its place. A file locked by another
-  // process is left alone. False when no usable store could be had; the caller then runs on
-  // memory alone and every Write fails.
-  bool Open(const std::string& path, const TimeSource& now, PrefMap& values);
+  // Opens the store at path for writing and fills values with every row; a missing file is
+  // created. A damaged file is renamed to "<path>.corrupt-<time>" (its -wal moved along as
+  // "<that name>-wal", its -shm removed), an error line says so, and a fresh store takes its
+  // place. A file that cannot be opened for writing for any other reason is left alone; its
+  // rows are then read through a read-only connection when that is possible (valuesRead) and
+  // the result says why it cannot be written. An empty file, or a database without the prefs
+  // table, gets the table, and a warning says which it was. Waits up to busyWaitMs for another
+  // program's lock.
+  OpenResult Open(const std::string& path, const TimeSource& now, int busyWaitMs,
+                  PrefMap& values);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
 
+  // How long Write waits for another program's lock before it fails (0: not at all).
+  void SetBusyWait(int milliseconds);
+
   // Applies the batch in one transaction; on failure rolls it back and returns false with the
-  // reason in LastError(). The file then holds exactly what it held before.
+  // reason in LastError() and LastFault(). The file then holds exactly what it held before.
   bool Write(const PrefBatch& batch);
 
   // Copies the WAL into the main file and syncs both, so that committed values also survive a
@@ -71,16 +99,31 @@ class PrefsDatabase {
   bool Checkpoint();
 
   const std::string& LastError() const { return lastError_; }
+  // The last error by what the player can do about it, and in the log's words.
+  StoreFault LastFault() const;
+  std::string LastCause() const;
+
+  // Reads every row of the store at path without changing anything on disk: nothing is created,
+  // moved or repaired, and no side file is made when the store has no log to replay. Absent
+  // when there is no file; Failed, with the reason in error, when it cannot be read or is
+  // damaged. Safe while another process has the store open.
+  static ReadOutcome ReadOnly(const std::string& path, PrefMap& values, std::string& error);
 
  private:
   // Where a damaged file at path is moved at time t: "<path>.corrupt-20261222T101500", with
   // "-2", "-3", ... added when that name (or its -wal) is taken, so an earlier copy survives.
   static std::string SetAsideName(const std::string& path, const DateTime& t);
 
-  enum class OpenOutcome { Ready, Damaged, Unavailable };
+  // What an attempt to open an existing file found. Unwritable: every row was read, but the file
+  // cannot be written; Unreadable: not even that.
+  enum class Outcome { Ready, Damaged, Unwritable, Unreadable };
 
-  OpenOutcome OpenExisting(const std::string& path, PrefMap& values, std::string& reason);
-  bool CreateFresh(const std::string& path);
+  Outcome OpenExisting(const std::string& path, int busyWaitMs, PrefMap& values);
+  // The checks and the load that opening and ReadOnly share, on the open connection: quick_check,
+  // then every row of the prefs table when there is one (hasTable). Damaged or Unreadable on
+  // failure, with the error kept; Ready otherwise.
+  Outcome CheckAndLoad(PrefMap& values, bool& hasTable, std::string& otherTables);
+  bool CreateFresh(const std::string& path, int busyWaitMs);
   bool Configure();
   bool Load(PrefMap& values);
   bool Prepare();
@@ -88,6 +131,10 @@ class PrefsDatabase {
   bool Exec(const char* sql);
   bool Step(sqlite3_stmt* statement);
   bool Fail(const std::string& what);
+  // Keeps the error of a call that returned rc outside a statement (open, prepare).
+  void Record(int rc, const std::string& what);
+  // The fault and the log's words for the last error.
+  void Describe(OpenResult& result) const;
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
@@ -99,6 +146,7 @@ class PrefsDatabase {
   std::string path_;
   std::string lastError_;
   int lastCode_ = 0;
+  int lastErrno_ = 0;
 };
 
 }  // namespace engine

@@ -192,26 +192,20 @@ TEST_F(PlayerPrefsTest, DamagedStoreIsSetAsideAndAFreshOneStarts) {
   };
   struct Case {
     const char* name;
-    std::function<std::string()> contents;  // empty: prefs.db is a folder
+    std::function<std::string()> contents;
     bool sideFiles;
   };
   const Case cases[] = {
       {"garbage bytes", [] { return Garbage(10000); }, true},
       {"short garbage", [] { return std::string("not a database"); }, false},
       {"damaged pages", damagedStore, false},
-      {"a folder in its place", nullptr, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(folder_.Path());
     fs::create_directories(folder_.Path());
-    std::string contents;
-    if (c.contents) {
-      contents = c.contents();
-      WriteFile(folder_.File("prefs.db"), contents);
-    } else {
-      fs::create_directories(folder_.File("prefs.db"));
-    }
+    const std::string contents = c.contents();
+    WriteFile(folder_.File("prefs.db"), contents);
     if (c.sideFiles) {
       WriteFile(folder_.File("prefs.db-wal"), "log of the damaged store");
       WriteFile(folder_.File("prefs.db-shm"), "index");
@@ -224,10 +218,7 @@ TEST_F(PlayerPrefsTest, DamagedStoreIsSetAsideAndAFreshOneStarts) {
       prefs->SetInt("PlayerGold", 50);
     }
     EXPECT_EQ(log_.Count(LogLevel::Error, {"damaged", folder_.File(kSetAside)}), 1);
-    EXPECT_TRUE(fs::exists(folder_.File(kSetAside)));
-    if (c.contents) {
-      EXPECT_EQ(ReadFile(folder_.File(kSetAside)), contents);
-    }
+    EXPECT_TRUE(ReadFile(folder_.File(kSetAside)) == contents);
     // SQLite may empty an unreadable log while probing; what matters is that neither side file
     // is left to the fresh store.
     for (const char* side : {"prefs.db-wal", "prefs.db-shm"}) {
@@ -282,14 +273,30 @@ TEST_F(PlayerPrefsTest, AFailedCommitKeepsTheValuesAndIsRetried) {
   EXPECT_EQ(reopened->GetInt("PlayerDiamond", 0), 3);
 }
 
-TEST_F(PlayerPrefsTest, WithoutAUsableFolderTheStoreRunsInMemory) {
+TEST_F(PlayerPrefsTest, WithoutAUsableFolderTheStorePlaysOnInMemory) {
   WriteFile(folder_.File("file"), "a file, not a folder");
   PlayerPrefs prefs(folder_.File("file/data"), [] { return FixedTime(); });
-  EXPECT_FALSE(prefs.IsPersistent());
   prefs.SetInt("PlayerGold", 5);
   EXPECT_EQ(prefs.GetInt("PlayerGold", 0), 5);
   EXPECT_FALSE(prefs.CommitFrame());
-  EXPECT_GE(log_.Count(LogLevel::Error, {"will not be saved"}), 1);
+  EXPECT_NE(prefs.Status().fault, StoreFault::None);
+  EXPECT_EQ(log_.Count(LogLevel::Error, {folder_.File("file/data/prefs.db"), "cannot be written"}), 1);
+}
+
+TEST_F(PlayerPrefsTest, AFolderInThePlaceOfTheStoreIsLeftAloneAndNothingIsWrittenOverIt) {
+  fs::create_directories(folder_.File("prefs.db/inside"));
+  {
+    auto prefs = Open();
+    EXPECT_FALSE(prefs->IsPersistent());
+    EXPECT_EQ(prefs->Status().fault, StoreFault::Unopenable);
+    EXPECT_FALSE(prefs->Status().willSave);
+    prefs->SetInt("PlayerGold", 50);
+    EXPECT_FALSE(prefs->Commit());
+  }
+  EXPECT_EQ(log_.Count(LogLevel::Error, {"cannot be read", "folder", "will not be saved"}), 1);
+  EXPECT_EQ(log_.Count(LogLevel::Error, {"Quit with 1 preference changes not saved"}), 1);
+  EXPECT_TRUE(fs::is_directory(folder_.File("prefs.db/inside")));
+  EXPECT_FALSE(fs::exists(folder_.File(kSetAside)));
 }
 
 TEST_F(PlayerPrefsTest, InstanceIsTheLivingStore) {
