@@ -102,37 +102,163 @@ bool AddressResolver::ResolveUnder(const std::filesystem::path& canonicalRoot, s
   return true;
 }
 
-bool AddressResolver::ReadFile(const std::filesystem::path& file, std::string_view address,
-                               std::vector<std::uint8_t>& bytes, LoadError& error) {
+bool AddressResolver::OpenFile(const std::filesystem::path& file, std::string_view address, engine::UniqueFd& fd,
+                               LoadError& error) {
   auto fail = [&](std::string_view why) {
     error = MakeError(ErrorCode::ReadFailed, address,
                       engine::Format("Cannot read asset \"{0}\" from {1}: {2}", address, file.string(), why));
     return false;
   };
-  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return fail(std::strerror(errno));
+  engine::UniqueFd opened(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!opened.IsOpen()) return fail(std::strerror(errno));
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return fail("not a regular file");
-  }
+  if (::fstat(opened.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return fail("not a regular file");
+  fd = std::move(opened);
+  return true;
+}
+
+bool AddressResolver::ReadFile(const std::filesystem::path& file, std::string_view address,
+                               std::vector<std::uint8_t>& bytes, LoadError& error) {
+  engine::UniqueFd fd;
+  return OpenFile(file, address, fd, error) && ReadOpened(fd.Get(), address, file.string(), bytes, error);
+}
+
+bool AddressResolver::ReadOpened(int fd, std::string_view address, const std::string& shownPath,
+                                 std::vector<std::uint8_t>& bytes, LoadError& error) {
+  auto fail = [&](std::string_view why) {
+    error = MakeError(ErrorCode::ReadFailed, address,
+                      engine::Format("Cannot read asset \"{0}\" from {1}: {2}", address, shownPath, why));
+    return false;
+  };
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return fail(std::strerror(errno));
   bytes.clear();
   bytes.resize(static_cast<size_t>(info.st_size));
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      std::string why = std::strerror(errno);
-      ::close(fd);
-      return fail(why);
-    }
+    if (got < 0) return fail(std::strerror(errno));
     if (got == 0) break;  // the file shrank while being read; keep what is there
     done += static_cast<size_t>(got);
   }
   bytes.resize(done);
-  ::close(fd);
   return true;
+}
+
+namespace {
+
+// The error of an open with O_NOFOLLOW of name in the folder at. A symlink gives ELOOP, or ENOTDIR
+// when O_DIRECTORY was asked too, as anything else that is not a folder does; the entry itself
+// tells them apart (for the message only: the open has already refused it).
+int OpenErrno(int err, int at, const std::string& name) {
+  struct stat info {};
+  if ((err == ENOTDIR || err == ELOOP) && ::fstatat(at, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    return S_ISLNK(info.st_mode) ? ELOOP : ENOTDIR;
+  }
+  return err;
+}
+
+// Why an open of a pack's path failed, as the catalogue's error; err from OpenErrno.
+LoadError OpenFailure(int err, std::string_view address, const std::filesystem::path& shown) {
+  switch (err) {
+    case ELOOP:
+      return MakeError(ErrorCode::OutsideRoot, address,
+                       engine::Format("Asset address \"{0}\" passes through the symbolic link {1}, which is not "
+                                      "followed",
+                                      Printable(address), shown.string()));
+    case ENOENT:
+      return MakeError(ErrorCode::NotFound, address,
+                       engine::Format("No asset at address \"{0}\" (looked for {1})", Printable(address),
+                                      shown.string()));
+    case ENOTDIR:
+      return MakeError(ErrorCode::NotFound, address,
+                       engine::Format("No asset at address \"{0}\": {1} is not a folder", Printable(address),
+                                      shown.string()));
+    default:
+      return MakeError(ErrorCode::ReadFailed, address,
+                       engine::Format("Cannot open {0} for asset \"{1}\": {2}", shown.string(), Printable(address),
+                                      std::strerror(err)));
+  }
+}
+
+LoadError FolderFailure(int err, const std::filesystem::path& shown) {
+  switch (err) {
+    case ELOOP:
+      return MakeError(ErrorCode::OutsideRoot, "",
+                       engine::Format("{0} is a symbolic link, which is not followed", shown.string()));
+    case ENOENT: return MakeError(ErrorCode::NotFound, "", engine::Format("{0} is missing", shown.string()));
+    case ENOTDIR: return MakeError(ErrorCode::NotFound, "", engine::Format("{0} is not a folder", shown.string()));
+    default:
+      return MakeError(ErrorCode::ReadFailed, "",
+                       engine::Format("Cannot open the folder {0}: {1}", shown.string(), std::strerror(err)));
+  }
+}
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+}  // namespace
+
+bool AddressResolver::OpenFolder(const std::filesystem::path& folder, engine::UniqueFd& fd, LoadError& error) {
+  // O_NOFOLLOW holds only for the last part, and a trailing '/' would make even that one be
+  // followed: name the folder without one.
+  std::filesystem::path named = folder.lexically_normal();
+  if (!named.has_filename() && named.has_relative_path()) named = named.parent_path();
+  fd.Reset(::open(named.c_str(), kFolderFlags));
+  if (fd.IsOpen()) return true;
+  error = FolderFailure(OpenErrno(errno, AT_FDCWD, named.string()), named);
+  return false;
+}
+
+bool AddressResolver::OpenFolderAt(int parent, const std::string& name, const std::filesystem::path& shown,
+                                   engine::UniqueFd& fd, LoadError& error) {
+  fd.Reset(::openat(parent, name.c_str(), kFolderFlags));
+  if (fd.IsOpen()) return true;
+  error = FolderFailure(OpenErrno(errno, parent, name), shown);
+  return false;
+}
+
+bool AddressResolver::OpenUnder(int folder, const std::filesystem::path& shownRoot, std::string_view address,
+                                engine::UniqueFd& fd, std::uint64_t& bytes, LoadError& error) {
+  if (!IsWellFormed(address, error)) return false;
+  engine::UniqueFd current;  // the folder reached so far; `folder` itself until the first step
+  int at = folder;
+  std::filesystem::path shown = shownRoot;
+  size_t start = 0;
+  for (;;) {
+    size_t end = address.find('/', start);
+    std::string part(address.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    shown /= part;
+    if (end == std::string_view::npos) {
+      engine::UniqueFd file(::openat(at, part.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+      if (!file.IsOpen()) {
+        error = OpenFailure(OpenErrno(errno, at, part), address, shown);
+        return false;
+      }
+      struct stat info {};
+      if (::fstat(file.Get(), &info) != 0) {
+        error = OpenFailure(errno, address, shown);
+        return false;
+      }
+      if (!S_ISREG(info.st_mode)) {
+        error = MakeError(ErrorCode::NotFound, address,
+                          engine::Format("Asset address \"{0}\" is not a file ({1})", Printable(address),
+                                         shown.string()));
+        return false;
+      }
+      fd = std::move(file);
+      bytes = static_cast<std::uint64_t>(info.st_size);
+      return true;
+    }
+    engine::UniqueFd next(::openat(at, part.c_str(), kFolderFlags));
+    if (!next.IsOpen()) {
+      error = OpenFailure(OpenErrno(errno, at, part), address, shown);
+      return false;
+    }
+    current = std::move(next);
+    at = current.Get();
+    start = end + 1;
+  }
 }
 
 }  // namespace catalog

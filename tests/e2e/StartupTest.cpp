@@ -146,5 +146,23 @@ TEST(Startup, OpenedFromAReminder) {
   EXPECT_EQ(login[1]["properties"]["PushID"], 2);
 }
 
+TEST(Startup, APackFolderLinkedOutOfTheDataFolderIsRefusedAndTheBuiltInSongStillPlays) {
+  TempDir data, elsewhere;
+  const std::string packs = elsewhere.Path() + "/packs";
+  std::filesystem::create_directories(packs + "/song_pack/Assets");
+  std::ofstream(packs + "/song_pack/Assets/extra.txt") << "extra";
+  std::ofstream(packs + "/song_pack/catalog.json")
+      << R"({"catalog": "songs_extra", "version": 1, "addresses": ["Assets/extra.txt"]})";
+  std::filesystem::create_symlink(packs, data.Path() + "/packs");
+
+  RunResult run = RunTrilane({"--headless", "--autoplay", "--data-dir", data.Path(), "--until", "result"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("Pack folder refused, no packs are loaded: " + data.Path() + "/packs is a symbolic link"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(ResultLine(run.out)["song"], "FirstSteps") << run.out;
+  EXPECT_FALSE(std::filesystem::exists(packs + "/installed.json"));  // nothing written through the link
+}
+
 }  // namespace
 }  // namespace trilane::e2e
