@@ -94,7 +94,7 @@ int App::Run() {
     engine::Log::SetEcho(false);
     return DumpPrefs(dataDir);
   }
-  if (!engine::Log::OpenFile((fs::path(dataDir) / "trilane.log").string()))
+  if (!engine::Log::OpenFile((fs::path(dataDir) / "trilane.log").string(), engine::Log::kDefaultMaxFileBytes))
     engine::Log::Warning("Cannot write trilane.log in the data folder; logging to stderr only");
 
   bool headless = options_.headless;

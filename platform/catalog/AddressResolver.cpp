@@ -159,8 +159,10 @@ int OpenErrno(int err, int at, const std::string& name) {
   return err;
 }
 
-// Why an open of a pack's path failed, as the catalogue's error; err from OpenErrno.
-LoadError OpenFailure(int err, std::string_view address, const std::filesystem::path& shown) {
+// Why an open of a pack's path failed, as the catalogue's error; err from OpenErrno. shown is the
+// part that failed, file the whole path asked for.
+LoadError OpenFailure(int err, std::string_view address, const std::filesystem::path& shown,
+                      const std::filesystem::path& file) {
   switch (err) {
     case ELOOP:
       return MakeError(ErrorCode::OutsideRoot, address,
@@ -170,7 +172,7 @@ LoadError OpenFailure(int err, std::string_view address, const std::filesystem::
     case ENOENT:
       return MakeError(ErrorCode::NotFound, address,
                        engine::Format("No asset at address \"{0}\" (looked for {1})", Printable(address),
-                                      shown.string()));
+                                      file.string()));
     case ENOTDIR:
       return MakeError(ErrorCode::NotFound, address,
                        engine::Format("No asset at address \"{0}\": {1} is not a folder", Printable(address),
@@ -224,20 +226,21 @@ bool AddressResolver::OpenUnder(int folder, const std::filesystem::path& shownRo
   engine::UniqueFd current;  // the folder reached so far; `folder` itself until the first step
   int at = folder;
   std::filesystem::path shown = shownRoot;
+  const std::filesystem::path file = shownRoot / address;
   size_t start = 0;
   for (;;) {
     size_t end = address.find('/', start);
     std::string part(address.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
     shown /= part;
     if (end == std::string_view::npos) {
-      engine::UniqueFd file(::openat(at, part.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-      if (!file.IsOpen()) {
-        error = OpenFailure(OpenErrno(errno, at, part), address, shown);
+      engine::UniqueFd opened(::openat(at, part.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+      if (!opened.IsOpen()) {
+        error = OpenFailure(OpenErrno(errno, at, part), address, shown, file);
         return false;
       }
       struct stat info {};
-      if (::fstat(file.Get(), &info) != 0) {
-        error = OpenFailure(errno, address, shown);
+      if (::fstat(opened.Get(), &info) != 0) {
+        error = OpenFailure(errno, address, shown, file);
         return false;
       }
       if (!S_ISREG(info.st_mode)) {
@@ -246,13 +249,13 @@ bool AddressResolver::OpenUnder(int folder, const std::filesystem::path& shownRo
                                          shown.string()));
         return false;
       }
-      fd = std::move(file);
+      fd = std::move(opened);
       bytes = static_cast<std::uint64_t>(info.st_size);
       return true;
     }
     engine::UniqueFd next(::openat(at, part.c_str(), kFolderFlags));
     if (!next.IsOpen()) {
-      error = OpenFailure(OpenErrno(errno, at, part), address, shown);
+      error = OpenFailure(OpenErrno(errno, at, part), address, shown, file);
       return false;
     }
     current = std::move(next);
