@@ -246,6 +246,10 @@ int App::Run() {
     if (stop) break;
     if (engine.quitRequested()) break;
   }
+  // The player has left: the window and the sound go at once, and the saving and the slower
+  // shutdown (a sound server can hold the audio device's close for a second or more) follow
+  // unseen.
+  backend->Withdraw();
   engine.Quit();
   prefs.Commit();
   backend->CloseAudio();

@@ -21,6 +21,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev      # window, drawing, input, audio device, text
   libsndfile1-dev                  # audio decoding, MP3 writing for songgen
   libsqlite3-dev                   # preference store
+  sqlite3                          # its shell, for scripts/kill-torture.sh
   nlohmann-json3-dev               # JSON reader
   libkissfft-dev                   # spectrum
   libstb-dev                       # PNG read and write

@@ -1,12 +1,11 @@
 #include "game/data/ConfigLoader.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/catalog/AssetCatalog.h"
+#include "platform/engine/BoundedRead.h"
 #include "platform/engine/Log.h"
 
 namespace trilane {
@@ -74,14 +73,12 @@ std::optional<TextAsset> ConfigLoader::LoadBuiltin(const std::string& name) {
     return std::nullopt;
   }
   std::filesystem::path file = settings_.contentRoot / "Resources" / "Json" / (name + ".json");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    engine::Log::Errorf("ConfigLoader: the built-in copy {0} cannot be read", file.string());
+  std::string text;
+  engine::FileReadError readError;
+  if (!engine::ReadFileBounded(file, engine::FileLimits::kDataTable, text, readError)) {
+    engine::Log::Errorf("ConfigLoader: the built-in copy cannot be used: {0}", readError.message);
     return std::nullopt;
   }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  std::string text = bytes.str();
   std::string why;
   if (!IsJsonObject(text, why)) {
     engine::Log::Errorf("ConfigLoader: the built-in copy {0} is {1}", file.string(), why);

@@ -1,7 +1,6 @@
 #include "game/data/SceneValues.h"
 
-#include <fstream>
-
+#include "platform/engine/BoundedRead.h"
 #include "platform/engine/Log.h"
 
 namespace trilane {
@@ -9,12 +8,16 @@ namespace trilane {
 SceneValues::SceneValues(const std::filesystem::path& contentRoot)
     : path_((contentRoot / "SceneValues.json").string()) {
   if (!instance_) instance_ = this;
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) {
-    engine::Log::Errorf("SceneValues: {0} cannot be read; every scene object keeps its built-in values", path_);
+  std::string text;
+  engine::FileReadError readError;
+  if (!engine::ReadFileBounded(path_, engine::FileLimits::kSettings, text, readError)) {
+    if (readError.failure == engine::ReadFailure::Missing)
+      engine::Log::Errorf("SceneValues: {0} cannot be read; every scene object keeps its built-in values", path_);
+    else
+      engine::Log::Errorf("SceneValues: {0}; every scene object keeps its built-in values", readError.message);
     return;
   }
-  nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
     engine::Log::Errorf("SceneValues: {0} is not a JSON object; every scene object keeps its built-in values", path_);
     return;

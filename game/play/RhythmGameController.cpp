@@ -13,7 +13,6 @@
 #include "game/services/AnalyticsUtility.h"
 #include "game/startup/AssetUtility.h"
 #include "game/startup/GameBoot.h"
-#include "game/startup/GameManager.h"
 #include "game/startup/LoadingUIPanel.h"
 #include "platform/catalog/AssetCatalog.h"
 #include "platform/choreography/ChoreographyLoader.h"
@@ -106,13 +105,30 @@ void RhythmGameController::LoadMusic() {
         return;
       }
       if (size > 0) AnalyticsUtility::Track_Resource_Update(2, 4, key, static_cast<int64_t>(size), nullptr);
-      if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->Progress(1);
-      std::shared_ptr<choreo::Choreography> asset = handle.Result();
-      StartDelay(0.5f, [this, asset, load] {
-        if (load == loadSequence) LoadFinish(asset);
-      });
+      SettleThenFinish(handle.Result(), load);
     });
   });
+}
+
+void RhythmGameController::SettleThenFinish(std::shared_ptr<choreo::Choreography> asset, int load) {
+  auto report = [this, load](float settled) {
+    if (load != loadSequence) return;
+    if (LoadingUIPanel* loading = LoadingUIPanel::Instance())
+      loading->Progress(kSettleBarFrom + (1 - kSettleBarFrom) * settled);
+  };
+  auto finish = [this, asset, load] {
+    if (load == loadSequence) LoadFinish(asset);
+  };
+  report(0);
+  tween::TweenManager* tweens = tween::TweenManager::Instance();
+  if (!tweens) {
+    StartDelay(kLoadSettleSeconds, std::move(finish));
+    return;
+  }
+  tweens->FromTo(0, 1, kLoadSettleSeconds, std::move(report))
+      .SetEase(tween::Ease::Linear)
+      .SetTarget(this)
+      .OnComplete(std::move(finish));
 }
 
 std::shared_ptr<choreo::Choreography> RhythmGameController::DecodeChart(const catalog::LoadedFile& file,
@@ -204,11 +220,10 @@ void RhythmGameController::LoadMusicFinish() {
   if (cache) cache->levelInTime = engine::Engine::Instance()->clock().Now();
   isLoadingSong = false;
   if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) {
-    GameManager* gm = GameManager::Instance();
     if (!loading->IsInitLoading) {
       // The home panel showing the new song has put its own banner up already: keep it.
       loading->Hide(false, !HomeShowsNewSong());
-    } else if (gm && gm->loginTime() == 1) {
+    } else if (!loading->AwaitsOpenAdvert()) {  // the very first start
       loading->Hide(false, true);
       loading->IsInitLoading = false;
     } else if (ADUtility* ads = ADUtility::Instance(); ads && ads->IsOpenAdAvailable()) {
@@ -216,7 +231,7 @@ void RhythmGameController::LoadMusicFinish() {
     } else {
       // Wait up to 5 s for an app-open advert; without one the start-up screen just goes.
       loading->StartWaiting();
-      openAdWaitLeft = kOpenAdWaitSeconds;
+      openAdWaitLeft = LoadingUIPanel::kOpenAdWaitSeconds;
     }
   }
   HomeInitGameData();
@@ -304,7 +319,8 @@ void RhythmGameController::StartAudio(float overshootSeconds) {
 
 void RhythmGameController::Update() {
   if (isLoadingSong && opHandle.IsValid() && !opHandle.IsDone())
-    if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->Progress(0.2f + 0.8f * opHandle.PercentComplete());
+    if (LoadingUIPanel* loading = LoadingUIPanel::Instance())
+      loading->Progress(kLoadBarFrom + (kSettleBarFrom - kLoadBarFrom) * opHandle.PercentComplete());
   UpdateOpenAd();
   musicPlayer->Update();
   UserInputAndroid();

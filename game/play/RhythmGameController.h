@@ -233,6 +233,10 @@ class RhythmGameController : public engine::Behaviour {
   friend class RhythmGameControllerTestAccess;
 
   // Set-up steps of a load.
+  // The chart is in: the loading screen stays kLoadSettleSeconds more before the song is set up,
+  // and its bar spends its part from kSettleBarFrom on that moment, so that it is full only as
+  // the screen goes. `load` is the load it belongs to; a later load makes it moot.
+  void SettleThenFinish(std::shared_ptr<choreo::Choreography> asset, int load);
   void LoadFinish(const std::shared_ptr<choreo::Choreography>& asset);
   void LoadFailed(const std::string& key, std::uint64_t size, const catalog::LoadError& error);
   void InitUIRoot();
@@ -339,7 +343,11 @@ class RhythmGameController : public engine::Behaviour {
   // (negative when not waiting).
   bool openAD = false;
   float openAdWaitLeft = -1;
-  static constexpr float kOpenAdWaitSeconds = 5.0f;
+  // The loading screen's bar over a song's load: the chart's load moves it from kLoadBarFrom to
+  // kSettleBarFrom, and the settling moment after it (kLoadSettleSeconds) on to full.
+  static constexpr float kLoadBarFrom = 0.2f;
+  static constexpr float kSettleBarFrom = 0.8f;
+  static constexpr float kLoadSettleSeconds = 0.5f;
   InternalUIRootUIPanel* uiRootUIPanel = nullptr;
   bool playing = false;
   bool paused = false;  // by Pause(true), until Pause(false), a restart, a new song or a quit

@@ -2,10 +2,9 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "game/services/AnalyticsUtility.h"
+#include "platform/engine/BoundedRead.h"
 #include "platform/engine/Log.h"
 
 namespace trilane {
@@ -15,10 +14,13 @@ namespace {
 constexpr const char* kSettingsFile = "AdSettings.json";
 
 nlohmann::json ReadAttributionSection(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+  std::string text;
+  engine::FileReadError readError;
+  if (!engine::ReadFileBounded(path, engine::FileLimits::kSettings, text, readError)) {
+    engine::Log::Warning(readError.message + "; attribution stays off");
+    return nlohmann::json::object();
+  }
+  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
   if (root.is_object()) {
     auto it = root.find("AttributionUtility");
     if (it != root.end() && it->is_object()) return *it;

@@ -5,6 +5,7 @@
 
 #include "game/data/GameCacheData.h"
 #include "game/services/AnalyticsUtility.h"
+#include "game/startup/GameManager.h"
 #include "game/ui/Palette.h"
 #include "game/ui/UIFactory.h"
 #include "platform/engine/Format.h"
@@ -94,6 +95,9 @@ void LoadingUIPanel::Show(bool isFirst) {
     goTips->SetActive(true);
   }
   cache = 0;
+  shown_ = 0;
+  waitStartedAt_ = -1;
+  waitOver_ = false;
   Progress(0);
   failNode->SetActive(false);
   startTime = engine::Time::time();
@@ -119,17 +123,44 @@ void LoadingUIPanel::Hide(bool isInitGame, bool hidebannder) {
 }
 
 void LoadingUIPanel::Update() {
+  if (!isShown()) return;
+  RefreshBar();
   if (hidePending_ && engine::Time::unscaledTime() >= hideAt_) {
     hidePending_ = false;
     root_->SetActive(false);
   }
 }
 
+bool LoadingUIPanel::AwaitsOpenAdvert() const {
+  if (!IsInitLoading) return false;
+  GameManager* manager = GameManager::Instance();
+  return !(manager && manager->loginTime() == 1);
+}
+
 void LoadingUIPanel::Progress(float p) {
   if (p < cache) return;
   cache = p;
-  if (fillImage) fillImage->fillAmount = std::clamp(p, 0.0f, 1.0f);
-  if (progressText) progressText->text = engine::Format("{0}%", static_cast<int>(std::ceil(p * 100 - 1e-4f)));
+  RefreshBar();
+}
+
+void LoadingUIPanel::RefreshBar() {
+  const float now = engine::Time::unscaledTime();
+  // The start-up screen's minimum time runs from ShowInit until the screen has actually gone.
+  float minimumFrom = startupShownAt_;
+  if (minimumFrom < 0 && hidePending_) minimumFrom = hideAt_ - kMinStartupSeconds;
+  const float time = minimumFrom < 0 ? 1.0f : std::clamp((now - minimumFrom) / kMinStartupSeconds, 0.0f, 1.0f);
+  const float work = std::clamp(cache, 0.0f, 1.0f);
+  float share = 0, wait = 0;
+  if (AwaitsOpenAdvert()) {
+    share = kOpenAdWaitShare;
+    // The bar's last hundredth is for the wait's end, which the level runner reports (Waiting).
+    const float beforeTheEnd = 1 - 0.01f / share;
+    if (waitOver_) wait = 1;
+    else if (waitStartedAt_ >= 0) wait = beforeTheEnd * std::clamp((now - waitStartedAt_) / kOpenAdWaitSeconds, 0.0f, 1.0f);
+  }
+  shown_ = std::max(shown_, (1 - share) * std::min(work, time) + share * wait);
+  if (fillImage) fillImage->fillAmount = shown_;
+  if (progressText) progressText->text = engine::Format("{0}%", static_cast<int>(std::ceil(shown_ * 100 - 1e-4f)));
 }
 
 void LoadingUIPanel::ShowInit() {
@@ -162,12 +193,21 @@ void LoadingUIPanel::FailClick() {
   }
 }
 
-void LoadingUIPanel::StartWaiting() { startWaitingTime = engine::Time::time(); }
+void LoadingUIPanel::StartWaiting() {
+  startWaitingTime = engine::Time::time();
+  waitStartedAt_ = engine::Time::unscaledTime();
+  waitOver_ = false;
+  RefreshBar();
+}
 
 void LoadingUIPanel::Waiting(bool isHide) {
   endWaitingTime = engine::Time::time();
-  int v = isHide ? 5 : std::min(5, CeilSeconds(endWaitingTime - startWaitingTime));
+  const int longest = static_cast<int>(kOpenAdWaitSeconds);
+  int v = isHide ? longest : std::min(longest, CeilSeconds(endWaitingTime - startWaitingTime));
   AnalyticsUtility::Track_Loading(v, "Waiting");
+  waitStartedAt_ = -1;
+  waitOver_ = true;
+  RefreshBar();
 }
 
 }  // namespace trilane

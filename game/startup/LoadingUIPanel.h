@@ -1,8 +1,8 @@
 #pragma once
 // The full-screen loading screen of the boot scene: start-up, the first travel to the level
-// scene and every reload of a song. Its bar never goes backwards; it has a normal and a tips
-// look, a failure notice with a retry button, and it reports how long each loading (and each
-// wait for an app-open advert) took.
+// scene and every reload of a song. Its bar never goes backwards and is full only when the
+// screen can go; it has a normal and a tips look, a failure notice with a retry button, and it
+// reports how long each loading (and each wait for an app-open advert) took.
 #include <functional>
 
 #include "platform/engine/core/Behaviour.h"
@@ -37,11 +37,29 @@ class LoadingUIPanel : public engine::Behaviour {
 
   void Update() override;
   bool isShown() const;
+  // True during the start-up loading of any launch but the very first: that loading ends on an
+  // app-open advert, or when the wait for one (StartWaiting) runs out.
+  bool AwaitsOpenAdvert() const;
 
   // The start-up screen (the title card) stays up at least this long from ShowInit, so a fast
   // start does not flash it; hiding earlier keeps it up until then (its report goes out at once).
   static constexpr float kMinStartupSeconds = 2.0f;
-  float shownProgress() const { return cache; }
+  // The longest wait for an app-open advert at the end of the start-up loading.
+  static constexpr float kOpenAdWaitSeconds = 5.0f;
+  // The bar's last part kept for that wait, on a start-up that awaits an advert: as much as the
+  // wait's part of the longest such start-up (a fast one, and no advert comes), so that the bar
+  // keeps about one pace through it.
+  static constexpr float kOpenAdWaitShare = kOpenAdWaitSeconds / (kMinStartupSeconds + kOpenAdWaitSeconds);
+
+  // What the bar shows, 0 to 1. The work's progress (`cache`, the highest value Progress was
+  // given) and the time the screen must still stay up go together, so that the bar is full only
+  // when the screen can go:
+  //   shown = (1 - share) × min(work, time shown / minimum time) + share × advert wait
+  // The minimum time is kMinStartupSeconds since ShowInit on the start-up loading (no limit on
+  // later ones). Where AwaitsOpenAdvert, share is kOpenAdWaitShare and the advert wait part
+  // fills over kOpenAdWaitSeconds from StartWaiting, and at once when the wait ends (Waiting);
+  // elsewhere share is 0. The shown value only rises.
+  float shownProgress() const { return shown_; }
 
   engine::Image* fillImage = nullptr;
   engine::Text* progressText = nullptr;
@@ -59,10 +77,15 @@ class LoadingUIPanel : public engine::Behaviour {
   float startWaitingTime = 0, endWaitingTime = 0;
 
  private:
+  void RefreshBar();
+
   engine::GameObject* root_ = nullptr;
   float startupShownAt_ = -1;  // unscaled time of ShowInit, until the first hide after it
   bool hidePending_ = false;
   float hideAt_ = 0;
+  float shown_ = 0;
+  float waitStartedAt_ = -1;  // unscaled time of StartWaiting, while the advert wait runs
+  bool waitOver_ = false;     // the advert wait has ended since the screen was shown
   static inline LoadingUIPanel* instance_ = nullptr;
 };
 

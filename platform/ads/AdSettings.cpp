@@ -1,9 +1,8 @@
 #include "platform/ads/AdSettings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/BoundedRead.h"
 
 namespace ads {
 
@@ -67,14 +66,13 @@ bool IsMobileUnit(const std::string& id) {
 }  // namespace
 
 bool AdSettings::LoadFile(const std::string& path, const std::string& section, AdSettings& out, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
+  std::string text;
+  engine::FileReadError readError;
+  if (!engine::ReadFileBounded(path, engine::FileLimits::kSettings, text, readError)) {
+    error = readError.message;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
     error = path + " is not a JSON object";
     return false;

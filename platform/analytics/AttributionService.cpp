@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "platform/engine/BoundedRead.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
@@ -98,17 +98,20 @@ void AttributionService::WriteEvent(const std::string& eventName, const std::map
 bool AttributionService::ReadConversionData(nlohmann::ordered_json& data, bool& firstLaunch, std::string& error) {
   const fs::path path = ConversionFilePath();
   std::error_code ec;
-  if (fs::exists(path, ec)) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    data = nlohmann::ordered_json::parse(text.str(), nullptr, false);
+  std::string text;
+  engine::FileReadError readError;
+  if (engine::ReadFileBounded(path, engine::FileLimits::kRecord, text, readError)) {
+    data = nlohmann::ordered_json::parse(text, nullptr, false);
     if (data.is_discarded() || !data.is_object()) {
       error = "the conversion data in " + path.string() + " is not a JSON object";
       return false;
     }
     firstLaunch = false;
     return true;
+  }
+  if (readError.failure != engine::ReadFailure::Missing) {
+    error = "the conversion data cannot be read: " + readError.message;
+    return false;
   }
   data = nlohmann::ordered_json::object();
   data["af_status"] = "Organic";

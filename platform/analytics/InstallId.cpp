@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/engine/BoundedRead.h"
 #include "platform/engine/Log.h"
 
 namespace analytics {
@@ -49,15 +50,17 @@ InstallId InstallId::LoadOrCreate(const std::string& folder) {
   InstallId id;
   fs::path path = fs::path(folder) / "install_id";
   std::error_code ec;
-  if (fs::exists(path, ec)) {
-    std::ifstream in(path);
-    std::string text;
-    std::getline(in, text);
+  std::string text;
+  engine::FileReadError readError;
+  if (engine::ReadFileBounded(path, engine::FileLimits::kIdentifier, text, readError)) {
+    text = text.substr(0, text.find('\n'));
     if (IsWellFormed(text)) {
       id.value_ = text;
       return id;
     }
     engine::Log::Warning("The install id in " + path.string() + " is not well formed; drawing a new one");
+  } else if (readError.failure != engine::ReadFailure::Missing) {
+    engine::Log::Warning("The install id cannot be read: " + readError.message + "; drawing a new one");
   }
   id.value_ = Draw();
   id.createdNow_ = true;

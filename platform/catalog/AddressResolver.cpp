@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/catalog/AssetLimits.h"
+#include "platform/engine/BoundedRead.h"
 #include "platform/engine/Format.h"
 
 namespace catalog {
@@ -28,6 +30,16 @@ std::string Printable(std::string_view address) {
     }
   }
   return out;
+}
+
+// TooLarge, naming the address, its size, the limit and the file, when size is over kind's limit.
+bool WithinLimit(std::string_view address, const engine::FileKind& kind, std::uint64_t size,
+                 const std::filesystem::path& shown, LoadError& error) {
+  if (size <= kind.maxBytes) return true;
+  error = MakeError(ErrorCode::TooLarge, address,
+                    engine::Format("{0} is {1} bytes, over the {2} limit for {3} ({4})", Printable(address), size,
+                                   engine::ByteCountText(kind.maxBytes), kind.name, shown.string()));
+  return false;
 }
 
 }  // namespace
@@ -97,53 +109,51 @@ bool AddressResolver::ResolveUnder(const std::filesystem::path& canonicalRoot, s
                       engine::Format("Cannot read the size of \"{0}\": {1}", address, ec.message()));
     return false;
   }
+  if (!WithinLimit(address, AssetLimits::ForAddress(address), size, canonical, error)) return false;
   file = std::move(canonical);
   bytes = size;
   return true;
 }
 
-bool AddressResolver::OpenFile(const std::filesystem::path& file, std::string_view address, engine::UniqueFd& fd,
-                               LoadError& error) {
+bool AddressResolver::OpenFile(const std::filesystem::path& file, std::string_view address,
+                               const engine::FileKind& kind, engine::UniqueFd& fd, LoadError& error) {
   auto fail = [&](std::string_view why) {
     error = MakeError(ErrorCode::ReadFailed, address,
                       engine::Format("Cannot read asset \"{0}\" from {1}: {2}", address, file.string(), why));
     return false;
   };
-  engine::UniqueFd opened(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  // Without blocking: a pipe in the file's place is refused, not waited on.
+  engine::UniqueFd opened(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!opened.IsOpen()) return fail(std::strerror(errno));
   struct stat info {};
   if (::fstat(opened.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return fail("not a regular file");
+  if (!WithinLimit(address, kind, static_cast<std::uint64_t>(info.st_size), file, error)) return false;
   fd = std::move(opened);
   return true;
 }
 
 bool AddressResolver::ReadFile(const std::filesystem::path& file, std::string_view address,
-                               std::vector<std::uint8_t>& bytes, LoadError& error) {
+                               const engine::FileKind& kind, std::vector<std::uint8_t>& bytes, LoadError& error) {
+  bytes.clear();
   engine::UniqueFd fd;
-  return OpenFile(file, address, fd, error) && ReadOpened(fd.Get(), address, file.string(), bytes, error);
+  return OpenFile(file, address, kind, fd, error) && ReadOpened(fd.Get(), address, file.string(), kind, bytes, error);
 }
 
 bool AddressResolver::ReadOpened(int fd, std::string_view address, const std::string& shownPath,
-                                 std::vector<std::uint8_t>& bytes, LoadError& error) {
-  auto fail = [&](std::string_view why) {
-    error = MakeError(ErrorCode::ReadFailed, address,
-                      engine::Format("Cannot read asset \"{0}\" from {1}: {2}", address, shownPath, why));
-    return false;
-  };
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return fail(std::strerror(errno));
-  bytes.clear();
-  bytes.resize(static_cast<size_t>(info.st_size));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return fail(std::strerror(errno));
-    if (got == 0) break;  // the file shrank while being read; keep what is there
-    done += static_cast<size_t>(got);
+                                 const engine::FileKind& kind, std::vector<std::uint8_t>& bytes, LoadError& error) {
+  engine::FileReadError readError;
+  if (engine::ReadFdBounded(fd, std::string(address), kind, bytes, readError)) return true;
+  switch (readError.failure) {
+    case engine::ReadFailure::TooLarge:
+      error = MakeError(ErrorCode::TooLarge, address, readError.message + " (" + shownPath + ")");
+      break;
+    case engine::ReadFailure::NotAFile:
+      error = MakeError(ErrorCode::ReadFailed, address,
+                        engine::Format("Cannot read asset \"{0}\" from {1}: not a regular file", address, shownPath));
+      break;
+    default: error = MakeError(ErrorCode::ReadFailed, address, readError.message + " (" + shownPath + ")");
   }
-  bytes.resize(done);
-  return true;
+  return false;
 }
 
 namespace {
@@ -221,7 +231,8 @@ bool AddressResolver::OpenFolderAt(int parent, const std::string& name, const st
 }
 
 bool AddressResolver::OpenUnder(int folder, const std::filesystem::path& shownRoot, std::string_view address,
-                                engine::UniqueFd& fd, std::uint64_t& bytes, LoadError& error) {
+                                const engine::FileKind& kind, engine::UniqueFd& fd, std::uint64_t& bytes,
+                                LoadError& error) {
   if (!IsWellFormed(address, error)) return false;
   engine::UniqueFd current;  // the folder reached so far; `folder` itself until the first step
   int at = folder;
@@ -249,8 +260,10 @@ bool AddressResolver::OpenUnder(int folder, const std::filesystem::path& shownRo
                                          shown.string()));
         return false;
       }
+      const auto size = static_cast<std::uint64_t>(info.st_size);
+      if (!WithinLimit(address, kind, size, shown, error)) return false;
       fd = std::move(opened);
-      bytes = static_cast<std::uint64_t>(info.st_size);
+      bytes = size;
       return true;
     }
     engine::UniqueFd next(::openat(at, part.c_str(), kFolderFlags));

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/catalog/LoadError.h"
+#include "platform/engine/FileLimits.h"
 #include "platform/engine/UniqueFd.h"
 
 namespace catalog {
@@ -33,8 +34,8 @@ class AddressResolver {
 
   // Resolves a well-formed address under canonicalRoot (a path from std::filesystem::canonical).
   // On success file is the canonical path of an existing regular file inside the root and bytes
-  // its size. Errors: InvalidAddress, OutsideRoot, NotFound, ReadFailed (a folder on the way
-  // could not be read).
+  // its size, within the limit for the address's kind (AssetLimits). Errors: InvalidAddress,
+  // OutsideRoot, NotFound, ReadFailed (a folder on the way could not be read), TooLarge.
   static bool ResolveUnder(const std::filesystem::path& canonicalRoot, std::string_view address,
                            std::filesystem::path& file, std::uint64_t& bytes, LoadError& error);
 
@@ -42,13 +43,14 @@ class AddressResolver {
   static bool IsInside(const std::filesystem::path& root, const std::filesystem::path& path);
 
   // Opens the regular file at a canonical path (from ResolveUnder). The last part is opened
-  // without following a symlink, so a file swapped for a link after it was resolved is refused.
-  // ReadFailed on error.
-  static bool OpenFile(const std::filesystem::path& file, std::string_view address, engine::UniqueFd& fd,
-                       LoadError& error);
+  // without following a symlink, so a file swapped for a link after it was resolved is refused,
+  // and without blocking, so a pipe put in its place cannot stall the reader. TooLarge when it is
+  // over kind's limit, ReadFailed on other errors.
+  static bool OpenFile(const std::filesystem::path& file, std::string_view address, const engine::FileKind& kind,
+                       engine::UniqueFd& fd, LoadError& error);
 
-  // Reads the whole file at a canonical path (OpenFile, then ReadOpened).
-  static bool ReadFile(const std::filesystem::path& file, std::string_view address,
+  // Reads the whole file at a canonical path: OpenFile, then ReadOpened within kind's limit.
+  static bool ReadFile(const std::filesystem::path& file, std::string_view address, const engine::FileKind& kind,
                        std::vector<std::uint8_t>& bytes, LoadError& error);
 
   // Opens a folder that must be a real folder: the parts of the path above it are followed (the
@@ -64,14 +66,16 @@ class AddressResolver {
   // Opens the regular file at a well-formed address under the open folder `folder`: each folder
   // part from the one before with O_NOFOLLOW | O_DIRECTORY, the file with O_NOFOLLOW (and without
   // blocking, so a FIFO put in its place cannot stall the reader). bytes is the file's size when it
-  // was opened; shownRoot names the folder in messages. Errors: InvalidAddress, OutsideRoot (a
-  // symlink on the way), NotFound (a part missing, or not a folder or a regular file), ReadFailed.
+  // was opened, within kind's limit; shownRoot names the folder in messages. Errors:
+  // InvalidAddress, OutsideRoot (a symlink on the way), NotFound (a part missing, or not a folder
+  // or a regular file), ReadFailed, TooLarge.
   static bool OpenUnder(int folder, const std::filesystem::path& shownRoot, std::string_view address,
-                        engine::UniqueFd& fd, std::uint64_t& bytes, LoadError& error);
+                        const engine::FileKind& kind, engine::UniqueFd& fd, std::uint64_t& bytes, LoadError& error);
 
-  // Reads an open file from its current offset to its end. shownPath names it in messages.
-  // ReadFailed on error.
-  static bool ReadOpened(int fd, std::string_view address, const std::string& shownPath,
+  // Reads an open file from its current offset to its end, at most kind.maxBytes of it
+  // (engine::ReadFdBounded): TooLarge when it is over, even if it grew after it was opened.
+  // shownPath names it in messages. ReadFailed on other errors.
+  static bool ReadOpened(int fd, std::string_view address, const std::string& shownPath, const engine::FileKind& kind,
                          std::vector<std::uint8_t>& bytes, LoadError& error);
 };
 

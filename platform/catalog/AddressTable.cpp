@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/catalog/AddressResolver.h"
+#include "platform/catalog/AssetLimits.h"
 #include "platform/engine/Log.h"
 
 namespace catalog {
@@ -78,17 +79,18 @@ std::vector<std::string> AddressTable::CatalogsWithUpdates() const {
   return names;
 }
 
-bool AddressTable::Open(const Resolution& where, const std::string& address, engine::UniqueFd& fd,
-                        LoadError& error) {
-  if (where.pack.empty()) return AddressResolver::OpenFile(where.file, address, fd, error);
+bool AddressTable::Open(const Resolution& where, const std::string& address, const engine::FileKind& kind,
+                        engine::UniqueFd& fd, LoadError& error) {
+  if (where.pack.empty()) return AddressResolver::OpenFile(where.file, address, kind, fd, error);
   std::uint64_t bytes = 0;
-  return PackFolder::OpenFile(where.packFolder, where.pack, address, fd, bytes, error);
+  return PackFolder::OpenFile(where.packFolder, where.pack, address, kind, fd, bytes, error);
 }
 
-bool AddressTable::Read(const Resolution& where, const std::string& address, std::vector<std::uint8_t>& bytes,
-                        LoadError& error) {
+bool AddressTable::Read(const Resolution& where, const std::string& address, const engine::FileKind& kind,
+                        std::vector<std::uint8_t>& bytes, LoadError& error) {
   engine::UniqueFd fd;
-  return Open(where, address, fd, error) && AddressResolver::ReadOpened(fd.Get(), address, where.file.string(), bytes, error);
+  return Open(where, address, kind, fd, error) &&
+         AddressResolver::ReadOpened(fd.Get(), address, where.file.string(), kind, bytes, error);
 }
 
 bool AddressTable::Resolve(const std::string& address, Resolution& out, LoadError& error) const {
@@ -104,7 +106,8 @@ bool AddressTable::Resolve(const std::string& address, Resolution& out, LoadErro
     out.packFolder = pack.packFolder;
     out.pack = pack.folder;
     engine::UniqueFd fd;
-    return PackFolder::OpenFile(pack.packFolder, pack.folder, address, fd, out.bytes, error);
+    return PackFolder::OpenFile(pack.packFolder, pack.folder, address, AssetLimits::ForAddress(address), fd, out.bytes,
+                                error);
   }
 
   bool listed = !builtin_.manifest || builtinAddresses_.contains(address);

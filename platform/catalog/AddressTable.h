@@ -53,11 +53,12 @@ class AddressTable {
 
   // Opens the file a successful Resolve found, the way its folder requires: a pack's file from
   // the pack folder down without following a symlink, the content's file without following one
-  // in its last part. Errors as Resolve. Any thread.
-  static bool Open(const Resolution& where, const std::string& address, engine::UniqueFd& fd, LoadError& error);
-  // Open, then the whole file.
-  static bool Read(const Resolution& where, const std::string& address, std::vector<std::uint8_t>& bytes,
-                   LoadError& error);
+  // in its last part; TooLarge when it is over kind's limit. Errors as Resolve. Any thread.
+  static bool Open(const Resolution& where, const std::string& address, const engine::FileKind& kind,
+                   engine::UniqueFd& fd, LoadError& error);
+  // Open, then the whole file, at most kind.maxBytes of it (AddressResolver::ReadOpened).
+  static bool Read(const Resolution& where, const std::string& address, const engine::FileKind& kind,
+                   std::vector<std::uint8_t>& bytes, LoadError& error);
 
   // Catalogs for which a pack newer than what is served now, or not served at all, was found, in
   // order of name.

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/catalog/AddressResolver.h"
+#include "platform/catalog/AssetLimits.h"
 #include "platform/engine/Log.h"
 
 namespace catalog {
@@ -42,7 +43,7 @@ std::optional<Manifest> ReadBuiltinManifest(const std::filesystem::path& root) {
   std::vector<std::uint8_t> text;
   Manifest manifest;
   std::string why;
-  if (!AddressResolver::ReadFile(file, Manifest::kFileName, text, error)) {
+  if (!AddressResolver::ReadFile(file, Manifest::kFileName, engine::FileLimits::kManifest, text, error)) {
     why = error.message;
   } else if (Manifest::Parse(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), file.string(),
                              manifest, why)) {
@@ -112,10 +113,12 @@ std::shared_ptr<Operation> AssetCatalog::StartLoad(const std::string& address, R
     file.path = where.file.string();
     file.catalog = where.catalog;
     LoadError readError;
-    if (!AddressTable::Read(where, address, file.bytes, readError)) return JobOutput{readError, {}};
+    if (!AddressTable::Read(where, address, AssetLimits::ForAddress(address), file.bytes, readError))
+      return JobOutput{readError, {}};
     file.readAddress = [table](const std::string& other, std::vector<std::uint8_t>& bytes, LoadError& otherError) {
       Resolution found;
-      return table->Resolve(other, found, otherError) && AddressTable::Read(found, other, bytes, otherError);
+      return table->Resolve(other, found, otherError) &&
+             AddressTable::Read(found, other, AssetLimits::ForAddress(other), bytes, otherError);
     };
     try {
       return decode(file);

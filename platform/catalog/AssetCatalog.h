@@ -7,7 +7,8 @@
 // "builtin", version 0. Song packs are folders in the pack folder, each with its own manifest; a
 // check lists the catalogs for which a pack newer than what is served was found, an update makes
 // those packs serve their addresses (ahead of the installed content) and records their versions.
-// Addresses that could leave their folder are refused (AddressResolver).
+// Addresses that could leave their folder are refused (AddressResolver). Every file is read within
+// the size limit of its kind (AssetLimits): a larger one fails with TooLarge, unread.
 //
 // Threads. Every method is for the main thread. Reading and decoding run on a small worker pool;
 // results, state changes of handles and every callback are delivered only from Pump(), which the

@@ -11,6 +11,7 @@ std::string ToText(ErrorCode code) {
     case ErrorCode::NotFound: return "NotFound";
     case ErrorCode::NotInstalled: return "NotInstalled";
     case ErrorCode::ReadFailed: return "ReadFailed";
+    case ErrorCode::TooLarge: return "TooLarge";
     case ErrorCode::DecodeFailed: return "DecodeFailed";
     case ErrorCode::UnknownCatalog: return "UnknownCatalog";
     case ErrorCode::PackFolderFailed: return "PackFolderFailed";

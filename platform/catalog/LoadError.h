@@ -14,6 +14,7 @@ enum class ErrorCode {
   NotFound,         // no catalog holds the address, or its file is missing or not a regular file
   NotInstalled,     // only a pack that is not installed holds it: UpdateCatalogs first
   ReadFailed,       // the file exists but could not be read
+  TooLarge,         // the file is over the size limit for its kind (AssetLimits)
   DecodeFailed,     // the decoder refused the bytes
   UnknownCatalog,   // UpdateCatalogs named a catalog that no pack provides
   PackFolderFailed, // the pack folder could not be listed or the install record not written

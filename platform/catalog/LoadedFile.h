@@ -18,7 +18,8 @@ struct LoadedFile {
 
   // Reads another address of the same catalogue state, for assets that name others (a
   // choreography naming its audio clip). Safe to call from the decoder on its worker thread;
-  // the same address rules apply. False with error set when the address cannot be served.
+  // the same address rules and size limits (AssetLimits) apply. False with error set when the
+  // address cannot be served (TooLarge for a file over its limit).
   std::function<bool(const std::string& address, std::vector<std::uint8_t>& bytes, LoadError& error)> readAddress;
 };
 

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/catalog/AddressResolver.h"
+#include "platform/catalog/AssetLimits.h"
 #include "platform/engine/Log.h"
 
 namespace catalog {
@@ -29,8 +30,10 @@ bool ReadPack(int packsFd, const std::filesystem::path& folder, const std::strin
   engine::UniqueFd manifestFd;
   std::uint64_t manifestBytes = 0;
   std::vector<std::uint8_t> text;
-  if (!AddressResolver::OpenUnder(packFd.Get(), root, Manifest::kFileName, manifestFd, manifestBytes, error) ||
-      !AddressResolver::ReadOpened(manifestFd.Get(), Manifest::kFileName, source, text, error)) {
+  if (!AddressResolver::OpenUnder(packFd.Get(), root, Manifest::kFileName, engine::FileLimits::kManifest, manifestFd,
+                                  manifestBytes, error) ||
+      !AddressResolver::ReadOpened(manifestFd.Get(), Manifest::kFileName, source, engine::FileLimits::kManifest, text,
+                                   error)) {
     engine::Log::Warningf("Pack \"{0}\" has no readable {1}; skipped ({2})", name, Manifest::kFileName, error.message);
     return false;
   }
@@ -49,7 +52,7 @@ bool ReadPack(int packsFd, const std::filesystem::path& folder, const std::strin
   for (std::string& address : manifest.addresses) {
     engine::UniqueFd file;
     std::uint64_t bytes = 0;
-    if (!AddressResolver::OpenUnder(packFd.Get(), root, address, file, bytes, error)) {
+    if (!AddressResolver::OpenUnder(packFd.Get(), root, address, AssetLimits::ForAddress(address), file, bytes, error)) {
       engine::Log::Warningf("Pack \"{0}\": {1}; the address is left out", name, error.message);
       continue;
     }
@@ -120,7 +123,8 @@ bool PackFolder::Scan(const std::filesystem::path& folder, std::vector<PackInfo>
 }
 
 bool PackFolder::OpenFile(const std::filesystem::path& folder, const std::string& pack, std::string_view address,
-                          engine::UniqueFd& fd, std::uint64_t& bytes, LoadError& error) {
+                          const engine::FileKind& kind, engine::UniqueFd& fd, std::uint64_t& bytes,
+                          LoadError& error) {
   engine::UniqueFd packsFd;
   engine::UniqueFd packFd;
   std::filesystem::path root = folder / pack;
@@ -130,7 +134,7 @@ bool PackFolder::OpenFile(const std::filesystem::path& folder, const std::string
     error.message = engine::Format("Cannot serve asset \"{0}\" from pack \"{1}\": {2}", address, pack, error.message);
     return false;
   }
-  return AddressResolver::OpenUnder(packFd.Get(), root, address, fd, bytes, error);
+  return AddressResolver::OpenUnder(packFd.Get(), root, address, kind, fd, bytes, error);
 }
 
 std::vector<InstalledPack> PackFolder::ReadInstalled(const std::filesystem::path& folder) {
@@ -143,8 +147,10 @@ std::vector<InstalledPack> PackFolder::ReadInstalled(const std::filesystem::path
   std::vector<std::uint8_t> bytes;
   LoadError readError;
   if (!AddressResolver::OpenFolder(folder, packsFd, readError)) return installed;
-  if (!AddressResolver::OpenUnder(packsFd.Get(), folder, kInstalledFileName, fd, size, readError) ||
-      !AddressResolver::ReadOpened(fd.Get(), kInstalledFileName, file.string(), bytes, readError)) {
+  if (!AddressResolver::OpenUnder(packsFd.Get(), folder, kInstalledFileName, engine::FileLimits::kRecord, fd, size,
+                                  readError) ||
+      !AddressResolver::ReadOpened(fd.Get(), kInstalledFileName, file.string(), engine::FileLimits::kRecord, bytes,
+                                   readError)) {
     std::error_code ec;
     if (readError.code != ErrorCode::NotFound || std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
       engine::Log::Warningf("Install record unreadable, packs will be offered again: {0}", readError.message);

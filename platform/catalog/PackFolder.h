@@ -22,6 +22,7 @@
 
 #include "platform/catalog/LoadError.h"
 #include "platform/catalog/Manifest.h"
+#include "platform/engine/FileLimits.h"
 #include "platform/engine/UniqueFd.h"
 
 namespace catalog {
@@ -45,16 +46,18 @@ class PackFolder {
 
   // Finds every pack in folder, in order of folder name. A missing folder (or an empty path) holds
   // no packs and is not an error. Sub-folders whose names start with '.' are passed over; entries
-  // that are symlinks, and folders whose manifest is missing or malformed, are skipped with a
-  // warning, as are listed addresses whose files are missing or reached through a symlink. False,
-  // with no packs, when the folder is a symlink or cannot be listed.
+  // that are symlinks, and folders whose manifest is missing, malformed or over its size limit, are
+  // skipped with a warning, as are listed addresses whose files are missing, reached through a
+  // symlink or over the size limit of their kind (AssetLimits): the address then falls back to
+  // whatever else serves it. False, with no packs, when the folder is a symlink or cannot be listed.
   static bool Scan(const std::filesystem::path& folder, std::vector<PackInfo>& packs, std::string& error);
 
   // Opens the file at address in the pack called pack inside folder, from folder down without
-  // following a symlink: what a load of a pack's address reads. bytes is its size. Errors as
-  // AddressResolver::OpenUnder; OutsideRoot too when folder or the pack has become a symlink.
+  // following a symlink: what a load of a pack's address reads. bytes is its size, within kind's
+  // limit. Errors as AddressResolver::OpenUnder; OutsideRoot too when folder or the pack has become
+  // a symlink.
   static bool OpenFile(const std::filesystem::path& folder, const std::string& pack, std::string_view address,
-                       engine::UniqueFd& fd, std::uint64_t& bytes, LoadError& error);
+                       const engine::FileKind& kind, engine::UniqueFd& fd, std::uint64_t& bytes, LoadError& error);
 
   // The install record in folder; none when it is missing, or when the folder cannot be opened
   // (Scan reports why). A damaged record is reported with a warning and read as empty: the packs

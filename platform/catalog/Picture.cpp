@@ -1,7 +1,9 @@
 #include "platform/catalog/Picture.h"
 
-#include <climits>
 #include <cstring>
+
+#include "platform/engine/BoundedRead.h"
+#include "platform/engine/Format.h"
 
 // stb_image is compiled into this file alone and kept private to it (STB_IMAGE_STATIC), so other
 // layers may use their own copy without clashing symbols. Formats the game never ships are left
@@ -28,13 +30,22 @@ bool Picture::Decode(const std::vector<std::uint8_t>& bytes, Picture& out, std::
     error = "the file is empty";
     return false;
   }
-  if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-    error = "the file is too large for a picture";
+  if (bytes.size() > engine::FileLimits::kPictureFile.maxBytes) {
+    error = engine::Format("the file is {0} bytes, over the {1} limit for {2}", bytes.size(),
+                           engine::ByteCountText(engine::FileLimits::kPictureFile.maxBytes),
+                           engine::FileLimits::kPictureFile.name);
     return false;
   }
   int width = 0;
   int height = 0;
   int channels = 0;
+  // The header says how large the picture is: refuse one too large before decoding a pixel.
+  if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) &&
+      !engine::FileLimits::PictureFits(width, height)) {
+    error = engine::Format("the picture is {0} x {1} pixels, over the {2} limit for a decoded picture", width, height,
+                           engine::ByteCountText(engine::FileLimits::kPicturePixelBytes));
+    return false;
+  }
   stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
   if (!pixels) {
     const char* reason = stbi_failure_reason();

@@ -12,7 +12,9 @@ struct Picture {
   std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
 
   // Decodes PNG, JPEG, BMP, TGA or GIF (first frame) bytes; any channel count becomes RGBA8. False
-  // with error set for bytes that are not a picture or are truncated. Thread-safe.
+  // with error set for bytes that are not a picture or are truncated, and for a file or a picture
+  // over its limit (engine::FileLimits; the pixel count is checked from the header, before
+  // decoding). Thread-safe.
   static bool Decode(const std::vector<std::uint8_t>& bytes, Picture& out, std::string& error);
 };
 

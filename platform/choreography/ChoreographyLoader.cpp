@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <system_error>
 
+#include "platform/engine/BoundedRead.h"
 #include "platform/engine/Log.h"
 
 namespace choreo {
@@ -207,7 +205,8 @@ std::shared_ptr<Choreography> ChoreographyLoader::FromText(std::string_view text
                                                            std::string& error) {
   error.clear();
   if (text.size() > kMaxTextBytes) {
-    error = Format("Choreography \"{0}\": is {1} bytes; more than {2} is refused", origin, text.size(), kMaxTextBytes);
+    error = Format("Choreography \"{0}\": is {1} bytes, over the {2} limit for {3}", origin, text.size(),
+                   engine::ByteCountText(kMaxTextBytes), engine::FileLimits::kChart.name);
     return nullptr;
   }
   json root;
@@ -222,21 +221,12 @@ std::shared_ptr<Choreography> ChoreographyLoader::FromText(std::string_view text
 
 std::shared_ptr<Choreography> ChoreographyLoader::FromFile(const std::string& path, std::string& error) {
   error.clear();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    error = Format("Choreography \"{0}\": the file was not found", path);
-    return nullptr;
-  }
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxTextBytes) {
-    error = ec ? Format("Choreography \"{0}\": the file cannot be read ({1})", path, ec.message())
-               : Format("Choreography \"{0}\": is {1} bytes; more than {2} is refused", path, size, kMaxTextBytes);
-    return nullptr;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string text(static_cast<size_t>(size), '\0');
-  if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
-    error = Format("Choreography \"{0}\": the file cannot be read", path);
+  std::string text;
+  engine::FileReadError readError;
+  if (!engine::ReadFileBounded(path, engine::FileLimits::kChart, text, readError)) {
+    error = readError.failure == engine::ReadFailure::Missing
+                ? Format("Choreography \"{0}\": the file was not found", path)
+                : Format("Choreography \"{0}\": {1}", path, readError.message);
     return nullptr;
   }
   return FromText(text, path, error);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/choreography/Choreography.h"
+#include "platform/engine/FileLimits.h"
 
 namespace choreo {
 
@@ -19,7 +20,7 @@ class ChoreographyLoader {
   // More events than this in one asset is refused: no song needs it, and a corrupt or hostile file
   // must not make the game build millions of notes.
   static constexpr int kMaxEvents = 200000;
-  static constexpr std::size_t kMaxTextBytes = 32u * 1024u * 1024u;
+  static constexpr std::size_t kMaxTextBytes = engine::FileLimits::kChart.maxBytes;
   static constexpr int kMaxSampleRate = 384000;
 
   // `origin` names the text in messages (a path or an asset address). Null, with `error` set, on

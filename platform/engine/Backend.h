@@ -33,6 +33,10 @@ class Backend {
   // calls the device's Advance once per frame.
   virtual AudioDevice& OpenAudio(AudioMixer& mixer) = 0;
   virtual void CloseAudio() = 0;
+  // Takes the game out of the player's sight and hearing at once (the window hidden, the sound
+  // silenced) when the player has left, so that the game's quit work, CloseAudio and Close
+  // follow unseen however long they take. Idempotent.
+  virtual void Withdraw() = 0;
 };
 
 }  // namespace engine

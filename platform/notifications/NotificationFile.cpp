@@ -6,12 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/BoundedRead.h"
 #include "platform/engine/Log.h"
 
 namespace notifications {
@@ -124,11 +123,14 @@ void ReadList(const ordered_json& root, const char* name, std::vector<T>& out, R
 
 NotificationFile::LoadResult NotificationFile::Load(NotificationState& state, std::string& error) const {
   state = {};
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return LoadResult::Missing;
-  std::stringstream text;
-  text << in.rdbuf();
-  ordered_json root = ordered_json::parse(text.str(), nullptr, false);
+  std::string text;
+  engine::FileReadError readError;
+  if (!engine::ReadFileBounded(path_, engine::FileLimits::kRecord, text, readError)) {
+    if (readError.failure == engine::ReadFailure::Missing) return LoadResult::Missing;
+    error = readError.message;
+    return LoadResult::Unreadable;
+  }
+  ordered_json root = ordered_json::parse(text, nullptr, false);
   if (root.is_discarded()) {
     error = "it is not JSON";
     return LoadResult::Unreadable;

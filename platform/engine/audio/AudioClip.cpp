@@ -1,6 +1,8 @@
 #include "platform/engine/audio/AudioClip.h"
 
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +10,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/engine/BoundedRead.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -67,6 +70,15 @@ AudioClip::DecodeResult ReadAll(SNDFILE* file, const SF_INFO& info, const std::s
   // libsndfile's MP3 and Vorbis readers misbehave on huge single calls; read in bounded chunks.
   constexpr sf_count_t kChunkFrames = 65536;
 
+  // The samples a clip may hold in memory, whatever its rate and channels (FileLimits).
+  const sf_count_t maxValues = static_cast<sf_count_t>(FileLimits::kAudioPcmBytes / sizeof(float));
+  if (declared > 0 && declared <= maxFrames && declared > maxValues / channels) {
+    result.error = Format("Audio clip \"{0}\" would decode to {1} bytes of samples, over the {2} limit for a clip",
+                          label, static_cast<std::uint64_t>(declared) * channels * sizeof(float),
+                          ByteCountText(FileLimits::kAudioPcmBytes));
+    return result;
+  }
+
   std::vector<float> pcm;
   if (declared > 0 && declared <= maxFrames) pcm.reserve(static_cast<size_t>(declared * channels));
   sf_count_t total = 0;
@@ -74,6 +86,11 @@ AudioClip::DecodeResult ReadAll(SNDFILE* file, const SF_INFO& info, const std::s
     if (total >= maxFrames) {
       result.error = Format("Audio clip \"{0}\" is longer than {1} minutes and was refused", label,
                             AudioClip::kMaxSeconds / 60);
+      return result;
+    }
+    if ((total + kChunkFrames) * channels > maxValues) {
+      result.error = Format("Audio clip \"{0}\" decodes to more than the {1} limit of samples for a clip", label,
+                            ByteCountText(FileLimits::kAudioPcmBytes));
       return result;
     }
     pcm.resize(static_cast<size_t>((total + kChunkFrames) * channels));
@@ -135,21 +152,24 @@ std::shared_ptr<const AudioClip> AudioClip::FromPcm(std::string name, int channe
 AudioClip::DecodeResult AudioClip::DecodeFile(const std::string& path) {
   DecodeResult result;
   const std::string name = StemOf(path);
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    result.error = Format("Audio file \"{0}\" was not found", path);
+  int fd = -1;
+  FileReadError openError;
+  if (!OpenFileBounded(path, FileLimits::kAudioFile, fd, openError)) {
+    switch (openError.failure) {
+      case ReadFailure::Missing: result.error = Format("Audio file \"{0}\" was not found", path); break;
+      case ReadFailure::NotAFile: result.error = Format("Audio file \"{0}\" is not a regular file", path); break;
+      default: result.error = "Audio file " + openError.message; break;
+    }
     return result;
   }
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    result.error = Format("Audio file \"{0}\" is not a regular file", path);
-    return result;
-  }
-  if (std::filesystem::file_size(path, ec) == 0) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || status.st_size == 0) {
+    ::close(fd);
     result.error = Format("Audio file \"{0}\" is empty", path);
     return result;
   }
   SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);  // closes fd, also on failure
   if (!file) {
     result.error = Format("Audio file \"{0}\" is not a readable audio file ({1})", path, sf_strerror(nullptr));
     return result;
@@ -163,6 +183,11 @@ AudioClip::DecodeResult AudioClip::DecodeMemory(std::span<const std::uint8_t> by
   DecodeResult result;
   if (bytes.empty()) {
     result.error = Format("Audio clip \"{0}\" is empty (0 bytes)", name);
+    return result;
+  }
+  if (bytes.size() > FileLimits::kAudioFile.maxBytes) {
+    result.error = Format("Audio clip \"{0}\" is {1} bytes, over the {2} limit for {3}", name, bytes.size(),
+                          ByteCountText(FileLimits::kAudioFile.maxBytes), FileLimits::kAudioFile.name);
     return result;
   }
   MemoryFile memory{bytes, 0};

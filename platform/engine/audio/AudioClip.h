@@ -26,7 +26,10 @@ class AudioClip {
     bool ok() const { return clip != nullptr; }
   };
 
-  // Clips longer than this are refused: a corrupt header must not make us allocate gigabytes.
+  // Clips longer than this are refused: a corrupt header must not make us allocate gigabytes. So
+  // are files over the limit for audio, and clips whose samples would take more memory than a
+  // clip may (FileLimits::kAudioFile, kAudioPcmBytes), checked from the header before decoding
+  // and again while decoding.
   static constexpr int kMaxSeconds = 20 * 60;
   static constexpr int kMaxChannels = 8;
 

@@ -19,6 +19,12 @@ class AudioDevice {
   virtual bool Open(AudioMixer& mixer) = 0;
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
+  // Stops the sound at once: the device stays open but no longer pulls the mixer, so nothing
+  // more is heard. For a game that is closing: it goes quiet before the slower Close (a sound
+  // server may keep Close waiting for its next request). Close still follows; idempotent.
+  virtual void Silence() = 0;
+  // True while open and pulling the mixer (not silenced).
+  virtual bool IsPlaying() const = 0;
   // Output frames per second while open.
   virtual int SampleRate() const = 0;
   // Frames between the mixer consuming a frame and that frame reaching the speaker, as well as

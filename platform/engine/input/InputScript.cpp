@@ -1,9 +1,9 @@
 #include "platform/engine/input/InputScript.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/engine/BoundedRead.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
@@ -154,14 +154,13 @@ InputScript::~InputScript() {
 }
 
 bool InputScript::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read the input file " + path;
+  std::string text;
+  FileReadError readError;
+  if (!ReadFileBounded(path, FileLimits::kInputScript, text, readError)) {
+    error = "the input file cannot be used: " + readError.message;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return LoadText(ss.str(), error);
+  return LoadText(text, error);
 }
 
 bool InputScript::LoadText(const std::string& text, std::string& error) {

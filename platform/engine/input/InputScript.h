@@ -42,6 +42,8 @@ class InputScript {
   InputScript& operator=(const InputScript&) = delete;
 
   // Parses the whole file first; false (with the line named in `error`) if any line is malformed.
+  // The file may be a pipe or a device; it is read up to the limit for an input script
+  // (FileLimits), and one that goes on past it, or cannot be read, is refused naming it.
   bool LoadFile(const std::string& path, std::string& error);
   bool LoadText(const std::string& text, std::string& error);
   // Starts replaying on the next frame.

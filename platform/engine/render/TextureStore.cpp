@@ -1,8 +1,6 @@
 #include "platform/engine/render/TextureStore.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "platform/engine/BoundedRead.h"
 #include "platform/engine/Log.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -16,11 +14,23 @@ namespace engine {
 
 bool DecodePicture(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba,
                    std::string& error) {
-  if (!data || size == 0 || size > 256u * 1024 * 1024) {
-    error = "empty or oversized picture";
+  if (!data || size == 0) {
+    error = "empty picture";
+    return false;
+  }
+  if (size > FileLimits::kPictureFile.maxBytes) {
+    error = Format("the picture is {0} bytes, over the {1} limit for {2}", size,
+                   ByteCountText(FileLimits::kPictureFile.maxBytes), FileLimits::kPictureFile.name);
     return false;
   }
   int channels = 0;
+  // The header says how large the picture is: refuse one too large before decoding a pixel.
+  if (stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) &&
+      !FileLimits::PictureFits(width, height)) {
+    error = Format("the picture is {0} x {1} pixels, over the {2} limit for a decoded picture", width, height,
+                   ByteCountText(FileLimits::kPicturePixelBytes));
+    return false;
+  }
   stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
   if (!pixels) {
     error = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
@@ -55,13 +65,15 @@ TextureId TextureStore::CreateFromEncoded(const std::vector<uint8_t>& bytes, std
 }
 
 TextureId TextureStore::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path;
+  std::vector<uint8_t> bytes;
+  FileReadError readError;
+  if (!ReadFileBounded(path, FileLimits::kPictureFile, bytes, readError)) {
+    error = readError.message;
     return 0;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return CreateFromEncoded(bytes, error);
+  TextureId id = CreateFromEncoded(bytes, error);
+  if (!id) error = path + ": " + error;
+  return id;
 }
 
 bool TextureStore::Update(TextureId id, std::vector<uint8_t> pixels) {

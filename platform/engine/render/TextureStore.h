@@ -23,6 +23,7 @@ class TextureStore {
   TextureId Create(int width, int height, std::vector<uint8_t> pixels);
   // Decodes a PNG (or any picture stb_image reads) from memory; 0 with `error` set on failure.
   TextureId CreateFromEncoded(const std::vector<uint8_t>& bytes, std::string& error);
+  // The same from a file, read within the limit for a picture (FileLimits); `error` names the file.
   TextureId LoadFile(const std::string& path, std::string& error);
   bool Update(TextureId id, std::vector<uint8_t> pixels);
   void Release(TextureId id);
@@ -34,7 +35,9 @@ class TextureStore {
   TextureId next_ = 1;
 };
 
-// Decodes a picture to RGBA8; false with `error` set on failure. Usable from any thread.
+// Decodes a picture to RGBA8; false with `error` set on failure, and for bytes or a picture over
+// the limits for pictures (FileLimits; the pixel count is checked from the header, before
+// decoding). Usable from any thread.
 bool DecodePicture(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba,
                    std::string& error);
 // Encodes RGBA8 rows (top first) as PNG; false on failure.

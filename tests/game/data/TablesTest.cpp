@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -175,6 +176,37 @@ TEST_F(TablesTest, ADownloadThatFailsIsReportedAndTheBuiltInCopyServes) {
   EXPECT_EQ(std::get<0>(reports[1]), 3);
   EXPECT_EQ(std::get<3>(reports[1]), std::get<3>(reports[0]));
   EXPECT_EQ(std::get<4>(reports[1]), catalog::ErrorCode::NotInstalled);
+}
+
+// A table over its size limit is refused even when it is valid JSON, with a line naming the file
+// and the limit: from the catalogue the built-in copy serves, a built-in copy is not read. So is
+// the scene values file, and every scene object keeps its built-in values.
+TEST_F(TablesTest, OversizedTablesAndSceneValuesAreRefusedNamingTheFileAndTheLimit) {
+  const std::uint64_t kMiB = 1024 * 1024;
+  auto padded = [](const std::string& json, std::uint64_t limit) { return json + std::string(limit + 1 - json.size(), ' '); };
+  WriteTables(padded(R"({"IntHP": 3})", 8 * kMiB), "", R"({"IntHP": 9})",
+              padded(R"({"1": {"musicPath": "Builtin"}})", 8 * kMiB));
+  MakeCatalogue();
+  bd_const::Init();
+  DataCfg::Init();
+  for (int i = 0; i < 20; ++i) catalogue->Pump();
+  auto loggedBoth = [this](const std::string& a, const std::string& b) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(a) != std::string::npos && line.find(b) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(bd_const::hasInit);
+  EXPECT_EQ(bd_const::IntHP, 9);
+  EXPECT_TRUE(loggedBoth("Assets/_Data/Json/bd_const.json", "8388609 bytes, over the 8 MiB limit for a data table"))
+      << ::testing::PrintToString(lines);
+  EXPECT_FALSE(DataCfg::hasInit());
+  EXPECT_TRUE(Logged((content / "Resources/Json/datatable_level.json").string() +
+                     " is 8388609 bytes, over the 8 MiB limit for a data table"));
+
+  Write(content / "SceneValues.json", padded(R"({"GameCacheData": {"HP": 5}})", kMiB));
+  SceneValues values(content);
+  EXPECT_FALSE(values.IsLoaded());
+  EXPECT_TRUE(Logged((content / "SceneValues.json").string() + " is 1048577 bytes, over the 1 MiB limit for a settings file"));
 }
 
 TEST_F(TablesTest, NoSourceLeavesTheLevelTableWaitingButNotTheConstants) {

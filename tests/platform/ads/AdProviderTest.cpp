@@ -54,7 +54,7 @@ TEST_F(AdProviderTest, TheShippedSettingsAreWellFormed) {
 TEST_F(AdProviderTest, BadSettingsFilesAreRefusedWithTheReasonAndLeaveTheSettingsAlone) {
   TempFolder folder;
   struct Case {
-    const char* text;
+    std::string text;
     const char* reason;
   };
   const Case cases[] = {
@@ -64,9 +64,10 @@ TEST_F(AdProviderTest, BadSettingsFilesAreRefusedWithTheReasonAndLeaveTheSetting
       {"{\"ADUtility\": {\"rewardedSeconds\": 0}}", "\"rewardedSeconds\" is not a number from"},
       {"{\"ADUtility\": {\"impressionRevenue\": \"1\"}}", "\"impressionRevenue\" is not a number from"},
       {"not json", "is not a JSON object"},
+      {"{\"ADUtility\": {}}" + std::string(1 << 20, ' '), "ads.json is 1048593 bytes, over the 1 MiB limit for a settings file"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 80));
     std::ofstream(folder.File("ads.json")) << c.text;
     AdSettings s = settings_;
     std::string error;

@@ -2,6 +2,7 @@
 // data kept per install and delivered on a later frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/analytics/AnalyticsLog.h"
@@ -79,6 +80,21 @@ TEST_F(AttributionServiceTest, UnreadableConversionDataAreReportedAsAFailureAndT
   ASSERT_EQ(listener.failures.size(), 1u);
   EXPECT_NE(listener.failures[0].find("attribution.json"), std::string::npos);
   EXPECT_EQ(services_test::ReadText(folder_.File("attribution.json")), "{\"af_status\": ");
+}
+
+// Records over their limit are refused unread, even when what they start with is valid: the
+// install id is drawn again, the conversion data are reported as a failure and kept.
+TEST_F(AttributionServiceTest, OversizedRecordsAreRefusedNamingTheFileAndTheLimit) {
+  std::ofstream(folder_.File("install_id")) << "0f8fad5b-d9cb-469f-a165-70867728950e\n" << std::string(4096, ' ');
+  std::ofstream(folder_.File("attribution.json")) << R"({"af_status":"Organic"})" << std::string(1 << 20, ' ');
+  RecordingListener listener;
+  RunOnce(&listener);
+  EXPECT_EQ(log_.Count(engine::LogLevel::Warning, "install_id is 4133 bytes, over the 4 KiB limit for an identifier file"), 1);
+  EXPECT_TRUE(listener.successes.empty());
+  ASSERT_EQ(listener.failures.size(), 1u);
+  EXPECT_NE(listener.failures[0].find("attribution.json is 1048599 bytes, over the 1 MiB limit"), std::string::npos)
+      << listener.failures[0];
+  EXPECT_TRUE(std::filesystem::exists(folder_.File("attribution.json")));
 }
 
 TEST_F(AttributionServiceTest, EventsBeforeTheStartAreHeldAndNoKeyIsEverWritten) {

@@ -25,23 +25,6 @@ class PackLinkTest : public CatalogTestFolder {
     Write(outside / kLevel, "secret");
   }
 
-  std::vector<std::string> Check(LoadStatus expected) {
-    Handle<std::vector<std::string>> handle = catalogue->CheckForCatalogUpdates(nullptr);
-    PumpUntilDone(handle);
-    EXPECT_EQ(handle.Status(), expected) << handle.Error().message;
-    std::vector<std::string> names = handle.Result() ? *handle.Result() : std::vector<std::string>{};
-    catalogue->Release(handle);
-    return names;
-  }
-
-  LoadStatus Update(std::vector<std::string> names) {
-    Handle<std::vector<std::string>> handle = catalogue->UpdateCatalogs(std::move(names), nullptr);
-    PumpUntilDone(handle);
-    LoadStatus status = handle.Status();
-    catalogue->Release(handle);
-    return status;
-  }
-
   Handle<std::string> Load(const std::string& address) {
     Handle<std::string> handle = catalogue->LoadTextAsync(address);
     PumpUntilDone(handle);
@@ -195,13 +178,14 @@ TEST_F(PackLinkTest, AWalkGoesOnFromTheFoldersItOpenedWhenOneIsSwappedForALink) 
   std::uint64_t bytes = 0;
   std::vector<std::uint8_t> read;
   ASSERT_TRUE(AddressResolver::OpenUnder(assetsFd.Get(), packs / "song_pack/Assets", "_Resources/Level/Pack.asset",
-                                         file, bytes, error))
+                                         engine::FileLimits::kChart, file, bytes, error))
       << error.message;
-  ASSERT_TRUE(AddressResolver::ReadOpened(file.Get(), kLevel, "", read, error));
+  ASSERT_TRUE(AddressResolver::ReadOpened(file.Get(), kLevel, "", engine::FileLimits::kChart, read, error));
   EXPECT_EQ(std::string(read.begin(), read.end()), "level bytes");
   EXPECT_EQ(bytes, read.size());
 
-  EXPECT_FALSE(AddressResolver::OpenUnder(packFd.Get(), packs / "song_pack", kLevel, file, bytes, error));
+  EXPECT_FALSE(
+      AddressResolver::OpenUnder(packFd.Get(), packs / "song_pack", kLevel, engine::FileLimits::kChart, file, bytes, error));
   EXPECT_EQ(error.code, ErrorCode::OutsideRoot);
   EXPECT_NE(error.message.find("song_pack/Assets"), std::string::npos) << error.message;
 }

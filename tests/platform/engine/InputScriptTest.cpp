@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/core/GameObject.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -117,6 +121,36 @@ TEST_F(Replay, MalformedLinesAndMissingObjectsNameTheLine) {
   Frames(2);
   EXPECT_TRUE(script.failed());
   EXPECT_NE(script.error().find("input line 1: the object is hidden"), std::string::npos) << script.error();
+}
+
+// A script comes from a file, a pipe or a device: however long it goes on, the read stops at the
+// limit, and one that cannot be read says why and names it.
+TEST_F(Replay, ScriptsThatCannotBeReadOrGoOnPastTheLimitAreRefusedNamingTheFile) {
+  test_support::TempFolder folder;
+  const std::string big = folder.File("big.jsonl");
+  std::ofstream(big) << "{\"tap\": [1, 2]}\n";
+  std::filesystem::resize_file(big, 64ull * 1024 * 1024 + 1);
+  const std::string good = folder.File("good.jsonl");
+  std::ofstream(good) << "{\"tap\": [1, 2]}\n";
+  struct Case {
+    std::string path;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "/dev/zero goes on past 64 MiB, the limit for an input script"},
+      {big, big + " is 67108865 bytes, over the 64 MiB limit for an input script"},
+      {folder.Path(), folder.Path() + ": it is a folder"},
+      {folder.File("missing.jsonl"), folder.File("missing.jsonl") + ": it does not exist"},
+  };
+  for (const Case& c : cases) {
+    InputScript script(engine, PixelLocator());
+    std::string error;
+    EXPECT_FALSE(script.LoadFile(c.path, error));
+    EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+  }
+  InputScript script(engine, PixelLocator());
+  std::string error;
+  EXPECT_TRUE(script.LoadFile(good, error)) << error;
 }
 
 }  // namespace

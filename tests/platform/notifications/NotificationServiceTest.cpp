@@ -150,6 +150,14 @@ TEST_F(NotificationServiceTest, AnUnreadableFileIsSetAsideAndTheScheduleStartsEm
   EXPECT_EQ(Run(morning_, std::nullopt)->Scheduled().size(), 1u);
 }
 
+TEST_F(NotificationServiceTest, AnOversizedFileIsRefusedUnreadNamingTheLimitAndSetAside) {
+  std::ofstream(folder_.File("notifications.json")) << "{\"scheduled\": []}" << std::string(1 << 20, ' ');
+  service_ = Run(morning_, std::nullopt);
+  EXPECT_TRUE(service_->Scheduled().empty());
+  EXPECT_EQ(log_.Count(engine::LogLevel::Error, "notifications.json is 1048593 bytes, over the 1 MiB limit"), 1);
+  EXPECT_TRUE(std::filesystem::exists(folder_.File("notifications.json.corrupt")));
+}
+
 TEST_F(NotificationServiceTest, AMalformedEntryIsLeftOutAndTheOthersAreKept) {
   std::ofstream(folder_.File("notifications.json")) << R"({"version": 1, "channels": [], "scheduled": [
     {"id": 1, "channel": "channel_id", "title": "t", "text": "x", "fire_time": "2026-12-22T10:00:00",

@@ -55,6 +55,11 @@ void HeadlessBackend::CloseAudio() {
   audio_.reset();
 }
 
+// No window to hide; the pulled device stops mixing.
+void HeadlessBackend::Withdraw() {
+  if (audio_) audio_->Silence();
+}
+
 void HeadlessBackend::Close() {
   CloseAudio();
   if (engine_ && drawer_) engine_->SetTextMetrics(nullptr);

@@ -33,6 +33,7 @@ class HeadlessBackend : public Backend {
   bool Screenshot(const DrawList& list, const std::string& pngPath) override;
   AudioDevice& OpenAudio(AudioMixer& mixer) override;
   void CloseAudio() override;
+  void Withdraw() override;
 
   // Draws the list into RGBA8 pixels (rows from the top), for screenshots.
   bool DrawToPixels(const DrawList& list, std::vector<uint8_t>& rgba);

@@ -93,6 +93,11 @@ void SdlBackend::CloseAudio() {
   audio_.reset();
 }
 
+void SdlBackend::Withdraw() {
+  if (audio_) audio_->Silence();
+  if (window_) SDL_HideWindow(window_);
+}
+
 void SdlBackend::Close() {
   CloseAudio();
   if (engine_ && drawer_) engine_->SetTextMetrics(nullptr);
@@ -115,6 +120,13 @@ int SdlBackend::RefreshRate() const {
   if (SDL_GetCurrentDisplayMode(std::max(0, display), &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
   return 60;
 }
+
+bool SdlBackend::WindowShown() const {
+  const Uint32 flags = window_ ? SDL_GetWindowFlags(window_) : 0;
+  return (flags & SDL_WINDOW_SHOWN) && !(flags & SDL_WINDOW_HIDDEN);
+}
+
+bool SdlBackend::SoundPlaying() const { return audio_ && audio_->IsPlaying(); }
 
 void SdlBackend::UpdateViewport(Engine& engine) {
   int dw = 0, dh = 0, ww = 0, wh = 0;
@@ -157,6 +169,7 @@ void SdlBackend::PollEvents(Engine& engine) {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
+        Withdraw();  // before the game's quit work, which may take a while
         engine.Quit();
         break;
       case SDL_WINDOWEVENT:

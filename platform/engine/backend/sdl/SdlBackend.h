@@ -3,7 +3,8 @@
 // letterboxed inside it, high-DPI aware (the view is in drawable pixels), vsync on and the game's
 // target frame rate honoured on top. The mouse is finger 0, SDL touch fingers are fingers 1..9,
 // and the lane keys (A/S/D, J/K/L, Left/Down/Right) touch their lanes. Window focus and minimise
-// become the application's focus and pause notifications; closing the window quits.
+// become the application's focus and pause notifications; closing the window hides it and
+// silences the sound at once, then quits.
 #include <SDL.h>
 
 #include <map>
@@ -29,9 +30,13 @@ class SdlBackend : public Backend {
   bool Screenshot(const DrawList& list, const std::string& pngPath) override;
   AudioDevice& OpenAudio(AudioMixer& mixer) override;
   void CloseAudio() override;
+  void Withdraw() override;
 
   // The display's refresh rate in Hz (60 when unknown).
   int RefreshRate() const;
+  // Whether the player can see the window and hear the sound.
+  bool WindowShown() const;
+  bool SoundPlaying() const;
 
  private:
   void UpdateViewport(Engine& engine);

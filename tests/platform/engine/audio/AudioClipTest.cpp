@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/engine/audio/AudioTestSupport.h"
+#include "tests/support/OversizedFiles.h"
 
 using engine::AudioClip;
 
@@ -125,6 +126,49 @@ TEST(AudioClip, UnusableFilesFailClearly) {
   EXPECT_FALSE(garbage.ok());
   EXPECT_NE(garbage.error.find("\"garbage\" is not readable audio"), std::string::npos) << garbage.error;
   EXPECT_FALSE(AudioClip::DecodeMemory({}, "nothing").ok());
+}
+
+// A WAV header for 8-bit samples followed by `dataBytes` of silence that takes no room on disk.
+void WriteSparseWav(const std::string& path, int channels, int rate, std::uint64_t dataBytes) {
+  std::string h = "RIFF....WAVEfmt ";
+  auto le = [&](std::uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) h += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  le(16, 4);
+  le(1, 2);  // PCM
+  le(static_cast<std::uint64_t>(channels), 2);
+  le(static_cast<std::uint64_t>(rate), 4);
+  le(static_cast<std::uint64_t>(rate) * static_cast<std::uint64_t>(channels), 4);
+  le(static_cast<std::uint64_t>(channels), 2);
+  le(8, 2);
+  h += "data";
+  le(dataBytes, 4);
+  std::uint64_t riff = h.size() - 8 + dataBytes;
+  for (int i = 0; i < 4; ++i) h[4 + i] = static_cast<char>((riff >> (8 * i)) & 0xff);
+  test_support::WriteSparse(path, h, h.size() + dataBytes);
+}
+
+// A clip is refused when its file is over the limit for audio, or when what it holds would
+// decode to more samples than a clip may have: checked from the header, before any is decoded.
+TEST(AudioClip, FilesOverTheLimitAndClipsThatWouldDecodeTooLargeAreRefused) {
+  audiotest::ScratchFolder folder;
+  WriteSparseWav(folder.File("long.wav"), 1, 48000, 256ull << 20);
+  // 160 MiB of 8-bit samples: 52 seconds of 8 channels at 384 kHz, 640 MiB once decoded.
+  WriteSparseWav(folder.File("wide.wav"), 8, 384000, 160ull << 20);
+  struct Case {
+    std::string file;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"long.wav", "long.wav is 268435500 bytes, over the 256 MiB limit for an audio file"},
+      {"wide.wav", "wide.wav\" would decode to 671088640 bytes of samples, over the 512 MiB limit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    AudioClip::DecodeResult result = AudioClip::DecodeFile(folder.File(c.file));
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error.find(c.expected), std::string::npos) << result.error;
+  }
 }
 
 // A file cut short decodes what is there and says so; the caller can play the intact part.

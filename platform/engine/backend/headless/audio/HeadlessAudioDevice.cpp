@@ -23,6 +23,7 @@ bool HeadlessAudioDevice::Open(AudioMixer& mixer) {
   mixer_ = &mixer;
   carry_ = 0.0;
   framesMixed_ = 0;
+  silenced_ = false;
   block_.assign(2 * static_cast<size_t>(kBlockFrames), 0.0f);
   Log::Infof("Audio device: headless, {0} Hz, pulled by the frame loop", sampleRate_);
   return true;
@@ -35,7 +36,7 @@ void HeadlessAudioDevice::Close() {
 }
 
 void HeadlessAudioDevice::Advance(double dtSeconds) {
-  if (!mixer_ || !(dtSeconds > 0.0)) return;
+  if (!mixer_ || silenced_ || !(dtSeconds > 0.0)) return;
   if (dtSeconds > kMaxAdvanceSeconds) {
     Log::Warningf("Audio device: a frame of {0} s was cut to {1} s", dtSeconds, kMaxAdvanceSeconds);
     dtSeconds = kMaxAdvanceSeconds;

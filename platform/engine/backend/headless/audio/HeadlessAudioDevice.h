@@ -22,6 +22,8 @@ class HeadlessAudioDevice : public AudioDevice {
   bool Open(AudioMixer& mixer) override;
   void Close() override;
   bool IsOpen() const override { return mixer_ != nullptr; }
+  void Silence() override { silenced_ = true; }
+  bool IsPlaying() const override { return mixer_ != nullptr && !silenced_; }
   int SampleRate() const override { return sampleRate_; }
   int LatencyFrames() const override { return 0; }
   void Advance(double dtSeconds) override;
@@ -39,6 +41,7 @@ class HeadlessAudioDevice : public AudioDevice {
   AudioMixer* mixer_ = nullptr;
   double carry_ = 0.0;  // fraction of a frame owed to the next Advance
   long long framesMixed_ = 0;
+  bool silenced_ = false;  // until the next Open
   std::vector<float> block_;
   Sink sink_;
 };

@@ -64,6 +64,16 @@ bool SdlAudioDevice::Open(AudioMixer& mixer) {
   return true;
 }
 
+void SdlAudioDevice::Silence() {
+  // Returns once a callback in progress has ended; SDL then feeds the device silence. Closing
+  // instead can wait on the sound server's next request, seconds on some servers.
+  if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
+}
+
+bool SdlAudioDevice::IsPlaying() const {
+  return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING;
+}
+
 void SdlAudioDevice::Close() {
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);  // returns once the callback has finished for good

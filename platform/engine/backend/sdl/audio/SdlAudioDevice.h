@@ -20,6 +20,8 @@ class SdlAudioDevice : public AudioDevice {
   bool Open(AudioMixer& mixer) override;
   void Close() override;
   bool IsOpen() const override { return device_ != 0; }
+  void Silence() override;
+  bool IsPlaying() const override;
   int SampleRate() const override { return sampleRate_; }
   int LatencyFrames() const override { return bufferFrames_; }
   void Advance(double dtSeconds) override {}

@@ -1,0 +1,111 @@
+// A song loaded through the catalogue as the results' Next button loads the next one: what the
+// loading screen shows over the load and the settling moment after it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/data/DataCfg.h"
+#include "game/startup/LoadingUIPanel.h"
+#include "platform/catalog/AssetCatalog.h"
+#include "platform/engine/ui/Canvas.h"
+#include "tests/game/play/PlayTestRig.h"
+#include "tests/game/startup/LoadingWatch.h"
+
+namespace trilane::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A mono 16-bit WAV of one silent second at 8 kHz.
+std::string SilentWav() {
+  std::string b;
+  auto put = [&b](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  const std::uint32_t frames = 8000;
+  b += "RIFF";
+  put(36 + frames * 2, 4);
+  b += "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);
+  put(1, 2);
+  put(8000, 4);
+  put(16000, 4);
+  put(2, 2);
+  put(16, 2);
+  b += "data";
+  put(frames * 2, 4);
+  b.append(frames * 2, '\0');
+  return b;
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class SongLoad : public PlayRig {
+ protected:
+  void SetUp() override {
+    PlayRig::SetUp();
+    const fs::path content = base / "content";
+    Write(content / "Assets/_Resources/Level/Song.asset",
+          R"({"format": 1, "name": "Song", "audioClip": "Assets/_Resources/MusicClip/Song.mp3", "sampleRate": 8000,
+              "tracks": [{"eventId": "Notes", "events": [[4000, 4000, 1], [7000, 7000, "1000"]]}]})");
+    Write(content / "Assets/_Resources/MusicClip/Song.mp3", SilentWav());
+    // A few dozen bytes a frame: the chart takes some frames to load, as a big one would.
+    assets = std::make_unique<catalog::AssetCatalog>(catalog::CatalogSettings{content, {}, 1, 32});
+    assets->InitializeAsync(nullptr);
+    eng->AddFrameHook(engine::FramePhase::PreUpdate, [this] { assets->Pump(); });
+
+    DataCfg::Reset();
+    datatable_level row;
+    row.id = 1;
+    row.musicName = "Song";
+    row.musicPath = "Song";
+    row.baseSpeed = 10;
+    row.variableSpeed = 10;
+    DataCfg::datatable_levels[1] = row;
+    cache->GuideMusicName = "Song";
+    cache->InitData();
+
+    engine::GameObject* canvas = engine::GameObject::Create("LoadingCanvas", nullptr);
+    canvas->AddComponent<engine::Canvas>();
+    loading = canvas->AddComponent<LoadingUIPanel>();
+    loading->Build(canvas);
+    Frames(2);
+  }
+  void TearDown() override {
+    PlayRig::TearDown();
+    assets.reset();
+    DataCfg::Reset();
+  }
+
+  std::unique_ptr<catalog::AssetCatalog> assets;
+  LoadingUIPanel* loading = nullptr;
+};
+
+// Later loadings have no minimum time, but the runner keeps the screen a moment after the chart
+// is in: the bar spends its last part on that moment and is full only as the screen goes.
+TEST_F(SongLoad, TheBarFillsOnlyAsTheLoadingScreenGoes) {
+  loading->Show(false);
+  runner->GoNextLevel();
+  LoadingWatch watch(*loading);
+  for (int i = 0; i < 300 && (i < 2 || loading->isShown()); ++i) {
+    Frames(1);
+    watch.Frame(1.0 / 60, 0);
+  }
+  watch.ExpectHonest();
+  EXPECT_GT(watch.GoneAt(), 0.5) << "the settling moment is kept";
+  EXPECT_FALSE(runner->IsLoadingSong());
+  ASSERT_NE(runner->CurrentMusicInfo(), nullptr);
+  EXPECT_EQ(runner->CurrentMusicInfo()->musicPath, "Song");
+}
+
+}  // namespace
+}  // namespace trilane::test

@@ -1,0 +1,141 @@
+// The loading screen's bar as a player watches it, frame by frame: it follows the work and the
+// time the screen must still stay up, never goes back, never sits still for long, and is full
+// only when the screen goes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/startup/GameManager.h"
+#include "game/startup/LoadingUIPanel.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Text.h"
+#include "tests/game/services/ServicesRig.h"
+#include "tests/game/startup/LoadingWatch.h"
+
+namespace trilane::test {
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+
+class LoadingScreen : public ServicesTest {
+ protected:
+  void SetUp() override {
+    Start(engine::DateTime{2026, 12, 22, 10, 0, 0, 0}, "");
+    manager_ = engine::GameObject::Create("GameManager", nullptr)->AddComponent<GameManager>();
+    engine::GameObject* canvas = engine::GameObject::Create("LoadingCanvas", nullptr);
+    canvas->AddComponent<engine::Canvas>();
+    loading_ = canvas->AddComponent<LoadingUIPanel>();
+    loading_->Build(canvas);
+    Frames(1, kDt);
+  }
+
+  // A start-up as the game runs it: the start-up screen and the day's bookkeeping, a few frames
+  // of set-up, then the travel to the level, whose loading reports work rising evenly to 1 over
+  // `workSeconds`. Then the level runner ends it: at once on the first start; on a later one
+  // after the wait for an app-open advert, which runs out (no advert comes).
+  LoadingWatch StartUp(int launchesBefore, double workSeconds) {
+    prefs_->SetInt(GameManager::KEY_LOGIN_TIME, launchesBefore);
+    loading_->ShowInit();
+    manager_->RefreshDay();
+    LoadingWatch watch(*loading_);
+    float work = 0;
+    auto frame = [&] {
+      Frames(1, kDt);
+      watch.Frame(kDt, work);
+    };
+    for (int i = 0; i < 6; ++i) frame();
+    loading_->HideInit();
+    loading_->Show(false);
+    const double travelAt = 6 * kDt;
+    bool workDone = false;
+    double waitLeft = -1, t = travelAt;
+    while (t < 30 && (!workDone || waitLeft >= 0 || loading_->isShown())) {
+      if (!workDone) {
+        work = static_cast<float>(std::min(1.0, (t - travelAt) / workSeconds));
+        loading_->Progress(work);
+        if (work >= 1) {
+          workDone = true;
+          if (launchesBefore == 0) {
+            loading_->Hide(false, true);
+            loading_->IsInitLoading = false;
+          } else {
+            loading_->StartWaiting();
+            waitLeft = LoadingUIPanel::kOpenAdWaitSeconds;
+          }
+        }
+      } else if (waitLeft >= 0) {
+        waitLeft -= kDt;
+        if (waitLeft < 0) {
+          loading_->Hide(false, true);
+          loading_->IsInitLoading = false;
+          loading_->Waiting(true);
+        }
+      }
+      frame();
+      t += kDt;
+    }
+    return watch;
+  }
+
+  GameManager* manager_ = nullptr;
+  LoadingUIPanel* loading_ = nullptr;
+};
+
+// A fast first start: the work is done long before the minimum time; the bar follows the time
+// and the screen goes when the minimum is over.
+TEST_F(LoadingScreen, FastFirstStartFollowsTheMinimumTimeAndFillsAsTheScreenGoes) {
+  LoadingWatch watch = StartUp(0, 0.3);
+  watch.ExpectHonest();
+  EXPECT_NEAR(watch.GoneAt(), LoadingUIPanel::kMinStartupSeconds, 2 * kDt);
+}
+
+// A slow first start: past the minimum time the bar is the work's progress, and no more.
+TEST_F(LoadingScreen, SlowWorkIsShownAsItIs) {
+  LoadingWatch watch = StartUp(0, 3.0);
+  watch.ExpectHonest();
+  for (const LoadingWatch::Seen& s : watch.seen()) {
+    if (!s.shown) continue;
+    ASSERT_LE(s.fill, s.work + 1e-5f) << "the bar ran ahead of the work at " << s.t << " s";
+    if (s.t > LoadingUIPanel::kMinStartupSeconds + kDt) {
+      ASSERT_NEAR(s.fill, s.work, 1e-5f) << s.t;
+    }
+  }
+  EXPECT_GT(watch.GoneAt(), 3.0);
+}
+
+// A later start waits up to 5 s for an app-open advert; when none comes the bar keeps moving
+// through the wait and fills only as it runs out.
+TEST_F(LoadingScreen, LaterStartKeepsTheLastPartForTheAdvertWait) {
+  LoadingWatch watch = StartUp(2, 0.3);
+  watch.ExpectHonest();
+  EXPECT_GT(watch.GoneAt(), LoadingUIPanel::kOpenAdWaitSeconds);
+}
+
+// Later loadings have no minimum time: the bar is the work's progress, kept at its highest,
+// its figure rounded up.
+TEST_F(LoadingScreen, ProgressKeepsTheHighestValueAndRoundsUp) {
+  struct Case {
+    std::vector<float> reports;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {{0.5f, 0.3f, 0.8f}, {"50%", "50%", "80%"}},
+      {{0.001f}, {"1%"}},
+      {{1.0f}, {"100%"}},
+  };
+  for (const Case& c : cases) {
+    loading_->Show(false);
+    for (size_t i = 0; i < c.reports.size(); ++i) {
+      loading_->Progress(c.reports[i]);
+      EXPECT_EQ(loading_->progressText->text, c.texts[i]) << "report " << i << " of " << c.texts.back();
+    }
+    Frames(1, kDt);
+    EXPECT_EQ(loading_->progressText->text, c.texts.back()) << "a frame later";
+    loading_->Hide(false, true);
+  }
+}
+
+}  // namespace
+}  // namespace trilane::test
