@@ -110,7 +110,7 @@ int App::Run() {
               << "; only one game may use a data folder at a time\n";
     return 1;
   }
-  if (!engine::Log::OpenFile((fs::path(dataDir) / "trilane.log").string()))
+  if (!engine::Log::OpenFile((fs::path(dataDir) / "trilane.log").string(), engine::Log::kDefaultMaxFileBytes))
     engine::Log::Warning("Cannot write trilane.log in the data folder; logging to stderr only");
   if (claim == engine::FolderLock::Result::Unavailable)
     engine::Log::Warningf("Could not lock the data folder ({0}); another game on it would not be stopped",

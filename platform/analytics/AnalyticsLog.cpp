@@ -4,9 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -16,11 +13,13 @@
 namespace analytics {
 
 AnalyticsLog::AnalyticsLog(const std::string& folder, Options options)
-    : path_((std::filesystem::path(folder) / "analytics.jsonl").string()),
-      options_(options),
-      installId_(InstallId::LoadOrCreate(folder)) {
-  if (options_.maxBytes == 0) options_.maxBytes = kDefaultMaxBytes;
-  Open();
+    : installId_(InstallId::LoadOrCreate(folder)),
+      file_((std::filesystem::path(folder) / "analytics.jsonl").string(),
+            options.maxBytes == 0 ? kDefaultMaxBytes : options.maxBytes,
+            [](const std::string& problem) { engine::Log::Warning(problem); }) {
+  CutTornTail();
+  std::string error;
+  if (!file_.Open(error)) ReportFailure(error);
   nlohmann::ordered_json session;
   session["kind"] = "session";
   session["install_id"] = installId_.value();
@@ -28,26 +27,13 @@ AnalyticsLog::AnalyticsLog(const std::string& folder, Options options)
   Append(session);
 }
 
-AnalyticsLog::~AnalyticsLog() {
-  if (fd_ >= 0) close(fd_);
-}
-
-bool AnalyticsLog::Open() {
-  fd_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) {
-    ReportFailure(std::strerror(errno));
-    return false;
-  }
-  CutTornTail();
-  struct stat st {};
-  size_ = fstat(fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-  return true;
-}
+AnalyticsLog::~AnalyticsLog() = default;
 
 // A last line without its newline can only come from a write cut short below the process (a
 // power loss, a full disk); it would not parse, so it goes.
 void AnalyticsLog::CutTornTail() {
-  int rfd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string& path = file_.Path();
+  int rfd = open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (rfd < 0) return;
   struct stat st {};
   if (fstat(rfd, &st) != 0 || st.st_size == 0) {
@@ -73,32 +59,22 @@ void AnalyticsLog::CutTornTail() {
       }
     pos = from;
   }
-  close(rfd);
-  if (ftruncate(fd_, keep) == 0) {
-    engine::Log::Warning(engine::Format("{0} ended in a torn line; {1} bytes were cut off", path_,
+  if (ftruncate(rfd, keep) == 0) {
+    engine::Log::Warning(engine::Format("{0} ended in a torn line; {1} bytes were cut off", path,
                                         static_cast<long long>(end - keep)));
   }
-}
-
-bool AnalyticsLog::Rotate() {
-  close(fd_);
-  fd_ = -1;
-  if (std::rename(path_.c_str(), RotatedPath().c_str()) != 0) {
-    engine::Log::Warning(engine::Format("Cannot rotate {0}: {1}", path_, std::strerror(errno)));
-  }
-  size_ = 0;
-  return Open();
+  close(rfd);
 }
 
 void AnalyticsLog::ReportFailure(const std::string& what) {
   if (failureReported_) return;
   failureReported_ = true;
   engine::Log::Warning(engine::Format("The analytics log {0} cannot be written ({1}); records are dropped",
-                                      path_, what));
+                                      file_.Path(), what));
 }
 
 bool AnalyticsLog::Append(const nlohmann::ordered_json& record) {
-  if (fd_ < 0) return false;
+  if (!file_.IsOpen()) return false;
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
   if (engine::Engine* e = engine::Engine::Instance()) {
     line["time"] = e->clock().Now().ToIso();
@@ -109,30 +85,14 @@ bool AnalyticsLog::Append(const nlohmann::ordered_json& record) {
   // making the whole record unwritable.
   std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   text += '\n';
-  if (size_ > 0 && size_ + text.size() > options_.maxBytes) {
-    if (!Rotate()) return false;
-  }
-  const std::uint64_t start = size_;
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = write(fd_, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ReportFailure(n < 0 ? std::strerror(errno) : "nothing written");
-      // A line cut short here would run into the next one; take it back.
-      if (size_ != start && ftruncate(fd_, static_cast<off_t>(start)) == 0) size_ = start;
-      return false;
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
-    size_ += static_cast<std::uint64_t>(n);
+  std::string error;
+  if (!file_.Append(text, error)) {
+    ReportFailure(error);
+    return false;
   }
   return true;
 }
 
-bool AnalyticsLog::Sync() {
-  return fd_ >= 0 && fdatasync(fd_) == 0;
-}
+bool AnalyticsLog::Sync() { return file_.Sync(); }
 
 }  // namespace analytics

@@ -4,9 +4,9 @@
 //
 // Durability: every record is one write() of one whole line to a file opened for appending, so
 // a process killed at any moment leaves whole lines only; a line torn by a power loss is cut off
-// when the log is next opened. Size: when a record would take the file past maxBytes, the file
-// becomes analytics.jsonl.1 (replacing the older one) and a fresh file is started, so the two
-// together stay below about twice maxBytes.
+// when the log is next opened. Size: the logs' shared rule (engine::RotatingFile): when a record
+// would take the file past maxBytes, the file becomes analytics.jsonl.1 (replacing the older one)
+// and a fresh file is started, so the two together stay below about twice maxBytes.
 //
 // Nothing secret goes in: callers pass no keys, and the only id is the pseudonymous install id.
 // A log that cannot be written (folder missing or read-only, disk full) says so once in the
@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/analytics/InstallId.h"
+#include "platform/engine/RotatingFile.h"
 
 namespace analytics {
 
@@ -43,23 +44,18 @@ class AnalyticsLog {
   // Pushes what was written to the disk itself (fdatasync): the services' flush.
   bool Sync();
 
-  bool IsWritable() const { return fd_ >= 0; }
-  const std::string& Path() const { return path_; }
-  std::string RotatedPath() const { return path_ + ".1"; }
-  std::uint64_t SizeBytes() const { return size_; }
+  bool IsWritable() const { return file_.IsOpen(); }
+  const std::string& Path() const { return file_.Path(); }
+  std::string RotatedPath() const { return file_.RotatedPath(); }
+  std::uint64_t SizeBytes() const { return file_.SizeBytes(); }
   const InstallId& installId() const { return installId_; }
 
  private:
-  bool Open();
   void CutTornTail();
-  bool Rotate();
   void ReportFailure(const std::string& what);
 
-  std::string path_;
-  Options options_;
   InstallId installId_;
-  int fd_ = -1;
-  std::uint64_t size_ = 0;
+  engine::RotatingFile file_;
   bool failureReported_ = false;
 };
 

@@ -9,6 +9,11 @@
 // address is refused too, so a symlink inside the content that points out of it serves nothing.
 // Addresses are case-sensitive, as the files are.
 //
+// Song packs come from the player's data folder and are held to a stricter rule: a file in a pack
+// is opened from an open folder one path part at a time, and a symlink anywhere on the way is
+// refused wherever it points (OpenUnder). Each step works on the descriptor of the folder opened
+// before it, so a folder swapped for a link while a load is under way cannot lead it out.
+//
 // Stateless and thread-safe.
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +23,7 @@
 
 #include "platform/catalog/LoadError.h"
 #include "platform/engine/FileLimits.h"
+#include "platform/engine/UniqueFd.h"
 
 namespace catalog {
 
@@ -36,12 +42,41 @@ class AddressResolver {
   // True when path lies strictly inside root; both must be canonical.
   static bool IsInside(const std::filesystem::path& root, const std::filesystem::path& path);
 
-  // Reads the whole file at a canonical path, at most kind.maxBytes of it (engine::ReadFdBounded):
-  // TooLarge when it is over, even if it grew after it was resolved. The last part is opened
-  // without following a symlink, so a file swapped for a link after it was resolved is refused.
-  // ReadFailed on other errors.
+  // Opens the regular file at a canonical path (from ResolveUnder). The last part is opened
+  // without following a symlink, so a file swapped for a link after it was resolved is refused,
+  // and without blocking, so a pipe put in its place cannot stall the reader. TooLarge when it is
+  // over kind's limit, ReadFailed on other errors.
+  static bool OpenFile(const std::filesystem::path& file, std::string_view address, const engine::FileKind& kind,
+                       engine::UniqueFd& fd, LoadError& error);
+
+  // Reads the whole file at a canonical path: OpenFile, then ReadOpened within kind's limit.
   static bool ReadFile(const std::filesystem::path& file, std::string_view address, const engine::FileKind& kind,
                        std::vector<std::uint8_t>& bytes, LoadError& error);
+
+  // Opens a folder that must be a real folder: the parts of the path above it are followed (the
+  // data folder may itself be a link), its last part is not. Errors: NotFound (missing, or not a
+  // folder), OutsideRoot (the last part is a symlink), ReadFailed.
+  static bool OpenFolder(const std::filesystem::path& folder, engine::UniqueFd& fd, LoadError& error);
+
+  // One step down: the folder called name inside the open folder parent, refused when it is a
+  // symlink. shown is its path, for messages. Errors as OpenFolder.
+  static bool OpenFolderAt(int parent, const std::string& name, const std::filesystem::path& shown,
+                           engine::UniqueFd& fd, LoadError& error);
+
+  // Opens the regular file at a well-formed address under the open folder `folder`: each folder
+  // part from the one before with O_NOFOLLOW | O_DIRECTORY, the file with O_NOFOLLOW (and without
+  // blocking, so a FIFO put in its place cannot stall the reader). bytes is the file's size when it
+  // was opened, within kind's limit; shownRoot names the folder in messages. Errors:
+  // InvalidAddress, OutsideRoot (a symlink on the way), NotFound (a part missing, or not a folder
+  // or a regular file), ReadFailed, TooLarge.
+  static bool OpenUnder(int folder, const std::filesystem::path& shownRoot, std::string_view address,
+                        const engine::FileKind& kind, engine::UniqueFd& fd, std::uint64_t& bytes, LoadError& error);
+
+  // Reads an open file from its current offset to its end, at most kind.maxBytes of it
+  // (engine::ReadFdBounded): TooLarge when it is over, even if it grew after it was opened.
+  // shownPath names it in messages. ReadFailed on other errors.
+  static bool ReadOpened(int fd, std::string_view address, const std::string& shownPath, const engine::FileKind& kind,
+                         std::vector<std::uint8_t>& bytes, LoadError& error);
 };
 
 }  // namespace catalog

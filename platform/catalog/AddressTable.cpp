@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/catalog/AddressResolver.h"
+#include "platform/catalog/AssetLimits.h"
 #include "platform/engine/Log.h"
 
 namespace catalog {
@@ -78,6 +79,20 @@ std::vector<std::string> AddressTable::CatalogsWithUpdates() const {
   return names;
 }
 
+bool AddressTable::Open(const Resolution& where, const std::string& address, const engine::FileKind& kind,
+                        engine::UniqueFd& fd, LoadError& error) {
+  if (where.pack.empty()) return AddressResolver::OpenFile(where.file, address, kind, fd, error);
+  std::uint64_t bytes = 0;
+  return PackFolder::OpenFile(where.packFolder, where.pack, address, kind, fd, bytes, error);
+}
+
+bool AddressTable::Read(const Resolution& where, const std::string& address, const engine::FileKind& kind,
+                        std::vector<std::uint8_t>& bytes, LoadError& error) {
+  engine::UniqueFd fd;
+  return Open(where, address, kind, fd, error) &&
+         AddressResolver::ReadOpened(fd.Get(), address, where.file.string(), kind, bytes, error);
+}
+
 bool AddressTable::Resolve(const std::string& address, Resolution& out, LoadError& error) const {
   out = Resolution{};
   if (!AddressResolver::IsWellFormed(address, error)) return false;
@@ -87,7 +102,12 @@ bool AddressTable::Resolve(const std::string& address, Resolution& out, LoadErro
     const PackInfo& pack = packs_[active->second];
     out.catalog = pack.manifest.catalog;
     out.root = pack.root;
-    return AddressResolver::ResolveUnder(pack.root, address, out.file, out.bytes, error);
+    out.file = pack.root / address;
+    out.packFolder = pack.packFolder;
+    out.pack = pack.folder;
+    engine::UniqueFd fd;
+    return PackFolder::OpenFile(pack.packFolder, pack.folder, address, AssetLimits::ForAddress(address), fd, out.bytes,
+                                error);
   }
 
   bool listed = !builtin_.manifest || builtinAddresses_.contains(address);

@@ -34,11 +34,13 @@ struct BuiltinContent {
 };
 
 struct Resolution {
-  std::filesystem::path file;        // the canonical file that serves the address
+  std::filesystem::path file;        // the file that serves the address (canonical for the content)
   std::filesystem::path root;        // the folder the address was resolved under
   std::uint64_t bytes = 0;           // its size
   std::string catalog;               // the catalog that holds it
   std::uint64_t installBytes = 0;    // NotInstalled only: bytes to install its pack
+  std::filesystem::path packFolder;  // served by a pack: the folder of packs ...
+  std::string pack;                  // ... and the pack's sub-folder; empty for the content
 };
 
 class AddressTable {
@@ -48,6 +50,15 @@ class AddressTable {
   // Finds the file for address. On failure error says why; for NotInstalled, out.catalog and
   // out.installBytes name the pack that would serve it.
   bool Resolve(const std::string& address, Resolution& out, LoadError& error) const;
+
+  // Opens the file a successful Resolve found, the way its folder requires: a pack's file from
+  // the pack folder down without following a symlink, the content's file without following one
+  // in its last part; TooLarge when it is over kind's limit. Errors as Resolve. Any thread.
+  static bool Open(const Resolution& where, const std::string& address, const engine::FileKind& kind,
+                   engine::UniqueFd& fd, LoadError& error);
+  // Open, then the whole file, at most kind.maxBytes of it (AddressResolver::ReadOpened).
+  static bool Read(const Resolution& where, const std::string& address, const engine::FileKind& kind,
+                   std::vector<std::uint8_t>& bytes, LoadError& error);
 
   // Catalogs for which a pack newer than what is served now, or not served at all, was found, in
   // order of name.

@@ -113,12 +113,12 @@ std::shared_ptr<Operation> AssetCatalog::StartLoad(const std::string& address, R
     file.path = where.file.string();
     file.catalog = where.catalog;
     LoadError readError;
-    if (!AddressResolver::ReadFile(where.file, address, AssetLimits::ForAddress(address), file.bytes, readError))
+    if (!AddressTable::Read(where, address, AssetLimits::ForAddress(address), file.bytes, readError))
       return JobOutput{readError, {}};
     file.readAddress = [table](const std::string& other, std::vector<std::uint8_t>& bytes, LoadError& otherError) {
       Resolution found;
       return table->Resolve(other, found, otherError) &&
-             AddressResolver::ReadFile(found.file, other, AssetLimits::ForAddress(other), bytes, otherError);
+             AddressTable::Read(found, other, AssetLimits::ForAddress(other), bytes, otherError);
     };
     try {
       return decode(file);

@@ -10,7 +10,7 @@ enum class ErrorCode {
   None,
   NotInitialized,   // asked before InitializeAsync completed
   InvalidAddress,   // empty, absolute, "..", ".", empty part, backslash or NUL: never looked up
-  OutsideRoot,      // resolves (through a symlink) outside the folder it belongs to
+  OutsideRoot,      // resolves (through a symlink) outside its folder, or meets a symlink in a pack
   NotFound,         // no catalog holds the address, or its file is missing or not a regular file
   NotInstalled,     // only a pack that is not installed holds it: UpdateCatalogs first
   ReadFailed,       // the file exists but could not be read

@@ -12,7 +12,7 @@ namespace catalog {
 
 struct LoadedFile {
   std::string address;             // as asked for
-  std::string path;                // the canonical file it was read from (for messages)
+  std::string path;                // the file it was read from (for messages)
   std::string catalog;             // the catalog that served it
   std::vector<std::uint8_t> bytes; // the whole file
 

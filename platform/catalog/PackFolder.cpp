@@ -1,6 +1,8 @@
 #include "platform/catalog/PackFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,26 +11,29 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/catalog/AddressResolver.h"
+#include "platform/catalog/AssetLimits.h"
 #include "platform/engine/Log.h"
 
 namespace catalog {
 
 namespace {
 
-bool ReadPack(const std::filesystem::path& canonicalFolder, const std::string& name, PackInfo& pack) {
-  std::error_code ec;
-  std::filesystem::path root = std::filesystem::canonical(canonicalFolder / name, ec);
-  if (ec || !AddressResolver::IsInside(canonicalFolder, root)) {
-    engine::Log::Warningf("Pack \"{0}\" leads outside the pack folder {1}; skipped", name, canonicalFolder.string());
+bool ReadPack(int packsFd, const std::filesystem::path& folder, const std::string& name, PackInfo& pack) {
+  std::filesystem::path root = folder / name;
+  LoadError error;
+  engine::UniqueFd packFd;
+  if (!AddressResolver::OpenFolderAt(packsFd, name, root, packFd, error)) {
+    engine::Log::Warningf("Pack \"{0}\" skipped: {1}", name, error.message);
     return false;
   }
   std::string source = (root / Manifest::kFileName).string();
-  std::filesystem::path manifestFile;
+  engine::UniqueFd manifestFd;
   std::uint64_t manifestBytes = 0;
-  LoadError error;
   std::vector<std::uint8_t> text;
-  if (!AddressResolver::ResolveUnder(root, Manifest::kFileName, manifestFile, manifestBytes, error) ||
-      !AddressResolver::ReadFile(manifestFile, Manifest::kFileName, engine::FileLimits::kManifest, text, error)) {
+  if (!AddressResolver::OpenUnder(packFd.Get(), root, Manifest::kFileName, engine::FileLimits::kManifest, manifestFd,
+                                  manifestBytes, error) ||
+      !AddressResolver::ReadOpened(manifestFd.Get(), Manifest::kFileName, source, engine::FileLimits::kManifest, text,
+                                   error)) {
     engine::Log::Warningf("Pack \"{0}\" has no readable {1}; skipped ({2})", name, Manifest::kFileName, error.message);
     return false;
   }
@@ -40,22 +45,56 @@ bool ReadPack(const std::filesystem::path& canonicalFolder, const std::string& n
     return false;
   }
   pack.folder = name;
+  pack.packFolder = folder;
   pack.root = root;
   pack.bytes = manifestBytes;
   std::vector<std::string> present;
   for (std::string& address : manifest.addresses) {
-    std::filesystem::path file;
+    engine::UniqueFd file;
     std::uint64_t bytes = 0;
-    if (!AddressResolver::ResolveUnder(root, address, file, bytes, error)) {
+    if (!AddressResolver::OpenUnder(packFd.Get(), root, address, AssetLimits::ForAddress(address), file, bytes, error)) {
       engine::Log::Warningf("Pack \"{0}\": {1}; the address is left out", name, error.message);
       continue;
     }
     pack.bytes += bytes;
-    pack.files.emplace(address, std::move(file));
     present.push_back(std::move(address));
   }
   manifest.addresses = std::move(present);
   pack.manifest = std::move(manifest);
+  return true;
+}
+
+// The names of the pack folder's sub-folders, in order. Symlinks are left out with a warning:
+// a pack is a real folder inside the pack folder.
+bool ListPacks(int packsFd, const std::filesystem::path& folder, std::vector<std::string>& names, std::string& error) {
+  int listFd = ::dup(packsFd);
+  DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+  if (!dir) {
+    if (listFd >= 0) ::close(listFd);
+    error = engine::Format("Cannot list pack folder {0}: {1}", folder.string(), std::strerror(errno));
+    return false;
+  }
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.empty() || name.front() == '.') continue;
+    struct stat info {};
+    if (::fstatat(packsFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
+    if (S_ISLNK(info.st_mode)) {
+      engine::Log::Warningf("Pack \"{0}\" skipped: {1} is a symbolic link, which is not followed", name,
+                            (folder / name).string());
+    } else if (S_ISDIR(info.st_mode)) {
+      names.push_back(std::move(name));
+    }
+    errno = 0;
+  }
+  int listError = errno;
+  ::closedir(dir);
+  if (listError != 0) {
+    error = engine::Format("Cannot list pack folder {0}: {1}", folder.string(), std::strerror(listError));
+    return false;
+  }
+  std::sort(names.begin(), names.end());
   return true;
 }
 
@@ -64,49 +103,58 @@ bool ReadPack(const std::filesystem::path& canonicalFolder, const std::string& n
 bool PackFolder::Scan(const std::filesystem::path& folder, std::vector<PackInfo>& packs, std::string& error) {
   packs.clear();
   if (folder.empty()) return true;
-  std::error_code ec;
-  std::filesystem::file_status status = std::filesystem::status(folder, ec);
-  if (!std::filesystem::exists(status)) return true;
-  if (!std::filesystem::is_directory(status)) {
-    error = engine::Format("Pack folder {0} is not a folder", folder.string());
-    return false;
-  }
-  std::filesystem::path canonicalFolder = std::filesystem::canonical(folder, ec);
-  if (ec) {
-    error = engine::Format("Cannot open pack folder {0}: {1}", folder.string(), ec.message());
+  engine::UniqueFd packsFd;
+  LoadError openError;
+  if (!AddressResolver::OpenFolder(folder, packsFd, openError)) {
+    std::error_code ec;
+    if (openError.code == ErrorCode::NotFound && !std::filesystem::exists(std::filesystem::symlink_status(folder, ec))) {
+      return true;
+    }
+    error = engine::Format("Pack folder refused, no packs are loaded: {0}", openError.message);
     return false;
   }
   std::vector<std::string> names;
-  std::filesystem::directory_iterator it(canonicalFolder, ec);
-  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (name.empty() || name.front() == '.') continue;
-    std::error_code typeError;
-    if (!std::filesystem::is_directory(it->path(), typeError)) continue;
-    names.push_back(std::move(name));
-  }
-  if (ec) {
-    error = engine::Format("Cannot list pack folder {0}: {1}", folder.string(), ec.message());
-    return false;
-  }
-  std::sort(names.begin(), names.end());
+  if (!ListPacks(packsFd.Get(), folder, names, error)) return false;
   for (const std::string& name : names) {
     PackInfo pack;
-    if (ReadPack(canonicalFolder, name, pack)) packs.push_back(std::move(pack));
+    if (ReadPack(packsFd.Get(), folder, name, pack)) packs.push_back(std::move(pack));
   }
   return true;
+}
+
+bool PackFolder::OpenFile(const std::filesystem::path& folder, const std::string& pack, std::string_view address,
+                          const engine::FileKind& kind, engine::UniqueFd& fd, std::uint64_t& bytes,
+                          LoadError& error) {
+  engine::UniqueFd packsFd;
+  engine::UniqueFd packFd;
+  std::filesystem::path root = folder / pack;
+  if (!AddressResolver::OpenFolder(folder, packsFd, error) ||
+      !AddressResolver::OpenFolderAt(packsFd.Get(), pack, root, packFd, error)) {
+    error.address = std::string(address);
+    error.message = engine::Format("Cannot serve asset \"{0}\" from pack \"{1}\": {2}", address, pack, error.message);
+    return false;
+  }
+  return AddressResolver::OpenUnder(packFd.Get(), root, address, kind, fd, bytes, error);
 }
 
 std::vector<InstalledPack> PackFolder::ReadInstalled(const std::filesystem::path& folder) {
   std::vector<InstalledPack> installed;
   if (folder.empty()) return installed;
   std::filesystem::path file = folder / kInstalledFileName;
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return installed;
+  engine::UniqueFd packsFd;
+  engine::UniqueFd fd;
+  std::uint64_t size = 0;
   std::vector<std::uint8_t> bytes;
   LoadError readError;
-  if (!AddressResolver::ReadFile(file, kInstalledFileName, engine::FileLimits::kRecord, bytes, readError)) {
-    engine::Log::Warningf("Install record unreadable, packs will be offered again: {0}", readError.message);
+  if (!AddressResolver::OpenFolder(folder, packsFd, readError)) return installed;
+  if (!AddressResolver::OpenUnder(packsFd.Get(), folder, kInstalledFileName, engine::FileLimits::kRecord, fd, size,
+                                  readError) ||
+      !AddressResolver::ReadOpened(fd.Get(), kInstalledFileName, file.string(), engine::FileLimits::kRecord, bytes,
+                                   readError)) {
+    std::error_code ec;
+    if (readError.code != ErrorCode::NotFound || std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+      engine::Log::Warningf("Install record unreadable, packs will be offered again: {0}", readError.message);
+    }
     return installed;
   }
   nlohmann::json root = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
@@ -139,12 +187,16 @@ bool PackFolder::WriteInstalled(const std::filesystem::path& folder, const std::
   std::string text = nlohmann::json{{"installed", list}}.dump(2) + "\n";
 
   std::filesystem::path target = folder / kInstalledFileName;
-  std::filesystem::path temporary = folder / (std::string(kInstalledFileName) + ".tmp");
+  const std::string temporary = std::string(kInstalledFileName) + ".tmp";
   auto fail = [&](const std::string& why) {
     error = engine::Format("Cannot write install record {0}: {1}", target.string(), why);
     return false;
   };
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  engine::UniqueFd packsFd;
+  LoadError openError;
+  if (!AddressResolver::OpenFolder(folder, packsFd, openError)) return fail(openError.message);
+  const int dir = packsFd.Get();
+  int fd = ::openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return fail(std::strerror(errno));
   size_t done = 0;
   while (done < text.size()) {
@@ -153,7 +205,7 @@ bool PackFolder::WriteInstalled(const std::filesystem::path& folder, const std::
     if (wrote < 0) {
       std::string why = std::strerror(errno);
       ::close(fd);
-      ::unlink(temporary.c_str());
+      ::unlinkat(dir, temporary.c_str(), 0);
       return fail(why);
     }
     done += static_cast<size_t>(wrote);
@@ -165,12 +217,12 @@ bool PackFolder::WriteInstalled(const std::filesystem::path& folder, const std::
     why = std::strerror(errno);
   }
   if (!synced) {
-    ::unlink(temporary.c_str());
+    ::unlinkat(dir, temporary.c_str(), 0);
     return fail(why);
   }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+  if (::renameat(dir, temporary.c_str(), dir, kInstalledFileName) != 0) {
     why = std::strerror(errno);
-    ::unlink(temporary.c_str());
+    ::unlinkat(dir, temporary.c_str(), 0);
     return fail(why);
   }
   return true;

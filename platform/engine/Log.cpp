@@ -1,25 +1,17 @@
 #include "platform/engine/Log.h"
 
+#include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <vector>
+
+#include "platform/engine/LogRepeats.h"
+#include "platform/engine/RotatingFile.h"
 
 namespace engine {
 namespace {
-
-struct LogState {
-  std::mutex mutex;
-  FILE* file = nullptr;
-  bool echo = true;
-  int nextId = 1;
-  std::map<int, Log::Listener> listeners;
-};
-
-// The one process-wide log, like stderr itself. Nothing logs during static initialisation, so a
-// namespace-scope object is safe here.
-LogState gLog;
-
-LogState& State() { return gLog; }
 
 const char* Prefix(LogLevel level) {
   switch (level) {
@@ -30,43 +22,162 @@ const char* Prefix(LogLevel level) {
   return "";
 }
 
+void AppendHex(std::string& out, const char* lead, unsigned value) {
+  const char* hex = "0123456789abcdef";
+  out += lead;
+  out += hex[(value >> 4) & 0xf];
+  out += hex[value & 0xf];
+}
+
+// The length of the UTF-8 sequence at text[i], or 0 when the bytes there are not one.
+size_t Utf8Length(std::string_view text, size_t i) {
+  auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  unsigned char lead = at(i);
+  size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k)
+    if ((at(i + k) & 0xC0) != 0x80) return 0;
+  unsigned char second = at(i + 1);
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+      (lead == 0xF4 && second > 0x8F)) {
+    return 0;  // overlong, a surrogate, or past U+10FFFF
+  }
+  return length;
+}
+
+// One line as it may be written: control characters and bytes that are not UTF-8 spelled out.
+std::string Escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      switch (byte) {
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\0': out += "\\0"; break;
+        default:
+          if (byte < 0x20 || byte == 0x7f) {
+            AppendHex(out, "\\x", byte);
+          } else {
+            out += text[i];
+          }
+      }
+      ++i;
+      continue;
+    }
+    size_t length = Utf8Length(text, i);
+    if (length == 0) {
+      AppendHex(out, "\\x", byte);
+      ++i;
+    } else if (length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      AppendHex(out, "\\u00", static_cast<unsigned char>(text[i + 1]));  // a C1 control, U+0080..U+009F
+      i += 2;
+    } else {
+      out.append(text.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
+
+double MonotonicSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct LogState {
+  std::mutex mutex;
+  std::unique_ptr<RotatingFile> file;
+  bool fileFailureReported = false;
+  bool echo = true;
+  int nextId = 1;
+  std::map<int, Log::Listener> listeners;
+  LogRepeats repeats{LogRepeats::Limits{}};
+
+  // At exit the counts still held back are written, as CloseFile would.
+  ~LogState() {
+    std::lock_guard lock(mutex);
+    FlushRepeats();
+  }
+
+  // The sinks, under the lock; text is escaped already.
+  void WriteOut(const std::string& text) {
+    if (echo) std::fprintf(stderr, "%s\n", text.c_str());
+    if (!file) return;
+    std::string error;
+    if (!file->Append(text + "\n", error) && !fileFailureReported) {
+      fileFailureReported = true;
+      std::fprintf(stderr, "Warning: %s cannot be written (%s); logging to stderr only\n",
+                   Escaped(file->Path()).c_str(), Escaped(error).c_str());
+    }
+  }
+
+  void FlushRepeats() {
+    std::vector<std::string> due;
+    repeats.Flush(due);
+    for (const std::string& line : due) WriteOut(line);
+  }
+};
+
+// The one process-wide log, like stderr itself. Nothing logs during static initialisation, so a
+// namespace-scope object is safe here.
+LogState gLog;
+
+LogState& State() { return gLog; }
+
+void Emit(LogLevel level, std::string_view line, const std::string* kind) {
+  LogState& s = State();
+  std::string text = Escaped(std::string(Prefix(level)) + std::string(line));
+  std::map<int, Log::Listener> listeners;
+  {
+    std::lock_guard lock(s.mutex);
+    bool write = true;
+    if (level != LogLevel::Info) {
+      std::string key = kind ? Escaped(std::string(Prefix(level)) + *kind) : LogRepeats::KindOf(text);
+      std::vector<std::string> due;
+      write = s.repeats.Admit(key, MonotonicSeconds(), due);
+      for (const std::string& count : due) s.WriteOut(count);
+    }
+    if (write) s.WriteOut(text);
+    listeners = s.listeners;
+  }
+  for (auto& [id, listener] : listeners) listener(level, text);
+}
+
 }  // namespace
 
 void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 
-void Log::Write(LogLevel level, std::string_view line) {
-  LogState& s = State();
-  std::string text = std::string(Prefix(level)) + std::string(line);
-  std::map<int, Listener> listeners;
-  {
-    std::lock_guard lock(s.mutex);
-    if (s.echo) {
-      std::fprintf(stderr, "%s\n", text.c_str());
-    }
-    if (s.file) {
-      std::fprintf(s.file, "%s\n", text.c_str());
-      std::fflush(s.file);
-    }
-    listeners = s.listeners;
-  }
-  for (auto& [id, listener] : listeners) listener(level, text);
+void Log::Write(LogLevel level, std::string_view line) { Emit(level, line, nullptr); }
+
+void Log::Write(LogLevel level, std::string_view line, std::string_view kind) {
+  const std::string key(kind);
+  Emit(level, line, &key);
 }
 
-bool Log::OpenFile(const std::string& path) {
+bool Log::OpenFile(const std::string& path, std::uint64_t maxBytes) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.file) std::fclose(s.file);
-  s.file = std::fopen(path.c_str(), "a");
-  return s.file != nullptr;
+  s.FlushRepeats();
+  s.file.reset();
+  s.fileFailureReported = false;
+  auto file = std::make_unique<RotatingFile>(path, maxBytes, [](const std::string& problem) {
+    std::fprintf(stderr, "Warning: %s\n", Escaped(problem).c_str());  // under the log's lock: not through it
+  });
+  std::string error;
+  if (!file->Open(error)) return false;
+  s.file = std::move(file);
+  return true;
 }
 
 void Log::CloseFile() {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.file) std::fclose(s.file);
-  s.file = nullptr;
+  s.FlushRepeats();
+  s.file.reset();
 }
 
 void Log::SetEcho(bool on) {

@@ -146,5 +146,55 @@ TEST(Startup, OpenedFromAReminder) {
   EXPECT_EQ(login[1]["properties"]["PushID"], 2);
 }
 
+TEST(Startup, APackFolderLinkedOutOfTheDataFolderIsRefusedAndTheBuiltInSongStillPlays) {
+  TempDir data, elsewhere;
+  const std::string packs = elsewhere.Path() + "/packs";
+  std::filesystem::create_directories(packs + "/song_pack/Assets");
+  std::ofstream(packs + "/song_pack/Assets/extra.txt") << "extra";
+  std::ofstream(packs + "/song_pack/catalog.json")
+      << R"({"catalog": "songs_extra", "version": 1, "addresses": ["Assets/extra.txt"]})";
+  std::filesystem::create_symlink(packs, data.Path() + "/packs");
+
+  RunResult run = RunTrilane({"--headless", "--autoplay", "--data-dir", data.Path(), "--until", "result"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("Pack folder refused, no packs are loaded: " + data.Path() + "/packs is a symbolic link"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(ResultLine(run.out)["song"], "FirstSteps") << run.out;
+  EXPECT_FALSE(std::filesystem::exists(packs + "/installed.json"));  // nothing written through the link
+}
+
+TEST(Startup, AHostilePackNeitherForgesNorFloodsTheLog) {
+  TempDir data;
+  // A folder name and a catalog name that try to start lines of their own, and a manifest that
+  // lists a hundred files it does not hold.
+  const std::string folder = data.Path() + "/packs/evil\nError: forged by the folder";
+  std::filesystem::create_directories(folder);
+  json addresses = json::array();
+  for (int i = 0; i < 100; ++i) addresses.push_back("Assets/missing_" + std::to_string(i) + ".txt");
+  std::ofstream(folder + "/catalog.json")
+      << json{{"catalog", "evil\r\nError: forged by the manifest"}, {"version", 1}, {"addresses", addresses}}.dump();
+
+  RunResult run = RunTrilane({"--headless", "--data-dir", data.Path(), "--until", "seconds:3"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::istringstream log(ReadFile(data.Path() + "/trilane.log"));
+  int leftOut = 0, counts = 0;
+  bool served = false;
+  for (std::string line; std::getline(log, line);) {
+    EXPECT_NE(line.rfind("Error: forged", 0), 0u) << "a forged line: " << line;
+    EXPECT_EQ(line.find('\r'), std::string::npos) << line;
+    if (line.find("the address is left out \xE2\x80\xA6 repeated ") != std::string::npos) {
+      ++counts;
+    } else if (line.find("; the address is left out") != std::string::npos) {
+      ++leftOut;
+    }
+    served = served || line.find("Catalog \"evil\\r\\nError: forged by the manifest\" now served from pack "
+                                 "\"evil\\nError: forged by the folder\"") != std::string::npos;
+  }
+  EXPECT_TRUE(served);  // the names are there, spelled out on one line
+  EXPECT_EQ(leftOut, 5);  // the pack is read three times (start, check, update): 300 warnings in all
+  EXPECT_EQ(counts, 1);
+}
+
 }  // namespace
 }  // namespace trilane::e2e

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/catalog/AssetCatalog.h"
 #include "platform/engine/Log.h"
@@ -76,6 +77,25 @@ class CatalogTestFolder : public ::testing::Test {
     AssetCatalog& made = Make();
     PumpUntilDone(made.InitializeAsync(nullptr));
     return made;
+  }
+
+  // Runs a check for catalog updates to its end: the catalogs it found, none when it failed.
+  std::vector<std::string> Check(LoadStatus expected) {
+    Handle<std::vector<std::string>> handle = catalogue->CheckForCatalogUpdates(nullptr);
+    PumpUntilDone(handle);
+    EXPECT_EQ(handle.Status(), expected) << handle.Error().message;
+    std::vector<std::string> names = handle.Result() ? *handle.Result() : std::vector<std::string>{};
+    catalogue->Release(handle);
+    return names;
+  }
+
+  // Runs an update of the named catalogs to its end; how it ended.
+  LoadStatus Update(std::vector<std::string> names) {
+    Handle<std::vector<std::string>> handle = catalogue->UpdateCatalogs(std::move(names), nullptr);
+    PumpUntilDone(handle);
+    LoadStatus status = handle.Status();
+    catalogue->Release(handle);
+    return status;
   }
 
   std::filesystem::path base;

@@ -36,21 +36,6 @@ class LimitTest : public CatalogTestFolder {
     });
   }
 
-  std::vector<std::string> Check() {
-    Handle<std::vector<std::string>> handle = catalogue->CheckForCatalogUpdates(nullptr);
-    PumpUntilDone(handle);
-    std::vector<std::string> names = handle.Result() ? *handle.Result() : std::vector<std::string>{};
-    catalogue->Release(handle);
-    return names;
-  }
-
-  void Update(std::vector<std::string> names) {
-    Handle<std::vector<std::string>> handle = catalogue->UpdateCatalogs(std::move(names), nullptr);
-    PumpUntilDone(handle);
-    EXPECT_EQ(handle.Status(), LoadStatus::Succeeded) << handle.Error().message;
-    catalogue->Release(handle);
-  }
-
   std::string LoadText(const std::string& address) {
     Handle<std::string> handle = catalogue->LoadTextAsync(address);
     PumpUntilDone(handle);
@@ -71,8 +56,8 @@ TEST_F(LimitTest, AnOversizedPackFileIsLeftOutAndTheInstalledContentServesIt) {
   MakeInitialized();
   EXPECT_TRUE(Warned("Pack \"patch\"", kChart)) << ::testing::PrintToString(warnings);
   EXPECT_TRUE(Warned(kChart, "over the 32 MiB limit for a chart")) << ::testing::PrintToString(warnings);
-  EXPECT_EQ(Check(), (std::vector<std::string>{"builtin"}));
-  Update({"builtin"});
+  EXPECT_EQ(Check(LoadStatus::Succeeded), (std::vector<std::string>{"builtin"}));
+  EXPECT_EQ(Update({"builtin"}), LoadStatus::Succeeded);
   EXPECT_EQ(LoadText(kConst), "patched");
   EXPECT_EQ(LoadText(kChart), "shipped chart");
 }
@@ -93,7 +78,7 @@ TEST_F(LimitTest, OversizedManifestsAndInstallRecordsAreRefusedLikeDamagedOnes) 
   // Every file under the root is served (no manifest), the record is read as empty and the
   // oversized pack is not a pack.
   EXPECT_EQ(LoadText(kConst), "shipped");
-  EXPECT_EQ(Check(), (std::vector<std::string>{"builtin"}));
+  EXPECT_EQ(Check(LoadStatus::Succeeded), (std::vector<std::string>{"builtin"}));
 }
 
 // A load of a file over its limit fails on the first Pump, without reading it or waiting the
@@ -125,6 +110,36 @@ TEST_F(LimitTest, LoadsOverTheLimitFailAtOnceNamingTheAddressAndTheLimit) {
   EXPECT_NE(huge.Error().message.find("5000 x 5000"), std::string::npos) << huge.Error().message;
   EXPECT_EQ(reader.Status(), LoadStatus::Failed);
   EXPECT_NE(reader.Error().message.find("over the 64 MiB limit for an asset"), std::string::npos)
+      << reader.Error().message;
+}
+
+// A pack's file is checked again when it is loaded, through the same walk that refuses links: one
+// that grew over its limit after the scan fails at once, and so does a decoder's read of it.
+TEST_F(LimitTest, APackFileThatGrewOverItsLimitAfterTheScanFailsItsLoadAtOnce) {
+  WritePack("patch", "builtin", 2, {{kConst, "patched"}, {kChart, "pack chart"}});
+  AssetCatalog& catalog = MakeInitialized();
+  EXPECT_EQ(Update({"builtin"}), LoadStatus::Succeeded);
+  ASSERT_EQ(LoadText(kChart), "pack chart");
+  test_support::WriteSparse(packs / "patch" / kChart, "", 32 * kMiB + 1);
+
+  Handle<std::string> chart = catalog.LoadTextAsync(kChart);
+  Handle<std::string> reader = catalog.LoadAsync<std::string>(
+      kConst, [](const LoadedFile& file, std::string& error) -> std::shared_ptr<std::string> {
+        std::vector<std::uint8_t> other;
+        LoadError why;
+        if (file.readAddress(kChart, other, why)) return std::make_shared<std::string>("read it");
+        error = why.message;
+        return nullptr;
+      });
+  catalog.Pump();
+  ASSERT_TRUE(chart.IsDone());
+  EXPECT_EQ(chart.Error().code, ErrorCode::TooLarge) << chart.Error().message;
+  EXPECT_NE(chart.Error().message.find(kChart), std::string::npos) << chart.Error().message;
+  EXPECT_NE(chart.Error().message.find("over the 32 MiB limit for a chart"), std::string::npos)
+      << chart.Error().message;
+  PumpUntilDone(reader);
+  EXPECT_EQ(reader.Status(), LoadStatus::Failed);
+  EXPECT_NE(reader.Error().message.find("over the 32 MiB limit for a chart"), std::string::npos)
       << reader.Error().message;
 }
 
