@@ -7,6 +7,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/RunLimitWatch.h"
 #include "game/startup/GameBoot.h"
 #include "platform/catalog/AssetCatalog.h"
 #include "platform/tween/TweenManager.h"
@@ -29,8 +30,6 @@ namespace trilane {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr double kMaxWaitForResult = 1800;  // seconds of run time a headless run waits for a screen
-
 // Where a player would touch an object, and whether they could see it to press it.
 engine::InputScript::Locator PlayerLocator() {
   engine::InputScript::Locator locator;
@@ -191,6 +190,7 @@ int App::Run() {
   }
 
   engine::DrawList list;
+  RunLimitWatch watch(options_.until, headless);
   int status = 0;
   for (;;) {
     backend->PollEvents(engine);
@@ -215,30 +215,18 @@ int App::Run() {
     }
     engine.EndFrame();
 
-    const RunLimit& until = options_.until;
-    bool stop = false;
-    switch (until.kind) {
-      case RunLimit::Kind::None: break;
-      case RunLimit::Kind::Frames: stop = frame >= until.count; break;
-      case RunLimit::Kind::Seconds: stop = engine.time().unscaledTime + 1e-9 >= until.seconds; break;
-      case RunLimit::Kind::Results: stop = engine.MarkCount("result") >= until.count; break;
-      case RunLimit::Kind::Visible: {
-        engine::GameObject* o = finder.FindPath(until.path);
-        stop = o && locator.visible(o);
-        break;
-      }
+    bool visible = false;
+    if (options_.until.kind == RunLimit::Kind::Visible) {
+      engine::GameObject* o = finder.FindPath(options_.until.path);
+      visible = o && locator.visible(o);
     }
-    // Simulated time costs little, but a headless run waiting for a screen that never comes must
-    // still end.
-    const bool waitsForScreen = until.kind == RunLimit::Kind::Results || until.kind == RunLimit::Kind::Visible;
-    if (headless && waitsForScreen && !stop && engine.time().unscaledTime > kMaxWaitForResult) {
-      if (until.kind == RunLimit::Kind::Results)
-        engine::Log::Error(engine::Format("No results screen after {0} s of play; stopping", kMaxWaitForResult));
-      else
-        engine::Log::Error(engine::Format("{0} was not visible after {1} s; stopping", until.path, kMaxWaitForResult));
+    const RunLimitWatch::Verdict verdict =
+        watch.Update(frame, engine.time().unscaledTime, engine.MarkCount("result"), visible);
+    if (verdict == RunLimitWatch::Verdict::TimedOut) {
+      engine::Log::Error(watch.TimeoutMessage());
       status = 1;
-      stop = true;
     }
+    const bool stop = verdict != RunLimitWatch::Verdict::Running;
     if (script && script->failed()) {
       status = 1;
       break;

@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace trilane {
 namespace {
@@ -11,33 +12,48 @@ bool ParseNumber(const std::string& s, T& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool ParseUntil(const std::string& v, RunLimit& out) {
+// --until's value; frames:N is bounded by a day at the run's frame rate.
+bool ParseUntil(const std::string& v, int fps, RunLimit& out, std::string& error) {
   if (v == "result") {
     out = {RunLimit::Kind::Results, 1, 0, {}};
     return true;
   }
   auto colon = v.find(':');
-  if (colon == std::string::npos) return false;
-  std::string kind = v.substr(0, colon), arg = v.substr(colon + 1);
-  if (kind == "results" || kind == "frames") {
+  std::string kind = colon == std::string::npos ? v : v.substr(0, colon);
+  std::string arg = colon == std::string::npos ? std::string() : v.substr(colon + 1);
+  if (colon != std::string::npos && (kind == "results" || kind == "frames")) {
+    const bool frames = kind == "frames";
+    const int most = frames ? static_cast<int>(kMaxRunSeconds) * fps : kMaxResults;
     int n = 0;
-    if (!ParseNumber(arg, n) || n <= 0) return false;
-    out = {kind == "results" ? RunLimit::Kind::Results : RunLimit::Kind::Frames, n, 0, {}};
+    if (!ParseNumber(arg, n) || n < 1 || n > most) {
+      error = "--until " + kind + ":N wants N from 1 to " + std::to_string(most) +
+              (frames ? " (a day at " + std::to_string(fps) + " fps)" : std::string()) + ", not " + v;
+      return false;
+    }
+    out = {frames ? RunLimit::Kind::Frames : RunLimit::Kind::Results, n, 0, {}};
     return true;
   }
-  if (kind == "visible") {
-    if (arg.empty()) return false;
+  if (colon != std::string::npos && kind == "visible") {
+    if (arg.empty()) {
+      error = "--until visible:PATH wants the path of an object, not " + v;
+      return false;
+    }
     out = RunLimit{};
     out.kind = RunLimit::Kind::Visible;
     out.path = arg;
     return true;
   }
-  if (kind == "seconds") {
-    double s = 0;
-    if (!ParseNumber(arg, s) || !(s > 0)) return false;
-    out = {RunLimit::Kind::Seconds, 0, s, {}};
+  if (colon != std::string::npos && kind == "seconds") {
+    double seconds = 0;
+    if (!ParseNumber(arg, seconds) || !std::isfinite(seconds) || !(seconds > 0) || seconds > kMaxRunSeconds) {
+      error = "--until seconds:S wants S above 0 and at most " + std::to_string(static_cast<int>(kMaxRunSeconds)) +
+              " (a day of run time), not " + v;
+      return false;
+    }
+    out = {RunLimit::Kind::Seconds, 0, seconds, {}};
     return true;
   }
+  error = "--until wants result, results:N, frames:N, seconds:S or visible:PATH, not " + v;
   return false;
 }
 
@@ -52,6 +68,7 @@ const char* AppUsage() {
 }
 
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
+  std::optional<std::string> until;  // read once every flag is known: its frame bound depends on --fps
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& v) {
@@ -60,6 +77,15 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
         return false;
       }
       v = args[++i];
+      return true;
+    };
+    // A path flag's value: an empty name would quietly mean "none".
+    auto path = [&](std::string& v) {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = a + " wants a path, not an empty name";
+        return false;
+      }
       return true;
     };
     std::string v;
@@ -77,7 +103,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
       if (!value(v)) return false;
       uint64_t seed = 0;
       if (!ParseNumber(v, seed)) {
-        error = "--seed wants a whole number, not " + v;
+        error = "--seed wants a whole number from 0 to 18446744073709551615, not " + v;
         return false;
       }
       out.seed = seed;
@@ -89,21 +115,18 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
         return false;
       }
     } else if (a == "--data-dir") {
-      if (!value(out.dataDir)) return false;
+      if (!path(out.dataDir)) return false;
     } else if (a == "--content") {
-      if (!value(out.contentDir)) return false;
+      if (!path(out.contentDir)) return false;
     } else if (a == "--input") {
-      if (!value(out.inputFile)) return false;
+      if (!path(out.inputFile)) return false;
     } else if (a == "--record") {
-      if (!value(out.recordFile)) return false;
+      if (!path(out.recordFile)) return false;
     } else if (a == "--judgment-log") {
-      if (!value(out.judgmentLog)) return false;
+      if (!path(out.judgmentLog)) return false;
     } else if (a == "--until") {
       if (!value(v)) return false;
-      if (!ParseUntil(v, out.until)) {
-        error = "--until wants result, results:N, frames:N, seconds:S or visible:PATH, not " + v;
-        return false;
-      }
+      until = v;
     } else if (a == "--screenshot") {
       if (!value(v)) return false;
       auto colon = v.find(':');
@@ -134,7 +157,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
       return false;
     }
   }
-  return true;
+  return !until || ParseUntil(*until, out.fps, out.until, error);
 }
 
 }  // namespace trilane

@@ -9,6 +9,11 @@
 
 namespace trilane {
 
+// The longest run --until asks for by time (seconds:S, and frames:N at the run's frame rate), and
+// the most results screens it waits for.
+inline constexpr double kMaxRunSeconds = 86400;
+inline constexpr int kMaxResults = 1000;
+
 struct RunLimit {
   enum class Kind { None, Results, Frames, Seconds, Visible };
   Kind kind = Kind::None;
