@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/RunLimitWatch.h"
+#include "game/play/JudgmentLog.h"
 #include "game/startup/GameBoot.h"
 #include "platform/catalog/AssetCatalog.h"
 #include "platform/tween/TweenManager.h"
@@ -109,6 +110,9 @@ int App::Run() {
   if (headless && !config.now) config.now = engine::Clock().Now();
   // Headless runs repeat by default; a windowed game draws a fresh seed unless told otherwise.
   config.seed = options_.seed ? *options_.seed : (headless ? 1 : std::random_device{}());
+  // Made before the engine, whose level runner writes to it, and opened before the game boots.
+  JudgmentLog judgmentLog;
+  if (!options_.judgmentLog.empty() && !judgmentLog.Open(options_.judgmentLog)) return 1;
   engine::Engine engine(config);
 
   tween::TweenManager tweens;  // after the engine, gone before it
@@ -162,7 +166,7 @@ int App::Run() {
   bootSettings.autoplay = options_.autoplay;
   bootSettings.headless = headless;
   bootSettings.song = options_.song;
-  bootSettings.judgmentLog = options_.judgmentLog;
+  bootSettings.judgmentLog = judgmentLog.IsOpen() ? &judgmentLog : nullptr;
   bootSettings.openedFromNotification = options_.openedFromNotification;
   GameBoot boot(engine, bootSettings);
   if (!engine.scenes().LoadScene(0)) return 1;
@@ -236,6 +240,15 @@ int App::Run() {
   }
   engine.Quit();
   prefs.Commit();
+  // A file the run was asked to write and could not finish (a full disk) fails the run.
+  if (judgmentLog.failed()) {
+    engine::Log::Error(engine::Format("Run ended with the judgment log {0} incomplete", options_.judgmentLog));
+    status = 1;
+  }
+  if (recorder && recorder->failed()) {
+    engine::Log::Error(engine::Format("Run ended with the input record {0} incomplete", options_.recordFile));
+    status = 1;
+  }
   backend->CloseAudio();
   backend->Close();
   engine::Log::Info(engine::Format("Run ended after {0} frames", engine.time().frameCount));

@@ -1,7 +1,15 @@
 #include "app/AppOptions.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 namespace trilane {
 namespace {
@@ -55,6 +63,64 @@ bool ParseUntil(const std::string& v, int fps, RunLimit& out, std::string& error
   }
   error = "--until wants result, results:N, frames:N, seconds:S or visible:PATH, not " + v;
   return false;
+}
+
+bool Refuse(const std::string& flag, const std::string& path, const std::string& why, std::string& error) {
+  error = flag + " " + path + " " + why;
+  return false;
+}
+
+std::string Cause() { return std::strerror(errno); }
+
+bool CheckFileToRead(const std::string& flag, const std::string& path, std::string& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Refuse(flag, path, "cannot be read: " + Cause(), error);
+  if (S_ISDIR(st.st_mode)) return Refuse(flag, path, "is a folder, not a file", error);
+  // Non-blocking, so that a pipe with no writer yet does not hold the start.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Refuse(flag, path, "cannot be read: " + Cause(), error);
+  ::close(fd);
+  return true;
+}
+
+bool CheckFolder(const std::string& flag, const std::string& path, std::string& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Refuse(flag, path, "cannot be read: " + Cause(), error);
+  if (!S_ISDIR(st.st_mode)) return Refuse(flag, path, "is not a folder", error);
+  DIR* d = ::opendir(path.c_str());
+  if (!d) return Refuse(flag, path, "cannot be read: " + Cause(), error);
+  ::closedir(d);
+  return true;
+}
+
+// A missing data folder is made by the run; anything else must be a folder.
+bool CheckDataFolder(const std::string& path, std::string& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    return Refuse("--data-dir", path, "cannot be used: " + Cause(), error);
+  }
+  if (!S_ISDIR(st.st_mode)) return Refuse("--data-dir", path, "is not a folder", error);
+  return true;
+}
+
+bool CheckFileToWrite(const std::string& flag, const std::string& path, std::string& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return Refuse(flag, path, "is a folder, not a file", error);
+    if (::access(path.c_str(), W_OK) != 0) return Refuse(flag, path, "cannot be written: " + Cause(), error);
+    return true;
+  }
+  if (errno != ENOENT) return Refuse(flag, path, "cannot be written: " + Cause(), error);
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  if (::stat(folder.c_str(), &st) != 0) {
+    if (errno == ENOENT) return Refuse(flag, path, "cannot be written: the folder " + folder + " does not exist", error);
+    return Refuse(flag, path, "cannot be written: " + Cause(), error);
+  }
+  if (!S_ISDIR(st.st_mode)) return Refuse(flag, path, "cannot be written: " + folder + " is not a folder", error);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return Refuse(flag, path, "cannot be written: " + Cause(), error);
+  return true;
 }
 
 }  // namespace
@@ -158,6 +224,17 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
     }
   }
   return !until || ParseUntil(*until, out.fps, out.until, error);
+}
+
+bool CheckAppPaths(const AppOptions& options, std::string& error) {
+  if (!options.inputFile.empty() && !CheckFileToRead("--input", options.inputFile, error)) return false;
+  if (!options.contentDir.empty() && !CheckFolder("--content", options.contentDir, error)) return false;
+  if (!options.dataDir.empty() && !CheckDataFolder(options.dataDir, error)) return false;
+  if (!options.recordFile.empty() && !CheckFileToWrite("--record", options.recordFile, error)) return false;
+  if (!options.judgmentLog.empty() && !CheckFileToWrite("--judgment-log", options.judgmentLog, error)) return false;
+  for (const ScreenshotRequest& shot : options.screenshots)
+    if (!CheckFileToWrite("--screenshot", shot.path, error)) return false;
+  return true;
 }
 
 }  // namespace trilane

@@ -50,5 +50,10 @@ struct AppOptions {
 // False with `error` naming the bad argument.
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
 const char* AppUsage();
+// The paths the command line names, checked before the run touches anything, creating nothing:
+// files to read open and are not folders, the content and data folders are folders (a data folder
+// may be missing: the run makes it), and files to write are writable or can be made in an
+// existing, writable folder. False with `error` naming the flag, the path and the cause.
+bool CheckAppPaths(const AppOptions& options, std::string& error);
 
 }  // namespace trilane

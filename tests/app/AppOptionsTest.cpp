@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "tests/support/TempFolder.h"
@@ -86,6 +87,51 @@ TEST(AppOptions, ValuesAtTheirBoundsAreTaken) {
   EXPECT_DOUBLE_EQ(options.until.seconds, 86400);
   ASSERT_TRUE(ParseAppOptions({"--until", "results:40"}, options, error)) << error;
   EXPECT_EQ(options.until.count, 40);
+}
+
+// Every path the command line names is checked before the run starts: what is read must be a
+// readable file, the folders must be folders, and what is written must be creatable.
+TEST(AppOptions, PathsThatCannotBeUsedAreRefusedBeforeTheRun) {
+  test_support::TempFolder dir;
+  const std::string file = dir.File("input.jsonl"), missing = dir.File("missing");
+  std::ofstream(file) << "{\"frame\": 1, \"tap\": [1, 2]}\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {{"--input", dir.Path()}, "--input " + dir.Path() + " is a folder, not a file"},
+      {{"--input", missing}, "--input " + missing + " cannot be read: No such file or directory"},
+      {{"--content", missing}, "--content " + missing + " cannot be read: No such file or directory"},
+      {{"--content", file}, "--content " + file + " is not a folder"},
+      {{"--data-dir", file}, "--data-dir " + file + " is not a folder"},
+      {{"--data-dir", file + "/data"}, "--data-dir " + file + "/data cannot be used: Not a directory"},
+      {{"--record", dir.Path()}, "--record " + dir.Path() + " is a folder, not a file"},
+      {{"--record", missing + "/r.jsonl"}, "--record " + missing + "/r.jsonl cannot be written: the folder " +
+                                               missing + " does not exist"},
+      {{"--judgment-log", dir.Path()}, "--judgment-log " + dir.Path() + " is a folder, not a file"},
+      {{"--judgment-log", file + "/j.log"}, "--judgment-log " + file + "/j.log cannot be written: Not a directory"},
+      {{"--screenshot", "5:" + missing + "/a.png"}, "--screenshot " + missing + "/a.png cannot be written: the folder"},
+      {{"--screenshot", "5:" + dir.Path()}, "--screenshot " + dir.Path() + " is a folder, not a file"},
+  };
+  for (const Case& c : cases) {
+    AppOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseAppOptions(c.args, options, error)) << error;
+    EXPECT_FALSE(CheckAppPaths(options, error)) << c.args[1];
+    EXPECT_NE(error.find(c.expect), std::string::npos) << c.args[1] << " -> " << error;
+  }
+
+  // Usable paths pass, including a data folder still to be made and devices such as /dev/null.
+  AppOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseAppOptions({"--input", file, "--content", dir.Path(), "--data-dir", dir.File("new/data"),
+                               "--record", dir.File("r.jsonl"), "--judgment-log", "/dev/null", "--screenshot",
+                               "3:" + dir.File("a.png"), "--screenshot", "4:a.png"},
+                              options, error))
+      << error;
+  EXPECT_TRUE(CheckAppPaths(options, error)) << error;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("r.jsonl")));  // checking creates nothing
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/core/GameObject.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -117,6 +119,33 @@ TEST_F(Replay, MalformedLinesAndMissingObjectsNameTheLine) {
   Frames(2);
   EXPECT_TRUE(script.failed());
   EXPECT_NE(script.error().find("input line 1: the object is hidden"), std::string::npos) << script.error();
+}
+
+// A folder opens for reading on some systems and reads as nothing: it must not pass for an empty
+// recording.
+TEST_F(Replay, AFolderOrAMissingFileIsNoInputFile) {
+  test_support::TempFolder dir;
+  InputScript script(engine, PixelLocator());
+  std::string error;
+  EXPECT_FALSE(script.LoadFile(dir.Path(), error));
+  EXPECT_NE(error.find(dir.Path() + " is a folder"), std::string::npos) << error;
+  EXPECT_FALSE(script.LoadFile(dir.File("missing.jsonl"), error));
+  EXPECT_NE(error.find("cannot read the input file " + dir.File("missing.jsonl")), std::string::npos) << error;
+}
+
+// /dev/full takes the open and refuses every write, as a disk that fills during the run does.
+TEST_F(Replay, ARecordThatCannotBeWrittenSaysSoOnce) {
+  test_support::LogCapture log;
+  InputRecorder recorder(engine, "/dev/full");
+  ASSERT_TRUE(recorder.ok());
+  EXPECT_FALSE(recorder.failed());
+  InputScript script(engine, PixelLocator());
+  std::string error;
+  ASSERT_TRUE(script.LoadText("{\"tap\": \"StartPanel/Buttons/playButton\"}\n{\"tap\": [5, 5]}", error)) << error;
+  script.Start();
+  Frames(6);
+  EXPECT_TRUE(recorder.failed());
+  EXPECT_EQ(log.Count(LogLevel::Error, {"/dev/full", "No space left on device"}), 1);
 }
 
 }  // namespace
