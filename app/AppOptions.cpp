@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -26,10 +26,10 @@ bool ParseUntil(const std::string& v, int fps, RunLimit& out, std::string& error
     out = {RunLimit::Kind::Results, 1, 0, {}};
     return true;
   }
-  auto colon = v.find(':');
-  std::string kind = colon == std::string::npos ? v : v.substr(0, colon);
-  std::string arg = colon == std::string::npos ? std::string() : v.substr(colon + 1);
-  if (colon != std::string::npos && (kind == "results" || kind == "frames")) {
+  const auto colon = v.find(':');
+  const std::string kind = v.substr(0, colon);  // all of it when there is no colon
+  const std::string arg = colon == std::string::npos ? std::string() : v.substr(colon + 1);
+  if (kind == "results" || kind == "frames") {
     const bool frames = kind == "frames";
     const int most = frames ? static_cast<int>(kMaxRunSeconds) * fps : kMaxResults;
     int n = 0;
@@ -41,7 +41,7 @@ bool ParseUntil(const std::string& v, int fps, RunLimit& out, std::string& error
     out = {frames ? RunLimit::Kind::Frames : RunLimit::Kind::Results, n, 0, {}};
     return true;
   }
-  if (colon != std::string::npos && kind == "visible") {
+  if (kind == "visible") {
     if (arg.empty()) {
       error = "--until visible:PATH wants the path of an object, not " + v;
       return false;
@@ -51,7 +51,7 @@ bool ParseUntil(const std::string& v, int fps, RunLimit& out, std::string& error
     out.path = arg;
     return true;
   }
-  if (colon != std::string::npos && kind == "seconds") {
+  if (kind == "seconds") {
     double seconds = 0;
     if (!ParseNumber(arg, seconds) || !std::isfinite(seconds) || !(seconds > 0) || seconds > kMaxRunSeconds) {
       error = "--until seconds:S wants S above 0 and at most " + std::to_string(static_cast<int>(kMaxRunSeconds)) +
@@ -115,7 +115,8 @@ bool CheckFileToWrite(const std::string& flag, const std::string& path, std::str
   std::string folder = std::filesystem::path(path).parent_path().string();
   if (folder.empty()) folder = ".";
   if (::stat(folder.c_str(), &st) != 0) {
-    if (errno == ENOENT) return Refuse(flag, path, "cannot be written: the folder " + folder + " does not exist", error);
+    if (errno == ENOENT)
+      return Refuse(flag, path, "cannot be written: the folder " + folder + " does not exist", error);
     return Refuse(flag, path, "cannot be written: " + Cause(), error);
   }
   if (!S_ISDIR(st.st_mode)) return Refuse(flag, path, "cannot be written: " + folder + " is not a folder", error);

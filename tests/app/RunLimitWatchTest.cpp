@@ -18,7 +18,8 @@ TEST(RunLimitWatch, TheCapIsPerWaitSoManyResultsScreensCanBeWaitedFor) {
   for (int results = 0; results < 40; ++results) {
     double start = results * song;
     EXPECT_EQ(watch.Update(++frame, start + song - 1, results, false), Verdict::Running) << "song " << results;
-    EXPECT_EQ(watch.Update(++frame, start + song, results + 1, false), results + 1 == 40 ? Verdict::Met : Verdict::Running);
+    const Verdict expected = results + 1 == 40 ? Verdict::Met : Verdict::Running;
+    EXPECT_EQ(watch.Update(++frame, start + song, results + 1, false), expected);
   }
   EXPECT_EQ(watch.Update(++frame, 40 * song + 1, 40, false), Verdict::Met);  // the verdict stays
 }
