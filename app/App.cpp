@@ -7,6 +7,8 @@
 #include <iostream>
 #include <random>
 
+#include "app/RunLimitWatch.h"
+#include "game/play/JudgmentLog.h"
 #include "game/startup/GameBoot.h"
 #include "platform/catalog/AssetCatalog.h"
 #include "platform/tween/TweenManager.h"
@@ -30,7 +32,6 @@ namespace trilane {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr double kMaxWaitForResult = 1800;  // seconds of run time a headless run waits for a screen
 constexpr const char* kLockFileName = "trilane.lock";  // in the data folder, locked while a game runs
 
 // Where a player would touch an object, and whether they could see it to press it.
@@ -129,6 +130,9 @@ int App::Run() {
   if (headless && !config.now) config.now = engine::Clock().Now();
   // Headless runs repeat by default; a windowed game draws a fresh seed unless told otherwise.
   config.seed = options_.seed ? *options_.seed : (headless ? 1 : std::random_device{}());
+  // Made before the engine, whose level runner writes to it, and opened before the game boots.
+  JudgmentLog judgmentLog;
+  if (!options_.judgmentLog.empty() && !judgmentLog.Open(options_.judgmentLog)) return 1;
   engine::Engine engine(config);
 
   tween::TweenManager tweens;  // after the engine, gone before it
@@ -182,7 +186,7 @@ int App::Run() {
   bootSettings.autoplay = options_.autoplay;
   bootSettings.headless = headless;
   bootSettings.song = options_.song;
-  bootSettings.judgmentLog = options_.judgmentLog;
+  bootSettings.judgmentLog = judgmentLog.IsOpen() ? &judgmentLog : nullptr;
   bootSettings.openedFromNotification = options_.openedFromNotification;
   GameBoot boot(engine, bootSettings);
   if (!engine.scenes().LoadScene(0)) return 1;
@@ -210,6 +214,7 @@ int App::Run() {
   }
 
   engine::DrawList list;
+  RunLimitWatch watch(options_.until, headless);
   int status = 0;
   for (;;) {
     backend->PollEvents(engine);
@@ -234,30 +239,18 @@ int App::Run() {
     }
     engine.EndFrame();
 
-    const RunLimit& until = options_.until;
-    bool stop = false;
-    switch (until.kind) {
-      case RunLimit::Kind::None: break;
-      case RunLimit::Kind::Frames: stop = frame >= until.count; break;
-      case RunLimit::Kind::Seconds: stop = engine.time().unscaledTime + 1e-9 >= until.seconds; break;
-      case RunLimit::Kind::Results: stop = engine.MarkCount("result") >= until.count; break;
-      case RunLimit::Kind::Visible: {
-        engine::GameObject* o = finder.FindPath(until.path);
-        stop = o && locator.visible(o);
-        break;
-      }
+    bool visible = false;
+    if (options_.until.kind == RunLimit::Kind::Visible) {
+      engine::GameObject* o = finder.FindPath(options_.until.path);
+      visible = o && locator.visible(o);
     }
-    // Simulated time costs little, but a headless run waiting for a screen that never comes must
-    // still end.
-    const bool waitsForScreen = until.kind == RunLimit::Kind::Results || until.kind == RunLimit::Kind::Visible;
-    if (headless && waitsForScreen && !stop && engine.time().unscaledTime > kMaxWaitForResult) {
-      if (until.kind == RunLimit::Kind::Results)
-        engine::Log::Error(engine::Format("No results screen after {0} s of play; stopping", kMaxWaitForResult));
-      else
-        engine::Log::Error(engine::Format("{0} was not visible after {1} s; stopping", until.path, kMaxWaitForResult));
+    const RunLimitWatch::Verdict verdict =
+        watch.Update(frame, engine.time().unscaledTime, engine.MarkCount("result"), visible);
+    if (verdict == RunLimitWatch::Verdict::TimedOut) {
+      engine::Log::Error(watch.TimeoutMessage());
       status = 1;
-      stop = true;
     }
+    const bool stop = verdict != RunLimitWatch::Verdict::Running;
     if (script && script->failed()) {
       status = 1;
       break;
@@ -271,6 +264,15 @@ int App::Run() {
   backend->Withdraw();
   engine.Quit();
   prefs.CommitOnQuit();
+  // A file the run was asked to write and could not finish (a full disk) fails the run.
+  if (judgmentLog.failed()) {
+    engine::Log::Error(engine::Format("Run ended with the judgment log {0} incomplete", options_.judgmentLog));
+    status = 1;
+  }
+  if (recorder && recorder->failed()) {
+    engine::Log::Error(engine::Format("Run ended with the input record {0} incomplete", options_.recordFile));
+    status = 1;
+  }
   backend->CloseAudio();
   backend->Close();
   engine::Log::Info(engine::Format("Run ended after {0} frames", engine.time().frameCount));

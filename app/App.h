@@ -12,7 +12,8 @@ class App {
  public:
   explicit App(AppOptions options);
   // The process's exit code: 0 on a normal end, 1 when the run failed (a backend that could not
-  // open, a replay line that could not be carried out, a screenshot not written).
+  // open, a replay line that could not be carried out, a screen waited for that never came, a
+  // screenshot, judgment log or input record that could not be written).
   int Run();
 
   // $XDG_DATA_HOME/trilane, else ~/.local/share/trilane, else ./trilane-data.

@@ -1,6 +1,15 @@
 #include "app/AppOptions.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
 
 namespace trilane {
 namespace {
@@ -11,34 +20,108 @@ bool ParseNumber(const std::string& s, T& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool ParseUntil(const std::string& v, RunLimit& out) {
+// --until's value; frames:N is bounded by a day at the run's frame rate.
+bool ParseUntil(const std::string& v, int fps, RunLimit& out, std::string& error) {
   if (v == "result") {
     out = {RunLimit::Kind::Results, 1, 0, {}};
     return true;
   }
-  auto colon = v.find(':');
-  if (colon == std::string::npos) return false;
-  std::string kind = v.substr(0, colon), arg = v.substr(colon + 1);
+  const auto colon = v.find(':');
+  const std::string kind = v.substr(0, colon);  // all of it when there is no colon
+  const std::string arg = colon == std::string::npos ? std::string() : v.substr(colon + 1);
   if (kind == "results" || kind == "frames") {
+    const bool frames = kind == "frames";
+    const int most = frames ? static_cast<int>(kMaxRunSeconds) * fps : kMaxResults;
     int n = 0;
-    if (!ParseNumber(arg, n) || n <= 0) return false;
-    out = {kind == "results" ? RunLimit::Kind::Results : RunLimit::Kind::Frames, n, 0, {}};
+    if (!ParseNumber(arg, n) || n < 1 || n > most) {
+      error = "--until " + kind + ":N wants N from 1 to " + std::to_string(most) +
+              (frames ? " (a day at " + std::to_string(fps) + " fps)" : std::string()) + ", not " + v;
+      return false;
+    }
+    out = {frames ? RunLimit::Kind::Frames : RunLimit::Kind::Results, n, 0, {}};
     return true;
   }
   if (kind == "visible") {
-    if (arg.empty()) return false;
+    if (arg.empty()) {
+      error = "--until visible:PATH wants the path of an object, not " + v;
+      return false;
+    }
     out = RunLimit{};
     out.kind = RunLimit::Kind::Visible;
     out.path = arg;
     return true;
   }
   if (kind == "seconds") {
-    double s = 0;
-    if (!ParseNumber(arg, s) || !(s > 0)) return false;
-    out = {RunLimit::Kind::Seconds, 0, s, {}};
+    double seconds = 0;
+    if (!ParseNumber(arg, seconds) || !std::isfinite(seconds) || !(seconds > 0) || seconds > kMaxRunSeconds) {
+      error = "--until seconds:S wants S above 0 and at most " + std::to_string(static_cast<int>(kMaxRunSeconds)) +
+              " (a day of run time), not " + v;
+      return false;
+    }
+    out = {RunLimit::Kind::Seconds, 0, seconds, {}};
     return true;
   }
+  error = "--until wants result, results:N, frames:N, seconds:S or visible:PATH, not " + v;
   return false;
+}
+
+bool Refuse(const std::string& flag, const std::string& path, const std::string& why, std::string& error) {
+  error = flag + " " + path + " " + why;
+  return false;
+}
+
+std::string Cause() { return std::strerror(errno); }
+
+bool CheckFileToRead(const std::string& flag, const std::string& path, std::string& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Refuse(flag, path, "cannot be read: " + Cause(), error);
+  if (S_ISDIR(st.st_mode)) return Refuse(flag, path, "is a folder, not a file", error);
+  // Non-blocking, so that a pipe with no writer yet does not hold the start.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Refuse(flag, path, "cannot be read: " + Cause(), error);
+  ::close(fd);
+  return true;
+}
+
+bool CheckFolder(const std::string& flag, const std::string& path, std::string& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Refuse(flag, path, "cannot be read: " + Cause(), error);
+  if (!S_ISDIR(st.st_mode)) return Refuse(flag, path, "is not a folder", error);
+  DIR* d = ::opendir(path.c_str());
+  if (!d) return Refuse(flag, path, "cannot be read: " + Cause(), error);
+  ::closedir(d);
+  return true;
+}
+
+// A missing data folder is made by the run; anything else must be a folder.
+bool CheckDataFolder(const std::string& path, std::string& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    return Refuse("--data-dir", path, "cannot be used: " + Cause(), error);
+  }
+  if (!S_ISDIR(st.st_mode)) return Refuse("--data-dir", path, "is not a folder", error);
+  return true;
+}
+
+bool CheckFileToWrite(const std::string& flag, const std::string& path, std::string& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return Refuse(flag, path, "is a folder, not a file", error);
+    if (::access(path.c_str(), W_OK) != 0) return Refuse(flag, path, "cannot be written: " + Cause(), error);
+    return true;
+  }
+  if (errno != ENOENT) return Refuse(flag, path, "cannot be written: " + Cause(), error);
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  if (::stat(folder.c_str(), &st) != 0) {
+    if (errno == ENOENT)
+      return Refuse(flag, path, "cannot be written: the folder " + folder + " does not exist", error);
+    return Refuse(flag, path, "cannot be written: " + Cause(), error);
+  }
+  if (!S_ISDIR(st.st_mode)) return Refuse(flag, path, "cannot be written: " + folder + " is not a folder", error);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return Refuse(flag, path, "cannot be written: " + Cause(), error);
+  return true;
 }
 
 }  // namespace
@@ -52,6 +135,7 @@ const char* AppUsage() {
 }
 
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
+  std::optional<std::string> until;  // read once every flag is known: its frame bound depends on --fps
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& v) {
@@ -60,6 +144,15 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
         return false;
       }
       v = args[++i];
+      return true;
+    };
+    // A path flag's value: an empty name would quietly mean "none".
+    auto path = [&](std::string& v) {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = a + " wants a path, not an empty name";
+        return false;
+      }
       return true;
     };
     std::string v;
@@ -77,7 +170,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
       if (!value(v)) return false;
       uint64_t seed = 0;
       if (!ParseNumber(v, seed)) {
-        error = "--seed wants a whole number, not " + v;
+        error = "--seed wants a whole number from 0 to 18446744073709551615, not " + v;
         return false;
       }
       out.seed = seed;
@@ -89,21 +182,18 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
         return false;
       }
     } else if (a == "--data-dir") {
-      if (!value(out.dataDir)) return false;
+      if (!path(out.dataDir)) return false;
     } else if (a == "--content") {
-      if (!value(out.contentDir)) return false;
+      if (!path(out.contentDir)) return false;
     } else if (a == "--input") {
-      if (!value(out.inputFile)) return false;
+      if (!path(out.inputFile)) return false;
     } else if (a == "--record") {
-      if (!value(out.recordFile)) return false;
+      if (!path(out.recordFile)) return false;
     } else if (a == "--judgment-log") {
-      if (!value(out.judgmentLog)) return false;
+      if (!path(out.judgmentLog)) return false;
     } else if (a == "--until") {
       if (!value(v)) return false;
-      if (!ParseUntil(v, out.until)) {
-        error = "--until wants result, results:N, frames:N, seconds:S or visible:PATH, not " + v;
-        return false;
-      }
+      until = v;
     } else if (a == "--screenshot") {
       if (!value(v)) return false;
       auto colon = v.find(':');
@@ -134,6 +224,17 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
       return false;
     }
   }
+  return !until || ParseUntil(*until, out.fps, out.until, error);
+}
+
+bool CheckAppPaths(const AppOptions& options, std::string& error) {
+  if (!options.inputFile.empty() && !CheckFileToRead("--input", options.inputFile, error)) return false;
+  if (!options.contentDir.empty() && !CheckFolder("--content", options.contentDir, error)) return false;
+  if (!options.dataDir.empty() && !CheckDataFolder(options.dataDir, error)) return false;
+  if (!options.recordFile.empty() && !CheckFileToWrite("--record", options.recordFile, error)) return false;
+  if (!options.judgmentLog.empty() && !CheckFileToWrite("--judgment-log", options.judgmentLog, error)) return false;
+  for (const ScreenshotRequest& shot : options.screenshots)
+    if (!CheckFileToWrite("--screenshot", shot.path, error)) return false;
   return true;
 }
 

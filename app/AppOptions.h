@@ -9,6 +9,11 @@
 
 namespace trilane {
 
+// The longest run --until asks for by time (seconds:S, and frames:N at the run's frame rate), and
+// the most results screens it waits for.
+inline constexpr double kMaxRunSeconds = 86400;
+inline constexpr int kMaxResults = 1000;
+
 struct RunLimit {
   enum class Kind { None, Results, Frames, Seconds, Visible };
   Kind kind = Kind::None;
@@ -45,5 +50,10 @@ struct AppOptions {
 // False with `error` naming the bad argument.
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
 const char* AppUsage();
+// The paths the command line names, checked before the run touches anything, creating nothing:
+// files to read open and are not folders, the content and data folders are folders (a data folder
+// may be missing: the run makes it), and files to write are writable or can be made in an
+// existing, writable folder. False with `error` naming the flag, the path and the cause.
+bool CheckAppPaths(const AppOptions& options, std::string& error);
 
 }  // namespace trilane

@@ -17,5 +17,10 @@ int main(int argc, char** argv) {
     std::fputs(trilane::AppUsage(), stdout);
     return 0;
   }
+  // A path that cannot be used is refused like a bad flag, before the data folder is touched.
+  if (!trilane::CheckAppPaths(options, error)) {
+    std::fprintf(stderr, "trilane: %s\n", error.c_str());
+    return 2;
+  }
   return trilane::App(std::move(options)).Run();
 }

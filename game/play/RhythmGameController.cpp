@@ -63,8 +63,7 @@ void RhythmGameController::Init() {
   GameCacheData* cache = GameCacheData::Instance();
   std::string song = cache ? cache->PlayerPlayMusicID() : std::string();
   engine::Log::Infof("RhythmGameController ready - Music Name : {0}", song);
-  if (GameBoot* boot = GameBoot::Instance(); boot && !boot->settings().judgmentLog.empty())
-    judgmentLog.Open(boot->settings().judgmentLog);
+  if (GameBoot* boot = GameBoot::Instance()) judgmentLog = boot->settings().judgmentLog;
   InitPools();
   musicInfos.clear();
   if (const datatable_level* row = PlayRow()) musicInfos.push_back(*row);

@@ -389,7 +389,7 @@ class RhythmGameController : public engine::Behaviour {
   std::unique_ptr<choreo::MusicPlayer> musicPlayer = std::make_unique<choreo::MusicPlayer>(*choreographer, *audioCom);
   std::unique_ptr<engine::AudioSource> hitSource = std::make_unique<engine::AudioSource>();
   std::shared_ptr<const engine::AudioClip> mathAudio;
-  JudgmentLog judgmentLog;
+  JudgmentLog* judgmentLog = nullptr;  // the run's judgment log (the program's), or none
 };
 
 }  // namespace trilane

@@ -213,9 +213,9 @@ void RhythmGameController::PlayHitSound() {
 float RhythmGameController::AudioTime() const { return audioCom->time(); }
 
 void RhythmGameController::LogJudgment(const NoteObject& note, const char* kind, ComboType grade) {
-  if (!judgmentLog.IsOpen()) return;
+  if (!judgmentLog || !judgmentLog->IsOpen()) return;
   const char* result = grade == ComboType::Prefect ? "Prefect" : grade == ComboType::Great ? "Great" : "Miss";
-  judgmentLog.Write(engine::Time::frameCount(), note.index, note.track, kind, result, score, combo, hp);
+  judgmentLog->Write(engine::Time::frameCount(), note.index, note.track, kind, result, score, combo, hp);
 }
 
 }  // namespace trilane

@@ -18,6 +18,7 @@ class Engine;
 namespace trilane {
 
 class GameServices;
+class JudgmentLog;
 class SceneValues;
 
 struct GameBootSettings {
@@ -29,7 +30,7 @@ struct GameBootSettings {
   bool autoplay = false;                  // every lane plays itself; the screens are pressed on
   bool headless = false;                  // prints a RESULT line at each results screen
   std::string song;                       // a song to play first (testing), or empty
-  std::string judgmentLog;                // a file for one line per judgment, or empty
+  JudgmentLog* judgmentLog = nullptr;     // one line per judgment (opened and owned by the program), or none
 };
 
 class GameBoot {

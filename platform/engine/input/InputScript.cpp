@@ -1,5 +1,8 @@
 #include "platform/engine/input/InputScript.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -323,14 +326,20 @@ void InputScript::Tick() {
 InputRecorder::InputRecorder(Engine& engine, const std::string& path) : engine_(engine) {
   out_ = std::fopen(path.c_str(), "w");
   if (!out_) {
-    Log::Error(Format("Cannot write the input record {0}", path));
+    Log::Error(Format("Cannot write the input record {0}: {1}", path, std::strerror(errno)));
     return;
   }
-  engine_.input().recorder = [this](int frame, const TouchEvent& e) {
+  engine_.input().recorder = [this, path](int frame, const TouchEvent& e) {
+    if (failed_) return;
     json line = {{"frame", frame},
                  {"touch", {{"finger", e.finger}, {"phase", TouchPhaseName(e.phase)}, {"x", e.position.x}, {"y", e.position.y}}}};
-    std::fprintf(out_, "%s\n", line.dump().c_str());
-    std::fflush(out_);
+    // Flushed per line, so that a killed run keeps what it recorded and a full disk shows at once.
+    errno = 0;
+    if (std::fprintf(out_, "%s\n", line.dump().c_str()) < 0 || std::fflush(out_) != 0) {
+      failed_ = true;
+      Log::Error(Format("Cannot write the input record {0}: {1}; the rest of the session is not recorded", path,
+                        errno ? std::strerror(errno) : "write error"));
+    }
   };
 }
 

@@ -93,10 +93,13 @@ class InputRecorder {
   InputRecorder(Engine& engine, const std::string& path);
   ~InputRecorder();
   bool ok() const { return out_ != nullptr; }
+  // True once a line could not be written (a full disk): logged once, later touches unrecorded.
+  bool failed() const { return failed_; }
 
  private:
   Engine& engine_;
   std::FILE* out_ = nullptr;
+  bool failed_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/engine/render/TextureStore.h"
 
+#include <cstdio>
+
 #include "platform/engine/BoundedRead.h"
 #include "platform/engine/Log.h"
 
@@ -44,7 +46,16 @@ bool DecodePicture(const uint8_t* data, size_t size, int& width, int& height, st
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
     return false;
-  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+  // Encoded in memory, then written and closed with every step checked: the encoder's own file
+  // writer does not look at what the writes return, so a full disk would pass for success.
+  int size = 0;
+  unsigned char* png = stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &size);
+  if (!png) return false;
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  bool ok = out && std::fwrite(png, 1, static_cast<size_t>(size), out) == static_cast<size_t>(size);
+  if (out) ok = std::fclose(out) == 0 && ok;
+  STBIW_FREE(png);
+  return ok;
 }
 
 TextureId TextureStore::Create(int width, int height, std::vector<uint8_t> pixels) {

@@ -40,7 +40,7 @@ class TextureStore {
 // decoding). Usable from any thread.
 bool DecodePicture(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba,
                    std::string& error);
-// Encodes RGBA8 rows (top first) as PNG; false on failure.
+// Encodes RGBA8 rows (top first) as PNG; false on failure, a write the disk refused included.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
 }  // namespace engine

@@ -20,11 +20,13 @@ class AutoPlay : public PlayRig {
     go->SetActive(false);
     go->AddComponent<Launch>()->auto_ = true;
   }
+  JudgmentLog judgments;  // outlives the runner that writes to it
 };
 
 TEST_F(AutoPlay, EveryLanePlaysItselfWithoutAMissAndTheLogFollowsTheJudgments) {
   std::string logPath = (base / "judgments.log").string();
-  ASSERT_TRUE(RhythmGameControllerTestAccess::OpenJudgmentLog(*runner, logPath));
+  ASSERT_TRUE(judgments.Open(logPath));
+  RhythmGameControllerTestAccess::SetJudgmentLog(*runner, &judgments);
   Play({{kRate * 2, kRate * 2, 1},
         {kRate * 2 + kRate / 4, kRate * 2 + kRate / 4, 8},
         {kRate * 3, kRate * 4, 16},

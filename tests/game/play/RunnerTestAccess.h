@@ -26,9 +26,7 @@ class RhythmGameControllerTestAccess {
     runner.musicInfos[0].baseSpeed = base;
     runner.musicInfos[0].variableSpeed = variable;
   }
-  static bool OpenJudgmentLog(RhythmGameController& runner, const std::string& path) {
-    return runner.judgmentLog.Open(path);
-  }
+  static void SetJudgmentLog(RhythmGameController& runner, JudgmentLog* log) { runner.judgmentLog = log; }
   static float LeadInLeft(const RhythmGameController& runner) { return runner.leadInTimeLeft; }
   static float TimeLeftToPlay(const RhythmGameController& runner) { return runner.timeLeftToPlay; }
 };

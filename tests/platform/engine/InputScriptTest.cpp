@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/core/GameObject.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -151,6 +152,21 @@ TEST_F(Replay, ScriptsThatCannotBeReadOrGoOnPastTheLimitAreRefusedNamingTheFile)
   InputScript script(engine, PixelLocator());
   std::string error;
   EXPECT_TRUE(script.LoadFile(good, error)) << error;
+}
+
+// /dev/full takes the open and refuses every write, as a disk that fills during the run does.
+TEST_F(Replay, ARecordThatCannotBeWrittenSaysSoOnce) {
+  test_support::LogCapture log;
+  InputRecorder recorder(engine, "/dev/full");
+  ASSERT_TRUE(recorder.ok());
+  EXPECT_FALSE(recorder.failed());
+  InputScript script(engine, PixelLocator());
+  std::string error;
+  ASSERT_TRUE(script.LoadText("{\"tap\": \"StartPanel/Buttons/playButton\"}\n{\"tap\": [5, 5]}", error)) << error;
+  script.Start();
+  Frames(6);
+  EXPECT_TRUE(recorder.failed());
+  EXPECT_EQ(log.Count(LogLevel::Error, {"/dev/full", "No space left on device"}), 1);
 }
 
 }  // namespace
