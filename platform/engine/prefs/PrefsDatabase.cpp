@@ -208,7 +208,15 @@ PrefsDatabase::OpenResult PrefsDatabase::Open(const std::string& path, const Tim
   path_ = path;
   OpenResult result;
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(path, ec))) {
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (status.type() == fs::file_type::none) {
+    // Whether the file is there cannot be learnt (a folder on the way may not be searched, an I/O
+    // error): it may hold progress, so it is neither made afresh nor taken for an empty store.
+    result.fault = StoreFault::Unopenable;
+    result.cause = std::string(PlainWords(result.fault)) + " (" + path + ": " + ec.message() + ")";
+    return result;
+  }
+  if (status.type() == fs::file_type::not_found) {
     // Side files without their database belong to no store; left in place, SQLite would try to
     // replay an old log into the new file.
     RemoveFileIfPresent(path + "-wal");
@@ -535,7 +543,12 @@ PrefsDatabase::ReadOutcome PrefsDatabase::ReadOnly(const std::string& path, Pref
                                                    std::string& error) {
   values.clear();
   std::error_code ec;
-  if (!fs::exists(fs::symlink_status(path, ec))) return ReadOutcome::Absent;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (status.type() == fs::file_type::none) {
+    error = "cannot look at " + path + ": " + ec.message();
+    return ReadOutcome::Failed;
+  }
+  if (status.type() == fs::file_type::not_found) return ReadOutcome::Absent;
   if (std::string notAFile = NotAFile(path); !notAFile.empty()) {
     error = notAFile;
     return ReadOutcome::Failed;

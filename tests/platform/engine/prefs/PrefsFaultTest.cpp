@@ -256,5 +256,25 @@ TEST_F(PrefsFaultTest, AnEmptyFileOrAForeignDatabaseBecomesAFreshStoreAndTheLogS
   }
 }
 
+// A store whose presence cannot even be looked up (here a folder that is a link to itself; for a
+// player, a folder they may not search) may hold progress: it is neither taken for a missing one
+// and made afresh, nor written this session, and the dump fails rather than print nothing.
+TEST_F(PrefsFaultTest, AStoreThatCannotBeLookedUpIsNeitherMadeAfreshNorWritten) {
+  const std::string loop = folder_.File("loop");
+  fs::create_directory_symlink(loop, loop);
+  {
+    PlayerPrefs prefs(loop, [] { return FixedTime(); });
+    EXPECT_FALSE(prefs.Status().willSave);
+    prefs.SetInt("PlayerGold", 5);
+  }
+  EXPECT_EQ(log_.Count(LogLevel::Error, {loop, "cannot be read", "will not be saved"}), 1);
+  EXPECT_EQ(log_.Count(LogLevel::Error, {"Playing on with the 0 values read"}), 0);
+
+  PrefMap values;
+  std::string error;
+  EXPECT_EQ(PrefsDatabase::ReadOnly(loop + "/prefs.db", values, error), PrefsDatabase::ReadOutcome::Failed);
+  EXPECT_NE(error.find(loop), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace engine
