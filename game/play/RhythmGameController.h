@@ -211,8 +211,10 @@ class RhythmGameController : public engine::Behaviour {
   // A death whose rewind or panel is running and not yet revived or restarted.
   bool IsDeathPending() const { return deathPending; }
   // Notes are judged (hit, missed, held to their end) only while this is true: from the frame of
-  // a death until play resumes after its revive (or the song starts over), nothing is.
-  bool IsJudging() const { return !deathPending && !reviveWaiting; }
+  // a death until play resumes after its revive (or the song starts over), nothing is; nor once
+  // the pass has been won (its end mark passed, or its clip played out), so that a note still on
+  // its way cannot kill a player who has already won.
+  bool IsJudging() const { return !deathPending && !reviveWaiting && !IsSuccess; }
   // A revive done, waiting for ReviveStart.
   bool IsReviveWaiting() const { return reviveWaiting; }
   // The revive's rewind has settled (three frame ends after Revive): Play may resume the song.

@@ -63,6 +63,19 @@ TEST_F(Run, ASongWhoseAudioEndsBeforeItsEndMarkEndsWithTheAudio) {
   }
 }
 
+// The last note, just before a short clip runs out, is still falling when the pass is won: it
+// cannot take the last heart of a song that has ended.
+TEST_F(Run, ANoteStillFallingWhenTheClipPlaysOutCostsNothing) {
+  Play({{kRate * 97 / 100, kRate * 97 / 100, 1}, {kRate * 3, kRate * 3, 0, "1000"}}, 1);
+  RhythmGameControllerTestAccess::Hp(*runner) = 1;
+  ASSERT_TRUE(RunUntil([&] { return runner->GetIsSuccess(); }, 60 * 5));
+  ASSERT_TRUE(RunUntil([&] { return !runner->TouchEnable; }, 3000)) << "the result is up";
+  EXPECT_FALSE(runner->IsDeathPending());
+  EXPECT_EQ(runner->HP(), 1);
+  EXPECT_TRUE(runner->MissTimes().empty());
+  EXPECT_TRUE(runner->CurrentGameData().IsSuccess);
+}
+
 TEST_F(Run, InfiniteModeEndsAfterItsThirdPass) {
   Play({{kRate, kRate, 0, "1000"}}, 3);
   runner->SetIfiniteMode(true);
