@@ -1,5 +1,7 @@
 #include "platform/engine/Log.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -120,6 +122,25 @@ struct LogState {
   }
 };
 
+// A pattern as its count line shows it: each "{N}" a value went into is "…".
+std::string Unfilled(const std::string& pattern) {
+  std::string out;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    size_t close = pattern[i] == '{' ? pattern.find('}', i) : std::string::npos;
+    bool slot = close != std::string::npos && close > i + 1 &&
+                std::all_of(pattern.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                            pattern.begin() + static_cast<std::ptrdiff_t>(close),
+                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    if (slot) {
+      out += "\xE2\x80\xA6";
+      i = close;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
 // The one process-wide log, like stderr itself. Nothing logs during static initialisation, so a
 // namespace-scope object is safe here.
 LogState gLog;
@@ -136,7 +157,8 @@ void Emit(LogLevel level, std::string_view line, const std::string* kind) {
     if (level != LogLevel::Info) {
       std::string key = kind ? Escaped(std::string(Prefix(level)) + *kind) : LogRepeats::KindOf(text);
       std::vector<std::string> due;
-      write = s.repeats.Admit(key, MonotonicSeconds(), due);
+      const std::string shown = kind ? Escaped(std::string(Prefix(level)) + Unfilled(*kind)) : key;
+      write = s.repeats.Admit(key, shown, MonotonicSeconds(), due);
       for (const std::string& count : due) s.WriteOut(count);
     }
     if (write) s.WriteOut(text);

@@ -31,12 +31,12 @@ void LogRepeats::Sweep(double now, std::vector<std::string>& due) {
   for (auto it = kinds_.begin(); it != kinds_.end();) {
     Kind& kind = it->second;
     if (now - kind.last >= limits_.quietSeconds) {
-      if (kind.held > 0) lines.emplace_back(kind.order, CountLine(it->first, kind.held));
+      if (kind.held > 0) lines.emplace_back(kind.order, CountLine(kind.shown, kind.held));
       it = kinds_.erase(it);
       continue;
     }
     if (kind.held > 0 && now - kind.heldSince >= limits_.periodSeconds) {
-      lines.emplace_back(kind.order, CountLine(it->first, kind.held));
+      lines.emplace_back(kind.order, CountLine(kind.shown, kind.held));
       kind.held = 0;
     }
     ++it;
@@ -46,6 +46,10 @@ void LogRepeats::Sweep(double now, std::vector<std::string>& due) {
 }
 
 bool LogRepeats::Admit(const std::string& kind, double now, std::vector<std::string>& due) {
+  return Admit(kind, kind, now, due);
+}
+
+bool LogRepeats::Admit(const std::string& kind, const std::string& shown, double now, std::vector<std::string>& due) {
   if (now - lastSweep_ >= std::min(limits_.quietSeconds, 1.0)) {
     Sweep(now, due);
     lastSweep_ = now;
@@ -53,7 +57,7 @@ bool LogRepeats::Admit(const std::string& kind, double now, std::vector<std::str
   auto it = kinds_.find(kind);
   if (it == kinds_.end()) {
     if (kinds_.size() >= limits_.maxKinds) return true;
-    kinds_.emplace(kind, Kind{nextOrder_++, 1, 0, now, now});
+    kinds_.emplace(kind, Kind{nextOrder_++, 1, 0, now, now, shown});
     return true;
   }
   Kind& k = it->second;
@@ -70,7 +74,7 @@ bool LogRepeats::Admit(const std::string& kind, double now, std::vector<std::str
 void LogRepeats::Flush(std::vector<std::string>& due) {
   std::vector<std::pair<std::uint64_t, std::string>> lines;
   for (const auto& [name, kind] : kinds_) {
-    if (kind.held > 0) lines.emplace_back(kind.order, CountLine(name, kind.held));
+    if (kind.held > 0) lines.emplace_back(kind.order, CountLine(kind.shown, kind.held));
   }
   kinds_.clear();
   std::sort(lines.begin(), lines.end());

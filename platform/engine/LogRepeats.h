@@ -31,6 +31,9 @@ class LogRepeats {
   // Whether a line of kind, logged at now, is to be written. The count lines that are due by now
   // (of any kind) are appended to due first; the caller writes them before the line.
   bool Admit(const std::string& kind, double now, std::vector<std::string>& due);
+  // The same, where the count line names the kind by `shown`, the first line of it as written
+  // (a kind keyed by its pattern would otherwise be counted under "{0} failed").
+  bool Admit(const std::string& kind, const std::string& shown, double now, std::vector<std::string>& due);
   // The count lines of every kind with lines held back, in the order the kinds first came; every
   // kind is forgotten.
   void Flush(std::vector<std::string>& due);
@@ -45,6 +48,7 @@ class LogRepeats {
     std::uint64_t held = 0;    // lines counted since the last count line
     double last = 0;           // when its last line came
     double heldSince = 0;      // when the first line of `held` came
+    std::string shown;         // what the count line calls the kind
   };
 
   static std::string CountLine(const std::string& kind, std::uint64_t held);

@@ -76,7 +76,7 @@ TEST_F(LogFileTest, RepeatsOfOneKindAreCutToAFewLinesAndACount) {
   for (int i = 0; i < 5; ++i) expected.push_back("Warning: has no point for : " + std::to_string(i));
   for (int i = 0; i < 3; ++i) expected.push_back("Error: Few of these: " + std::to_string(i));
   // The counts, in the order the kinds first came.
-  expected.push_back("Warning: Pack \"{0}\": address {1} is left out \xE2\x80\xA6 repeated 15 more times");
+  expected.push_back("Warning: Pack \"\xE2\x80\xA6\": address \xE2\x80\xA6 is left out \xE2\x80\xA6 repeated 15 more times");
   expected.push_back("Warning: has no point for : # \xE2\x80\xA6 repeated 3 more times");
   EXPECT_EQ(LinesOf(path), expected);
 }
