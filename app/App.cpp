@@ -244,8 +244,8 @@ int App::Run() {
       engine::GameObject* o = finder.FindPath(options_.until.path);
       visible = o && locator.visible(o);
     }
-    const RunLimitWatch::Verdict verdict =
-        watch.Update(frame, engine.time().unscaledTime, engine.MarkCount("result"), visible);
+    const int results = options_.until.kind == RunLimit::Kind::Results ? engine.MarkCount("result") : 0;
+    const RunLimitWatch::Verdict verdict = watch.Update(frame, engine.time().unscaledTime, results, visible);
     if (verdict == RunLimitWatch::Verdict::TimedOut) {
       engine::Log::Error(watch.TimeoutMessage());
       status = 1;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/engine/Engine.h"
+
 namespace ads {
 
 const AdCreative& CreativeAt(size_t n) {
@@ -12,6 +14,23 @@ const AdCreative& CreativeAt(size_t n) {
       {"Cartwheel Maps", "Trail maps that work offline", "Install", engine::Color::Hex(0x35d0ff, 1)},
   }};
   return creatives[n % creatives.size()];
+}
+
+void TextAt(engine::DrawList& list, const std::string& text, float size, engine::Vector2 topLeft, engine::Color color,
+            engine::FontStyle style) {
+  engine::TextRun run;
+  run.text = text;
+  run.size = size;
+  run.color = color;
+  run.style = style;
+  run.topLeft = topLeft;
+  list.Text(run);
+}
+
+void CenteredText(engine::DrawList& list, const std::string& text, float size, engine::Vector2 center,
+                  engine::Color color, engine::FontStyle style) {
+  const engine::Vector2 extent = engine::Engine::Instance()->textMetrics().Measure(text, style, size);
+  TextAt(list, text, size, {center.x - extent.x / 2, center.y + extent.y / 2}, color, style);
 }
 
 }  // namespace ads

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine/core/Math.h"
+#include "platform/engine/render/DrawList.h"
 
 namespace ads {
 
@@ -33,5 +34,12 @@ constexpr uint32_t kQuietText = 0x9d96c4;
 constexpr uint32_t kInkOnAccent = 0x0d0a1f;
 constexpr uint32_t kAdTag = 0xffc93c;    // the "Ad" tag every advert carries
 }  // namespace creative_colors
+
+// One line of an advert's text, centred on `center` by the engine's text metrics (the drawing
+// backend's own font), or with its top left corner at `topLeft`.
+void CenteredText(engine::DrawList& list, const std::string& text, float size, engine::Vector2 center,
+                  engine::Color color, engine::FontStyle style);
+void TextAt(engine::DrawList& list, const std::string& text, float size, engine::Vector2 topLeft, engine::Color color,
+            engine::FontStyle style);
 
 }  // namespace ads

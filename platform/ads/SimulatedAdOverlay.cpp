@@ -43,19 +43,6 @@ engine::GameObject* TapArea(engine::GameObject* parent, const char* name, float 
   return o;
 }
 
-// Centred on `center` by the engine's text metrics (the drawing backend's own font).
-void CenteredText(engine::DrawList& list, const std::string& text, float size, engine::Vector2 center,
-                  engine::Color color, engine::FontStyle style) {
-  engine::TextRun run;
-  run.text = text;
-  run.size = size;
-  run.color = color;
-  run.style = style;
-  engine::Vector2 extent = engine::Engine::Instance()->textMetrics().Measure(text, style, size);
-  run.topLeft = {center.x - extent.x / 2, center.y + extent.y / 2};
-  list.Text(run);
-}
-
 }  // namespace
 
 SimulatedAdOverlay* SimulatedAdOverlay::Open(AdFormat format, const AdCreative& creative, double countdownSeconds,
@@ -171,6 +158,7 @@ void SimulatedAdOverlay::RenderCreative(engine::DrawList& list, float w, float h
 
 void SimulatedAdOverlay::RenderControls(engine::DrawList& list, float w, float h) const {
   using namespace creative_colors;
+  const int seconds = static_cast<int>(std::ceil(remainingSeconds()));
   engine::Rect r;
   if (engine::ScreenRectOf(skipButton_, r)) {
     list.FillRoundedRect(r, r.height / 2, Hex(kQuiet));
@@ -188,14 +176,13 @@ void SimulatedAdOverlay::RenderControls(engine::DrawList& list, float w, float h
     list.FillCircle(corner, outer, Hex(kCard));
     list.Ring(corner, inner, outer, 90, 360, Hex(kQuiet));
     list.Ring(corner, inner, outer, 90, 360 * static_cast<float>(remainingSeconds() / countdown_), creative_.accent);
-    const int seconds = static_cast<int>(std::ceil(remainingSeconds()));
     CenteredText(list, std::to_string(seconds), 30, corner, Hex(kTitle), engine::FontStyle::Bold);
   }
 
   if (format_ == AdFormat::Rewarded) {
     const std::string reward = countdownDone()
                                    ? std::string("Reward earned")
-                                   : "Reward in " + std::to_string(static_cast<int>(std::ceil(remainingSeconds()))) + " s";
+                                   : "Reward in " + std::to_string(seconds) + " s";
     CenteredText(list, reward, 22, {w / 2, corner.y}, Hex(kCopy), engine::FontStyle::Regular);
   }
 }

@@ -12,22 +12,6 @@ namespace {
 // Over the game's canvases, under the full-screen advert overlay.
 constexpr int kDrawOrder = 29000;
 
-// One line of text: its top left corner at `at`, or centred on it.
-void Label(engine::DrawList& list, const std::string& text, float size, engine::FontStyle style, engine::Color color,
-           engine::Vector2 at, bool centred) {
-  engine::TextRun run;
-  run.text = text;
-  run.size = size;
-  run.style = style;
-  run.color = color;
-  run.topLeft = at;
-  if (centred) {
-    const engine::Vector2 extent = engine::Engine::Instance()->textMetrics().Measure(text, style, size);
-    run.topLeft = {at.x - extent.x / 2, at.y + extent.y / 2};
-  }
-  list.Text(run);
-}
-
 }  // namespace
 
 SimulatedBanner* SimulatedBanner::Open(const std::string& placement, const AdCreative& creative,
@@ -63,18 +47,18 @@ void SimulatedBanner::Render(engine::DrawList& list) {
 
   const engine::Vector2 logo{46, kHeight / 2};
   list.FillCircle(logo, 26, creative_.accent);
-  Label(list, creative_.advertiser.substr(0, 1), 30, engine::FontStyle::Bold, ink, logo, true);
+  CenteredText(list, creative_.advertiser.substr(0, 1), 30, logo, ink, engine::FontStyle::Bold);
 
-  Label(list, creative_.advertiser, 24, engine::FontStyle::Bold, engine::Color::Hex(kTitle, 1), {86, kHeight - 18}, false);
-  Label(list, creative_.copy, 17, engine::FontStyle::Regular, engine::Color::Hex(kCopy, 1), {86, kHeight - 52}, false);
+  TextAt(list, creative_.advertiser, 24, {86, kHeight - 18}, engine::Color::Hex(kTitle, 1), engine::FontStyle::Bold);
+  TextAt(list, creative_.copy, 17, {86, kHeight - 52}, engine::Color::Hex(kCopy, 1), engine::FontStyle::Regular);
 
   const engine::Rect tag{w - 46, kHeight - 30, 30, 18};
   list.FillRoundedRect(tag, 5, engine::Color::Hex(kAdTag, 1));
-  Label(list, "Ad", 13, engine::FontStyle::Bold, ink, tag.center(), true);
+  CenteredText(list, "Ad", 13, tag.center(), ink, engine::FontStyle::Bold);
 
   const engine::Rect action{w - 136, 16, 116, 40};
   list.FillRoundedRect(action, 20, creative_.accent);
-  Label(list, creative_.action, 18, engine::FontStyle::Bold, ink, action.center(), true);
+  CenteredText(list, creative_.action, 18, action.center(), ink, engine::FontStyle::Bold);
 }
 
 }  // namespace ads
