@@ -3,6 +3,7 @@
 // larger for a Perfect; a miss is a thin ring that closes in on the judgment point. Its object is
 // moved to the judgment's z; the burst runs in scaled time, so it freezes with the game.
 #include "game/data/GameEnums.h"
+#include "game/ui/Palette.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/render/Renderer.h"
 
@@ -12,9 +13,9 @@ class NoteHitEffect : public engine::Renderer {
  public:
   float duration = 0.32f;  // seconds
   float radius = 1.2f;     // world units at the end of the burst
-  engine::Color prefectColor = engine::Color::Hex(0xfff27a, 1);
-  engine::Color greatColor = engine::Color::Hex(0x7ad7ff, 1);
-  engine::Color missColor = engine::Color::Hex(0xff5a78, 1);
+  engine::Color prefectColor = engine::Color::Hex(palette::kPerfect, 1);
+  engine::Color greatColor = engine::Color::Hex(palette::kGreat, 1);
+  engine::Color missColor = engine::Color::Hex(palette::kMiss, 1);
 
   void Play(ComboType grade);
   void Render(engine::DrawList& list, const engine::Camera& camera) override;

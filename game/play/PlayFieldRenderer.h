@@ -3,6 +3,7 @@
 // with a target at each lane's judgment point, and over each lane its last judgment ("Perfect",
 // "Great" or "Miss") just above the line, fading. Reads the RhythmLine it is given; draws nothing
 // without one.
+#include "game/ui/Palette.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/render/Renderer.h"
 
@@ -18,9 +19,9 @@ class PlayFieldRenderer : public engine::Renderer {
   engine::Color laneColors[3] = {engine::Color::Hex(0x1b1f4a, 1), engine::Color::Hex(0x20264f, 1),
                                  engine::Color::Hex(0x1b1f4a, 1)};
   engine::Color lineColor = engine::Color::Hex(0xff5fd2, 1);
-  engine::Color prefectColor = engine::Color::Hex(0xfff27a, 1);
-  engine::Color greatColor = engine::Color::Hex(0x7ad7ff, 1);
-  engine::Color missColor = engine::Color::Hex(0xff5a78, 1);
+  engine::Color prefectColor = engine::Color::Hex(palette::kPerfect, 1);
+  engine::Color greatColor = engine::Color::Hex(palette::kGreat, 1);
+  engine::Color missColor = engine::Color::Hex(palette::kMiss, 1);
 
   void Render(engine::DrawList& list, const engine::Camera& camera) override;
 };

@@ -269,8 +269,6 @@ class RhythmGameController : public engine::Behaviour {
   void StartAudio(float overshootSeconds);
   void MakeHitSound();
   int StartingHp() const;
-  // The set-up of the screen geometry, once the camera knows the screen.
-  void ShiftPlayField();
 
   // ---- Calls into the panels (RhythmGameControllerPanels.cpp, the one file that knows them) ----
   void PanelsInitRoot(engine::GameObject* uiRootObject);

@@ -163,7 +163,9 @@ void LoadingUIPanel::RefreshBar() {
   }
   shown_ = std::max(shown_, (1 - share) * std::min(work, time) + share * wait);
   if (fillImage) fillImage->fillAmount = shown_;
-  if (progressText) progressText->text = engine::Format("{0}%", static_cast<int>(std::ceil(shown_ * 100 - 1e-4f)));
+  const int percent = static_cast<int>(std::ceil(shown_ * 100 - 1e-4f));
+  if (progressText && percent != shownPercent_) progressText->text = engine::Format("{0}%", percent);
+  shownPercent_ = percent;
 }
 
 void LoadingUIPanel::ShowInit() {

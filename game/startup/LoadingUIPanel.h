@@ -96,6 +96,7 @@ class LoadingUIPanel : public engine::Behaviour {
   bool hidePending_ = false;
   float hideAt_ = 0;
   float shown_ = 0;
+  int shownPercent_ = -1;  // the percent the text shows, so that it is set only when it changes
   float waitStartedAt_ = -1;  // unscaled time of StartWaiting, while the advert wait runs
   bool waitOver_ = false;     // the advert wait has ended since the screen was shown
   static inline LoadingUIPanel* instance_ = nullptr;

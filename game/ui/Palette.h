@@ -14,5 +14,8 @@ constexpr uint32_t kLavender = 0xc9c2ff;  // secondary text (artists, captions)
 constexpr uint32_t kGreen = 0x3ccf6e;     // buttons that play an advert
 constexpr uint32_t kMuted = 0x5a5478;     // quiet buttons (no, thanks)
 constexpr uint32_t kWarning = 0xffb0b0;   // hints that something is not available
+constexpr uint32_t kPerfect = 0xfff27a;   // the judgments' words and bursts over the lanes
+constexpr uint32_t kGreat = 0x7ad7ff;
+constexpr uint32_t kMiss = 0xff5a78;
 
 }  // namespace trilane::palette

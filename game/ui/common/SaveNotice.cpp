@@ -79,7 +79,12 @@ std::string SaveNotice::TextFor(const engine::PlayerPrefs::SaveStatus& status) {
 
 void SaveNotice::Update() {
   engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance();
-  std::string text = prefs ? TextFor(prefs->Status()) : std::string();
+  const engine::PlayerPrefs::SaveStatus status = prefs ? prefs->Status() : engine::PlayerPrefs::SaveStatus{};
+  // The text follows the status, which changes rarely: it is made again only when that does.
+  if (statusSeen_ && status.fault == lastStatus_.fault && status.willSave == lastStatus_.willSave) return;
+  statusSeen_ = true;
+  lastStatus_ = status;
+  std::string text = TextFor(status);
   if (text == shown_) return;
   shown_ = text;
   if (noticeText_) noticeText_->text = text;

@@ -39,6 +39,8 @@ class SaveNotice : public engine::Behaviour {
   engine::GameObject* noticeBox_ = nullptr;
   engine::Text* noticeText_ = nullptr;
   std::string shown_;
+  engine::PlayerPrefs::SaveStatus lastStatus_;
+  bool statusSeen_ = false;
 };
 
 }  // namespace trilane
