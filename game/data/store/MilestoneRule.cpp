@@ -12,13 +12,18 @@ int MilestoneRule::AtProgress(float progress) {
   return 0;
 }
 
+int MilestoneRule::RunPassBonus(int completedPasses) { return 3 * std::max(completedPasses, 0); }
+
+int MilestoneRule::StoredPassBonus(bool endless, int completedPasses) {
+  return endless ? 3 * std::clamp(completedPasses, 0, kStoredPasses) : 0;
+}
+
 int MilestoneRule::ForRun(float progress, int completedPasses) {
-  return AtProgress(progress) + 3 * std::max(completedPasses, 0);
+  return AtProgress(progress) + RunPassBonus(completedPasses);
 }
 
 int MilestoneRule::ForStore(float progress, bool endless, int completedPasses) {
-  int m = AtProgress(progress);
-  return endless ? m + 3 * std::clamp(completedPasses, 0, kStoredPasses) : m;
+  return AtProgress(progress) + StoredPassBonus(endless, completedPasses);
 }
 
 }  // namespace trilane

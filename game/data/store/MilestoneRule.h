@@ -22,6 +22,9 @@ class MilestoneRule {
 
   // 0..3 by progress alone; a progress that is not a number earns none.
   static int AtProgress(float progress);
+  // What the completed endless passes add on each scale.
+  static int RunPassBonus(int completedPasses);
+  static int StoredPassBonus(bool endless, int completedPasses);
   // A run's count: AtProgress plus 3 per completed endless pass (a negative count adds nothing).
   static int ForRun(float progress, int completedPasses);
   // The count a result stores for its song (0..kMaxStored).
