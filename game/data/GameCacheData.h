@@ -51,6 +51,7 @@
 #include "game/data/store/StoreKeys.h"
 #include "game/data/store/StoreReports.h"
 #include "game/data/store/StoreSession.h"
+#include "game/data/store/UnlockRule.h"
 #include "game/data/store/WalletStore.h"
 #include "platform/engine/core/Behaviour.h"
 #include "platform/engine/core/DateTime.h"
@@ -454,6 +455,8 @@ class GameCacheData : public engine::Behaviour, public StoreSession {
   void UnlockAsNextSong(const std::string& song);
   // The next-song rotation: enabled ordinary songs without a gold price, in allMusicInfoItmes order.
   std::vector<const datatable_level*> OrdinaryRotation() const;
+  // The offered song of lowest id (allMusicInfoItmes is not in id order across its two halves).
+  const datatable_level* LowestOffered(UnlockRule::Offer offer) const;
   std::string StoredPlayMusic() const { return progress_.StoredPlayMusic(GuideMusicName); }
 
   static inline GameCacheData* instance_ = nullptr;

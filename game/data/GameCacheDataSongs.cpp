@@ -13,17 +13,7 @@ namespace trilane {
 
 namespace {
 
-constexpr int32_t kSpecialFirstId = 900;
-constexpr int32_t kSpecialLastId = 9999;
-constexpr int32_t kActivityFirstId = 10000;
-constexpr int32_t kHomeActivityLastId = 20000;
-constexpr int32_t kSettlementFirstId = 20000;
-constexpr int32_t kSettlementHomeLastId = 30000;
-// A results-screen song offered this many times is no longer offered there; the home screen
-// offers it instead.
-constexpr int32_t kSettlementOffers = 5;
-
-bool IsOrdinary(const datatable_level& row) { return row.id < kSpecialFirstId; }
+bool IsOrdinary(const datatable_level& row) { return UnlockRule::IsOrdinary(row); }
 
 // The qualifying row of lowest id (allMusicInfoItmes is not in id order across its two halves).
 template <typename Pred>
@@ -103,7 +93,7 @@ void GameCacheData::SetChallengeLevelMextMusic() { nextPlayMusicInfoItemID = Las
 std::vector<const datatable_level*> GameCacheData::OrdinaryRotation() const {
   std::vector<const datatable_level*> rotation;
   for (const datatable_level& row : allMusicInfoItmes)
-    if (!row.disable && IsOrdinary(row) && row.gold == 0) rotation.push_back(&row);
+    if (UnlockRule::InRotation(row)) rotation.push_back(&row);
   return rotation;
 }
 
@@ -205,32 +195,24 @@ std::vector<datatable_level> GameCacheData::GetSpecialMusicInfos() const {
   }
   std::vector<datatable_level> songs;
   for (const datatable_level& row : allMusicInfoItmes) {
-    if (row.disable || row.id < kSpecialFirstId || row.id > kSpecialLastId) continue;
-    if (GetMusicUnlock(row.musicPath) != 0) continue;
+    if (!UnlockRule::Offers(UnlockRule::Offer::Special, row, GetMusicUnlock(row.musicPath), 0)) continue;
     if (std::find(given.begin(), given.end(), row.musicPath) != given.end()) continue;
     songs.push_back(row);
   }
   return songs;
 }
 
-const datatable_level* GameCacheData::GetActivitesMusicInfo() const {
-  return LowestId(allMusicInfoItmes, [this](const datatable_level& row) {
-    return !row.disable && (row.id >= kActivityFirstId || row.gold != 0) && GetMusicUnlock(row.musicPath) == 0;
-  });
-}
+const datatable_level* GameCacheData::GetActivitesMusicInfo() const { return LowestOffered(UnlockRule::Offer::Activity); }
 
 const datatable_level* GameCacheData::GetIntermalStartActivitesMusicInfo() const {
-  return LowestId(allMusicInfoItmes, [this](const datatable_level& row) {
-    if (row.disable || row.id < kActivityFirstId || row.id > kSettlementHomeLastId) return false;
-    if (GetMusicUnlock(row.musicPath) != 0) return false;
-    return row.id <= kHomeActivityLastId || GetSettlementMusicUnlockNumber(row.musicPath) >= kSettlementOffers;
-  });
+  return LowestOffered(UnlockRule::Offer::HomeActivity);
 }
 
-const datatable_level* GameCacheData::GetSettlementMusicInfo() const {
-  return LowestId(allMusicInfoItmes, [this](const datatable_level& row) {
-    return !row.disable && row.id >= kSettlementFirstId && GetMusicUnlock(row.musicPath) == 0 &&
-           GetSettlementMusicUnlockNumber(row.musicPath) < kSettlementOffers;
+const datatable_level* GameCacheData::GetSettlementMusicInfo() const { return LowestOffered(UnlockRule::Offer::Settlement); }
+
+const datatable_level* GameCacheData::LowestOffered(UnlockRule::Offer offer) const {
+  return LowestId(allMusicInfoItmes, [this, offer](const datatable_level& row) {
+    return UnlockRule::Offers(offer, row, GetMusicUnlock(row.musicPath), GetSettlementMusicUnlockNumber(row.musicPath));
   });
 }
 

@@ -116,5 +116,43 @@ TEST(UnlockRule, TheNextSongIsTheFirstPlayableOrFreeAdvertSongAfterTheCurrentOne
   }
 }
 
+TEST(UnlockRule, EachScreenOffersLockedSongsOfItsOwnRange) {
+  using O = UnlockRule::Offer;
+  struct Case {
+    int32_t id;
+    int32_t gold;
+    int32_t unlock;
+    int32_t offers;  // times offered on the results screen
+    bool special, activity, home, settlement;
+  };
+  const std::vector<Case> cases = {
+      {899, 0, 0, 0, false, false, false, false},
+      {899, 50, 0, 0, false, true, false, false},  // a gold price makes any song an activity song
+      {900, 0, 0, 0, true, false, false, false},
+      {9999, 0, 0, 0, true, false, false, false},
+      {10000, 0, 0, 0, false, true, true, false},
+      {20000, 0, 0, 0, false, true, true, true},
+      {20001, 0, 0, 4, false, true, false, true},
+      {20001, 0, 0, 5, false, true, true, false},  // offered five times: the home screen takes it
+      {30000, 0, 0, 5, false, true, true, false},
+      {30001, 0, 0, 5, false, true, false, false},
+      {20001, 0, 1, 0, false, false, false, false},  // unlocked: offered nowhere
+      {900, 0, 2, 0, false, false, false, false},    // an odd unlock value is not locked
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "id " << c.id << " gold " << c.gold << " unlock " << c.unlock << " offers " << c.offers);
+    datatable_level row;
+    row.id = c.id;
+    row.gold = c.gold;
+    EXPECT_EQ(UnlockRule::Offers(O::Special, row, c.unlock, c.offers), c.special);
+    EXPECT_EQ(UnlockRule::Offers(O::Activity, row, c.unlock, c.offers), c.activity);
+    EXPECT_EQ(UnlockRule::Offers(O::HomeActivity, row, c.unlock, c.offers), c.home);
+    EXPECT_EQ(UnlockRule::Offers(O::Settlement, row, c.unlock, c.offers), c.settlement);
+    row.disable = true;
+    for (O o : {O::Special, O::Activity, O::HomeActivity, O::Settlement})
+      EXPECT_FALSE(UnlockRule::Offers(o, row, c.unlock, c.offers)) << "a disabled row is offered";
+  }
+}
+
 }  // namespace
 }  // namespace trilane::test
