@@ -10,8 +10,8 @@
 //   - configuration: tuning numbers and content lists, given by the "GameCacheData" section of
 //     the scene values file when the store is created (the defaults below apply where it is
 //     silent);
-//   - run-time state: the indexes built from the level table by InitData, the per-key caches and
-//     the values one screen hands to the next (StoreSession, a base of the store so that screens
+//   - run-time state: the indexes built from the level table by InitData, the per-key caches (in
+//     the feature stores) and the values one screen hands to the next (StoreSession, a base of the store so that screens
 //     reach them as before).
 //
 // Accessor naming: a stored value the game reads and writes as a property has one getter and one
@@ -36,7 +36,6 @@
 
 #include "game/data/ConfigRecords.h"
 #include "game/data/GameEnums.h"
-#include "game/data/PrefCache.h"
 #include "game/data/datatable_level.h"
 #include "game/data/store/AdsStore.h"
 #include "game/data/store/BoardEventsStore.h"

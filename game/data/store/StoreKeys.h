@@ -2,6 +2,10 @@
 // Every key of the save store, once, with its type and default, grouped by the feature store that
 // owns it. The names, types and defaults are the player's saved data: never change one (a store
 // written by an earlier build must read the same). Dates are SaveDate texts, "-1" when never set.
+//
+// A new stored value: declare its key here under its feature, give the feature store a getter
+// (which only reads) and a setter over it, and, when screens reach it through GameCacheData, one
+// forwarding line there.
 #include <cstdint>
 #include <string_view>
 
