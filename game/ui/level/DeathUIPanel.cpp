@@ -6,6 +6,7 @@
 
 #include "game/audio/SoundEffects.h"
 #include "game/data/GameCacheData.h"
+#include "game/data/store/MilestoneRule.h"
 #include "game/play/RhythmGameController.h"
 #include "game/services/ADUtility.h"
 #include "game/services/AdvertisingVideoController.h"
@@ -115,14 +116,7 @@ int DeathUIPanel::CompletedSongs() {
 }
 
 int DeathUIPanel::Milestones() const {
-  GameCacheData* cache = GameCacheData::Instance();
-  int s = 0;
-  if (cache) {
-    if (gameData.Progress >= cache->GetStarCrownPercentage(2)) s = 3;
-    else if (gameData.Progress >= cache->GetStarCrownPercentage(1)) s = 2;
-    else if (gameData.Progress >= cache->GetStarCrownPercentage(0)) s = 1;
-  }
-  return s + 3 * gameData.IfiniteCount;
+  return MilestoneRule::ForRun(gameData.Progress, gameData.IfiniteCount);
 }
 
 void DeathUIPanel::Show(const GameData& data, int type) {

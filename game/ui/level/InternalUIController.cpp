@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/data/GameCacheData.h"
+#include "game/data/store/MilestoneRule.h"
 #include "game/play/RhythmGameController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/startup/Launch.h"
@@ -268,9 +269,7 @@ void InternalUIController::SetPlayerHPUI(int number, int hp, const HPNote* note)
 }
 
 int InternalUIController::ReportStars(float progress, int ifiniteCount) {
-  int stars = ProgressScoreUIPanel::MilestonesAt(progress);
-  if (ifiniteCount > 0) stars += 3 * ifiniteCount;
-  return stars;
+  return MilestoneRule::ForRun(progress, ifiniteCount);
 }
 
 void InternalUIController::SetCombo(ComboType comboType) {
