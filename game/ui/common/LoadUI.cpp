@@ -12,6 +12,13 @@ namespace {
 constexpr float kDegreesPerFrame = -1.5f;
 }
 
+const UIPanelDescription LoadUI::kDescription = {
+    .typeName = "LoadUI",
+    .slot = 2,
+    .templateName = "UI/LoadUI",
+    .layer = UIPanelType::Notification,
+};
+
 void LoadUI::Build() {
   engine::GameObject* root = gameObject();
   // A light veil so that taps during the wait land on the spinner, not on the panels below.
