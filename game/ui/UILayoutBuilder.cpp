@@ -9,9 +9,11 @@
 #include "game/ui/Palette.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/HorizontalLayoutGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/VerticalLayoutGroup.h"
 
 namespace trilane {
 
@@ -49,7 +51,7 @@ const std::map<std::string, engine::TextAnchor> kAlignments = {
 // One build: the layout's name for the log, its styles, and whether anything went wrong.
 class LayoutBuild {
  public:
-  LayoutBuild(std::string name, const json& styles) : name_(std::move(name)), styles_(styles) {}
+  LayoutBuild(std::string name, json styles) : name_(std::move(name)), styles_(std::move(styles)) {}
 
   bool ok() const { return ok_; }
 
@@ -75,32 +77,32 @@ class LayoutBuild {
     for (const json& child : children) Node(parent, child);
   }
 
-  void Node(GameObject* parent, const json& raw) {
+  // The node's object (the first copy of a repeated one), or null when it could not be made.
+  GameObject* Node(GameObject* parent, const json& raw) {
     if (!raw.is_object()) {
       Fault("a child of {0} is not an object", parent->name);
-      return;
+      return nullptr;
     }
-    if (raw.contains("repeat")) {
-      Repeat(parent, raw);
-      return;
-    }
+    if (raw.contains("repeat")) return Repeat(parent, raw);
     const std::string name = raw.contains("name") && raw["name"].is_string() ? raw["name"].get<std::string>() : "";
     if (name.empty()) {
       Fault("a child of {0} has no name", parent->name);
-      return;
+      return nullptr;
     }
     GameObject* object = GameObject::Create(name, parent);
     Place(object, raw);
     Parts(object, Resolve(raw, name), raw, name);
+    Group(object, raw, name);
     Children(object, raw, name);
     if (raw.contains("active") && raw["active"].is_boolean() && !raw["active"].get<bool>()) object->SetActive(false);
+    return object;
   }
 
  private:
   // "repeat": {"count": N, "step": [x, y]} makes N copies, the k-th moved by k steps; "each": a
   // list of changes, one copy per entry, merged over the node. "{i}" (from 0) and "{n}" (from 1)
   // in any text of a copy become its number.
-  void Repeat(GameObject* parent, const json& raw) {
+  GameObject* Repeat(GameObject* parent, const json& raw) {
     const json& rule = raw["repeat"];
     json base = raw;
     base.erase("repeat");
@@ -108,27 +110,73 @@ class LayoutBuild {
                                                                               : parent->name;
     if (!rule.is_object()) {
       Fault("\"repeat\" of {0} is not an object", where);
-      return;
+      return nullptr;
     }
     const json each = rule.contains("each") ? rule["each"] : json::array();
     int count = rule.contains("count") && rule["count"].is_number_integer() ? rule["count"].get<int>()
                                                                              : static_cast<int>(each.size());
     if (!each.is_array() || count < 1 || count > 64 || (!each.empty() && count != static_cast<int>(each.size()))) {
       Fault("\"repeat\" of {0} wants a count of 1 to 64 or a list \"each\" of that many", where);
-      return;
+      return nullptr;
     }
     Vector2 step{0, 0};
     if (rule.contains("step") && !Pair(rule["step"], step)) Fault("\"step\" of {0} is not [x, y]", where);
     Vector2 pos{0, 0};
     if (base.contains("pos") && !Pair(base["pos"], pos)) Fault("\"pos\" of {0} is not [x, y]", where);
+    GameObject* first = nullptr;
     for (int k = 0; k < count; ++k) {
       json copy = base;
       if (!each.empty()) copy.merge_patch(each[static_cast<size_t>(k)]);
       Number(copy, k);
       copy["pos"] = {pos.x + step.x * static_cast<float>(k), pos.y + step.y * static_cast<float>(k)};
-      Node(parent, copy);
+      GameObject* made = Node(parent, copy);
+      if (!first) first = made;
+    }
+    return first;
+  }
+
+  // "row" or "column": the children are laid out in a line, "spacing" apart, aligned by "align"
+  // (default MiddleLeft for a row, UpperCenter for a column), at their own sizes.
+  void Group(GameObject* object, const json& raw, const std::string& where) {
+    for (const char* kind : {"row", "column"}) {
+      if (!raw.contains(kind)) continue;
+      const json& g = raw[kind];
+      if (!g.is_object()) {
+        Fault("\"{0}\" of {1} is not an object", kind, where);
+        continue;
+      }
+      const bool row = std::string(kind) == "row";
+      engine::HorizontalOrVerticalLayoutGroup* group = nullptr;
+      if (row)
+        group = object->AddComponent<engine::HorizontalLayoutGroup>();
+      else
+        group = object->AddComponent<engine::VerticalLayoutGroup>();
+      group->spacing = Num(g, "spacing", 0);
+      group->childForceExpandWidth = false;
+      group->childForceExpandHeight = false;
+      const std::string align = Str(g, "align");
+      auto a = kAlignments.find(align.empty() ? (row ? "MiddleLeft" : "UpperCenter") : align);
+      if (a == kAlignments.end())
+        Fault("{0} has the alignment \"{1}\"", where, align);
+      else
+        group->childAlignment = a->second;
     }
   }
+
+ public:
+  // A named part of the layout ("parts": {"name": node}) made under `parent`.
+  GameObject* Part(GameObject* parent, const json& layout, const std::string& part) {
+    if (!layout.is_object() || !layout.contains("parts") || !layout["parts"].is_object() ||
+        !layout["parts"].contains(part)) {
+      Fault("there is no part \"{0}\"", part);
+      return nullptr;
+    }
+    json node = layout["parts"][part];
+    if (node.is_object() && !node.contains("name")) node["name"] = part;
+    return Node(parent, node);
+  }
+
+ private:
 
   static void Number(json& node, int k) {
     if (node.is_string()) {
@@ -340,7 +388,7 @@ class LayoutBuild {
   }
 
   std::string name_;
-  const json& styles_;
+  json styles_;
   bool ok_ = true;
 };
 
@@ -353,6 +401,12 @@ void Collect(GameObject* object, std::map<std::string, std::vector<GameObject*>>
 }
 
 json Parse(std::string_view text) { return json::parse(text.begin(), text.end(), nullptr, false); }
+
+// The "styles" of a style sheet's text; empty when it has none.
+json StylesOf(std::string_view text) {
+  json sheet = Parse(text);
+  return sheet.is_object() && sheet.contains("styles") && sheet["styles"].is_object() ? sheet["styles"] : json::object();
+}
 
 }  // namespace
 
@@ -385,28 +439,15 @@ bool UILayoutBuilder::Build(const std::string& name, GameObject* root, UILayoutB
   return BuildText(name, text, ShippedLayoutText("styles"), root, binding);
 }
 
-bool UILayoutBuilder::BuildText(const std::string& name, std::string_view layoutText, std::string_view stylesText,
-                                GameObject* root, UILayoutBinding& binding) {
-  if (!root) {
-    engine::Log::Errorf("UILayout {0}: no root object to build under", name);
-    return false;
-  }
-  const json sheet = Parse(stylesText);
-  const json none = json::object();
-  const json& styles = sheet.is_object() && sheet.contains("styles") && sheet["styles"].is_object() ? sheet["styles"] : none;
-  LayoutBuild build(name, styles);
-  if (!sheet.is_object() || !sheet.contains("styles")) build.Fault("the style sheet is not valid JSON with \"styles\"");
-  const json layout = Parse(layoutText);
-  if (!layout.is_object()) {
-    build.Fault("the layout is not valid JSON (an object)");
-  } else {
-    if (layout.contains("root")) build.Root(root, layout["root"]);
-    build.Children(root, layout, "the root");
-  }
+namespace {
+bool Bind(LayoutBuild& build, GameObject* root, const UILayoutBinding::Entries& entries) {
   bool bound = true;
   std::map<std::string, std::vector<GameObject*>> byName;
-  Collect(root, byName);
-  for (const UILayoutBinding::Entry& e : binding.entries_) {
+  if (root) {
+    byName[root->name].push_back(root);
+    Collect(root, byName);
+  }
+  for (const UILayoutBinding::Entry& e : entries) {
     auto found = byName.find(e.name);
     const size_t n = found == byName.end() ? 0 : found->second.size();
     if (n == 0) {
@@ -420,6 +461,40 @@ bool UILayoutBuilder::BuildText(const std::string& name, std::string_view layout
       bound = false;
     }
   }
+  return bound;
+}
+}  // namespace
+
+GameObject* UILayoutBuilder::BuildPart(const std::string& name, const std::string& part, GameObject* parent,
+                                       UILayoutBinding& binding) {
+  LayoutBuild build(name, StylesOf(ShippedLayoutText("styles")));
+  if (!parent) {
+    build.Fault("no parent to build the part \"{0}\" under", part);
+    return nullptr;
+  }
+  const json layout = Parse(ShippedLayoutText(name));
+  GameObject* made = build.Part(parent, layout, part);
+  Bind(build, made, binding.entries());
+  return made;
+}
+
+bool UILayoutBuilder::BuildText(const std::string& name, std::string_view layoutText, std::string_view stylesText,
+                                GameObject* root, UILayoutBinding& binding) {
+  if (!root) {
+    engine::Log::Errorf("UILayout {0}: no root object to build under", name);
+    return false;
+  }
+  const json sheet = Parse(stylesText);
+  LayoutBuild build(name, StylesOf(stylesText));
+  if (!sheet.is_object() || !sheet.contains("styles")) build.Fault("the style sheet is not valid JSON with \"styles\"");
+  const json layout = Parse(layoutText);
+  if (!layout.is_object()) {
+    build.Fault("the layout is not valid JSON (an object)");
+  } else {
+    if (layout.contains("root")) build.Root(root, layout["root"]);
+    build.Children(root, layout, "the root");
+  }
+  const bool bound = Bind(build, root, binding.entries());
   return build.ok() && bound;
 }
 

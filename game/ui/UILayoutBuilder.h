@@ -61,14 +61,18 @@ class UILayoutBinding {
     return *this;
   }
 
- private:
-  friend class UILayoutBuilder;
+  // One field: the name of its objects, how many it wants, and how it takes them (false when
+  // one lacks the part the field wants).
   struct Entry {
     std::string name;
     bool many = false;
     int count = 1;  // objects wanted; 0: any number from one on
     std::function<bool(const std::vector<engine::GameObject*>&)> fill;
   };
+  using Entries = std::vector<Entry>;
+  const Entries& entries() const { return entries_; }
+
+ private:
   template <typename T>
   static T* Part(engine::GameObject* object) {
     if constexpr (std::is_same_v<T, engine::GameObject>)
@@ -76,7 +80,7 @@ class UILayoutBinding {
     else
       return object->GetComponent<T>();
   }
-  std::vector<Entry> entries_;
+  Entries entries_;
 };
 
 #define TRILANE_BIND(binding, field) (binding).Bind(#field, field)
@@ -88,6 +92,11 @@ class UILayoutBuilder {
   // The same from texts: a layout and a style sheet (for tests and for checking a file).
   static bool BuildText(const std::string& name, std::string_view layoutText, std::string_view stylesText,
                         engine::GameObject* root, UILayoutBinding& binding);
+  // Builds the part `part` of the shipped layout `name` (its "parts" section: pieces a panel
+  // makes while it runs, a flying coin or a heart) under `parent` and binds `binding` within it
+  // (the part's own object by its name too). The part's object, or null (logged) without one.
+  static engine::GameObject* BuildPart(const std::string& name, const std::string& part, engine::GameObject* parent,
+                                       UILayoutBinding& binding);
   // A colour of the palette by its role ("plum", "gold"), or "#rrggbb"; false when unknown.
   static bool PaletteColor(const std::string& name, float alpha, engine::Color& out);
 };

@@ -7,8 +7,6 @@
 
 #include "game/data/GameCacheData.h"
 #include "game/ui/InternalUIRootUIPanel.h"
-#include "game/ui/Palette.h"
-#include "game/ui/UIFactory.h"
 #include "game/ui/UILayoutBuilder.h"
 #include "game/ui/level/GoldMoveAnimator.h"
 #include "platform/engine/Engine.h"
@@ -23,11 +21,9 @@
 
 namespace trilane {
 
-using engine::Color;
 using engine::GameObject;
 
 namespace {
-const Color kGold = Color::Hex(palette::kGold, 1);
 // A coin scatters by up to this many canvas units each way before it flies to the icon.
 constexpr int kScatter = 150;
 }  // namespace
@@ -131,9 +127,9 @@ void TokensUIPanel::UpDateCurrencyData(int number) {
 }
 
 GameObject* TokensUIPanel::MakeMoveGold() {
-  GameObject* coin = UIFactory::At("goMoveGold", tokenParent, {0.5f, 0.5f}, {0, 0}, {56, 56});
-  UIFactory::AddImage(coin, kGold, 28)->raycastTarget = false;
-  coin->AddComponent<GoldMoveAnimator>();
+  UILayoutBinding none;
+  GameObject* coin = UILayoutBuilder::BuildPart(kDescription.layout, "goMoveGold", tokenParent, none);
+  if (coin) coin->AddComponent<GoldMoveAnimator>();
   return coin;
 }
 
@@ -156,6 +152,10 @@ void TokensUIPanel::GoldAnimator(engine::Vector2 startVec, std::function<void()>
   };
   for (int i = 0; i < countVlaue; ++i) {
     GameObject* coin = MakeMoveGold();
+    if (!coin) {  // a broken layout (logged): the coin counts as landed
+      arrived();
+      continue;
+    }
     coin->transform.localScale = engine::Vector3::one();
     // Anchored at the parent's pivot, so the anchored position is the local position.
     engine::RectTransform* rect = engine::RectTransform::Require(coin);

@@ -15,6 +15,7 @@
 #include "game/ui/level/StopUIPanel.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/HorizontalLayoutGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
@@ -191,6 +192,33 @@ TEST_F(LayoutBuilder, AMissingShippedLayoutIsSaidAndBuildsNothing) {
   ASSERT_EQ(faults_.size(), 1u);
   EXPECT_NE(faults_[0].find("NoSuchPanel"), std::string::npos);
   EXPECT_EQ(root_->childCount(), 0);
+}
+
+// Parts are pieces a panel makes while it runs: built on demand under a given parent, named after
+// the part, bound within it. A row lays its children out in a line.
+TEST_F(LayoutBuilder, PartsAreMadeOnDemandAndRowsLayTheirChildrenOut) {
+  UILayoutBinding binding;
+  engine::Image* coin = nullptr;
+  binding.Bind("goMoveGold", coin);
+  GameObject* made = UILayoutBuilder::BuildPart("TokensUIPanel", "goMoveGold", root_, binding);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->parent(), root_);
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->color, engine::Color::Hex(0xffc93c, 1));
+  EXPECT_FLOAT_EQ(coin->cornerRadius, 28);
+  UILayoutBinding none;
+  EXPECT_EQ(UILayoutBuilder::BuildPart("TokensUIPanel", "noSuchPart", root_, none), nullptr);
+  ASSERT_EQ(faults_.size(), 1u);
+  EXPECT_NE(faults_[0].find("noSuchPart"), std::string::npos);
+
+  faults_.clear();
+  UILayoutBinding rows;
+  EXPECT_TRUE(Build(R"({"children": [{"name": "hearts", "row": {"spacing": 14}, "children": [
+      {"name": "h", "at": [0, 1], "size": [50, 50]}, {"name": "h2", "at": [0, 1], "size": [50, 50]}]}]})", rows));
+  auto* group = root_->FindChild("hearts")->GetComponent<engine::HorizontalLayoutGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_FLOAT_EQ(group->spacing, 14);
+  EXPECT_EQ(group->childAlignment, engine::TextAnchor::MiddleLeft);
 }
 
 // Each shipped layout, built by its panel as the game does, with no fault.
