@@ -9,6 +9,7 @@
 
 #include "game/startup/LoadingUIPanel.h"
 #include "game/ui/UILayoutBuilder.h"
+#include "game/ui/common/LoadUI.h"
 #include "game/ui/common/SaveNotice.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/DeathUIPanel.h"
@@ -229,6 +230,7 @@ TEST_F(LayoutBuilder, EveryShippedLayoutBuildsAndBindsClean) {
   EXPECT_NE(root->GetDeathUIPanel(), nullptr);
   EXPECT_NE(root->GetStopUIPanel(), nullptr);
   EXPECT_NE(root->GetTokensUIPanel(), nullptr);
+  EXPECT_NE(root->GetloadUI(), nullptr);
   GameObject* loadingCanvas = GameObject::Create("LoadingCanvas", nullptr);
   loadingCanvas->AddComponent<engine::Canvas>();
   loadingCanvas->AddComponent<LoadingUIPanel>()->Build(loadingCanvas);
