@@ -402,9 +402,8 @@ void Collect(GameObject* object, std::map<std::string, std::vector<GameObject*>>
 
 json Parse(std::string_view text) { return json::parse(text.begin(), text.end(), nullptr, false); }
 
-// The "styles" of a style sheet's text; empty when it has none.
-json StylesOf(std::string_view text) {
-  json sheet = Parse(text);
+// The "styles" of a style sheet; empty when it has none.
+json StylesOf(const json& sheet) {
   return sheet.is_object() && sheet.contains("styles") && sheet["styles"].is_object() ? sheet["styles"] : json::object();
 }
 
@@ -467,7 +466,7 @@ bool Bind(LayoutBuild& build, GameObject* root, const UILayoutBinding::Entries& 
 
 GameObject* UILayoutBuilder::BuildPart(const std::string& name, const std::string& part, GameObject* parent,
                                        UILayoutBinding& binding) {
-  LayoutBuild build(name, StylesOf(ShippedLayoutText("styles")));
+  LayoutBuild build(name, StylesOf(Parse(ShippedLayoutText("styles"))));
   if (!parent) {
     build.Fault("no parent to build the part \"{0}\" under", part);
     return nullptr;
@@ -485,7 +484,7 @@ bool UILayoutBuilder::BuildText(const std::string& name, std::string_view layout
     return false;
   }
   const json sheet = Parse(stylesText);
-  LayoutBuild build(name, StylesOf(stylesText));
+  LayoutBuild build(name, StylesOf(sheet));
   if (!sheet.is_object() || !sheet.contains("styles")) build.Fault("the style sheet is not valid JSON with \"styles\"");
   const json layout = Parse(layoutText);
   if (!layout.is_object()) {
