@@ -26,7 +26,7 @@
 #include "game/play/GameData.h"
 #include "platform/catalog/Handle.h"
 #include "platform/catalog/Picture.h"
-#include "platform/engine/core/Behaviour.h"
+#include "game/ui/UIPanel.h"
 #include "platform/engine/core/DateTime.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/render/DrawList.h"
@@ -44,8 +44,11 @@ struct datatable_level;
 class NewRoleUIPanel;
 class UIToggleRoot;
 
-class InternalStartPlayUIPanel : public engine::Behaviour {
+class InternalStartPlayUIPanel : public UIPanel {
  public:
+  static const UIPanelDescription kDescription;
+  const UIPanelDescription& description() const override { return kDescription; }
+
   // The five texts of the level strip (positions 0-4) and its fill (0..1).
   struct LevelStrip {
     std::array<int, 5> texts{};
@@ -57,7 +60,7 @@ class InternalStartPlayUIPanel : public engine::Behaviour {
   static constexpr float kEventRefreshSeconds = 5;
   static constexpr float kFlyingIconSeconds = 1.5f;
 
-  // Builds the panel's widgets under this behaviour's object (the panel template calls it).
+  // Builds the panel from its layout (the panel template calls it).
   void Build();
   void Update() override;
   void OnDestroy() override;
@@ -213,9 +216,6 @@ class InternalStartPlayUIPanel : public engine::Behaviour {
     std::vector<engine::Image*> users;  // images showing it, all of this panel's lifetime
   };
 
-  void BuildSongCard(engine::GameObject* root);
-  void BuildEntries(engine::GameObject* root);
-  void BuildOverlays(engine::GameObject* root);
   void TakeSong(const datatable_level* row);
   void ShowMilestones();
   void ShowDifficulty();

@@ -54,6 +54,20 @@ void SetScale(GameObject* o, float s) {
 }
 }  // namespace
 
+const UIPanelDescription InternalUIController::kDescription = {
+    .typeName = "InternalUIController",
+    .slot = 0,
+    .templateName = "UI/InternalUIController",
+    .layer = UIPanelType::Normal,
+    .leaveRank = 2,
+};
+
+const char* InternalUIController::LeavePage() const {
+  if (isStay) return "Stay";
+  if (isInsertScreen && RhythmGameController::Instance()) return "inter";
+  return "";
+}
+
 void InternalUIController::Build() {
   GameObject* root = gameObject();
   GameObject* strip = UIFactory::Rect("progressScoreUIPanel", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {0, 230});

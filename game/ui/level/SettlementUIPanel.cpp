@@ -95,6 +95,18 @@ int SettlementUIPanel::MultipleAt(float p) {
 
 // ---- Layout ----
 
+const UIPanelDescription SettlementUIPanel::kDescription = {
+    .typeName = "SettlementUIPanel",
+    .slot = 6,
+    .templateName = "UI/SettlementUIPanel",
+    .layer = UIPanelType::Normal,
+    .createdHidden = false,  // it hides itself once built
+    .holdsPlay = true,
+    .leavePage = "settle",
+    .leaveRank = 3,
+    .autoPress = {"noThanksButton"},  // the plain reward
+};
+
 void SettlementUIPanel::Build() {
   GameObject* root = gameObject();
   UIFactory::AddImage(root, Color::Hex(palette::kInk, 0.86f), 0);
