@@ -149,7 +149,8 @@ int App::Run() {
   }
   if (headless) {
     auto h = std::make_unique<engine::HeadlessBackend>(540, 960, options_.fps);
-    for (auto& s : options_.screenshots) h->RequestDraw(s.frame);
+    for (auto& s : options_.screenshots)
+      if (s.visiblePath.empty()) h->RequestDraw(s.frame);
     headlessBackend = h.get();
     backend = std::move(h);
     if (!backend->Open(engine)) return 1;
@@ -213,6 +214,18 @@ int App::Run() {
     if (!recorder->ok()) return 1;
   }
 
+  // Pictures taken once an object shows: armed on the first frame it is visible, taken on the
+  // first later frame at least `delay` seconds of run time on.
+  struct PendingShot {
+    const ScreenshotRequest* request = nullptr;
+    bool armed = false;
+    double at = 0;  // run time to take it from, once armed
+    bool taken = false;
+  };
+  std::vector<PendingShot> pending;
+  for (const ScreenshotRequest& s : options_.screenshots)
+    if (!s.visiblePath.empty()) pending.push_back({&s});
+
   engine::DrawList list;
   RunLimitWatch watch(options_.until, headless);
   int status = 0;
@@ -222,12 +235,19 @@ int App::Run() {
     double dt = backend->NextFrameDelta(engine);
     engine.BeginFrame(dt);
     const int frame = engine.time().frameCount;
-    bool shoot = false;
-    for (auto& s : options_.screenshots) shoot |= s.frame == frame;
+    std::vector<const ScreenshotRequest*> shots;
+    for (auto& s : options_.screenshots)
+      if (s.visiblePath.empty() && s.frame == frame) shots.push_back(&s);
+    for (PendingShot& p : pending)
+      if (p.armed && !p.taken && engine.time().unscaledTime >= p.at - 1e-6) {
+        p.taken = true;
+        shots.push_back(p.request);
+      }
+    const bool shoot = !shots.empty();
     if (backend->WantsDraw(frame) || shoot) {
       engine.Render(list);
-      for (auto& s : options_.screenshots) {
-        if (s.frame != frame) continue;
+      for (const ScreenshotRequest* shot : shots) {
+        const ScreenshotRequest& s = *shot;
         if (backend->Screenshot(list, s.path)) {
           engine::Log::Info(engine::Format("Screenshot of frame {0} written to {1}", frame, s.path));
         } else {
@@ -243,6 +263,14 @@ int App::Run() {
     if (options_.until.kind == RunLimit::Kind::Visible) {
       engine::GameObject* o = finder.FindPath(options_.until.path);
       visible = o && locator.visible(o);
+    }
+    for (PendingShot& p : pending) {
+      if (p.armed) continue;
+      engine::GameObject* o = finder.FindPath(p.request->visiblePath);
+      if (o && locator.visible(o)) {
+        p.armed = true;
+        p.at = engine.time().unscaledTime + p.request->delay;
+      }
     }
     const int results = options_.until.kind == RunLimit::Kind::Results ? engine.MarkCount("result") : 0;
     const RunLimitWatch::Verdict verdict = watch.Update(frame, engine.time().unscaledTime, results, visible);
@@ -269,6 +297,14 @@ int App::Run() {
     engine::Log::Error(engine::Format("Run ended with the judgment log {0} incomplete", options_.judgmentLog));
     status = 1;
   }
+  for (const PendingShot& p : pending)
+    if (!p.taken) {
+      engine::Log::Error(p.armed ? engine::Format("Run ended before the screenshot {0} s after {1} showed; {2} was not written",
+                                                  p.request->delay, p.request->visiblePath, p.request->path)
+                                 : engine::Format("Run ended before {0} showed; the screenshot {1} was not written",
+                                                  p.request->visiblePath, p.request->path));
+      status = 1;
+    }
   if (recorder && recorder->failed()) {
     engine::Log::Error(engine::Format("Run ended with the input record {0} incomplete", options_.recordFile));
     status = 1;

@@ -22,9 +22,13 @@ struct RunLimit {
   std::string path;     // Visible: stop on the first frame a player could see this object
 };
 
+// A picture of one frame: a fixed one (frame), or the frame `delay` seconds of run time after the
+// object at `visiblePath` first shows (--until visible's rule), which the run fills in as `frame`.
 struct ScreenshotRequest {
   int frame = 0;
   std::string path;
+  std::string visiblePath;  // empty for a fixed frame
+  double delay = 0;
 };
 
 struct AppOptions {
