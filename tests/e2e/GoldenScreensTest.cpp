@@ -64,7 +64,7 @@ const std::vector<Screen>& Screens() {
       {"results_count_up", Folder::GuideSongDone, false, {"--ads", "nofill", "--autoplay"},
        "visible:SettlementUIPanel/ad_Button+0.4", "seconds:70"},
       {"results_reward", Folder::GuideSongDone, false, {"--ads", "nofill", "--autoplay"},
-       "visible:SettlementUIPanel/noThanksButton+0.3", "seconds:75"},
+       "visible:SettlementUIPanel/noThanksButton+1", "seconds:75"},
       {"loading", Folder::Fresh, false, {}, "visible:LoadingUIPanel+0.1", "seconds:3"},
       {"loading_failed", Folder::Fresh, true, {"--input", Data("guide_then_play.jsonl")},
        "visible:LoadingUIPanel/retryButton+0.3", "seconds:20"},
