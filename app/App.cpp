@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <random>
 
@@ -56,6 +57,26 @@ engine::InputScript::Locator PlayerLocator() {
     return engine::IsVisibleOnScreen(o);
   };
   return locator;
+}
+
+// Beside a screenshot: one line per text and button a player sees on it, "x y width height PATH
+// TOP" in screen pixels from the bottom left, PATH the object's names from its scene root and TOP
+// those of what takes a touch at its centre ("-" for nothing).
+bool WriteSeenRects(engine::Engine& engine, const std::string& file) {
+  std::ofstream out(file, std::ios::trunc);
+  if (const engine::Scene* scene = engine.scenes().activeScene())
+    for (const auto& root : scene->roots())
+      for (const engine::SeenRect& seen : engine::SeenTextsAndButtons(root.get())) {
+        auto pathOf = [](const engine::GameObject* o) {
+          std::string path = o ? o->name : "-";
+          for (const engine::GameObject* p = o ? o->parent() : nullptr; p; p = p->parent()) path = p->name + "/" + path;
+          return path;
+        };
+        out << seen.rect.x << ' ' << seen.rect.y << ' ' << seen.rect.width << ' ' << seen.rect.height << ' '
+            << pathOf(seen.object) << ' ' << pathOf(seen.topTarget) << '\n';
+      }
+  out.flush();
+  return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -250,6 +271,10 @@ int App::Run() {
         const ScreenshotRequest& s = *shot;
         if (backend->Screenshot(list, s.path)) {
           engine::Log::Info(engine::Format("Screenshot of frame {0} written to {1}", frame, s.path));
+          if (options_.uiRects && !WriteSeenRects(engine, s.path + ".rects")) {
+            engine::Log::Error(engine::Format("The rectangles of screenshot {0} could not be written", s.path));
+            status = 1;
+          }
         } else {
           engine::Log::Error(engine::Format("Screenshot of frame {0} could not be written to {1}", frame, s.path));
           status = 1;

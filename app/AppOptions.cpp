@@ -163,7 +163,7 @@ const char* AppUsage() {
   return "usage: trilane [--headless] [--autoplay] [--song NAME] [--seed N] [--now ISO-TIME]\n"
          "               [--data-dir DIR] [--content DIR] [--input FILE] [--record FILE]\n"
          "               [--judgment-log FILE] [--until result|results:N|frames:N|seconds:S|visible:PATH]\n"
-         "               [--screenshot FRAME:FILE.png|visible:PATH[+S]:FILE.png] [--ads fill|nofill|fail]\n"
+         "               [--screenshot FRAME:FILE.png|visible:PATH[+S]:FILE.png] [--ui-rects] [--ads fill|nofill|fail]\n"
          "               [--opened-from-notification ID] [--fps N] [--dump-prefs]\n";
 }
 
@@ -193,6 +193,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
       out.headless = true;
     } else if (a == "--autoplay") {
       out.autoplay = true;
+    } else if (a == "--ui-rects") {
+      out.uiRects = true;
     } else if (a == "--dump-prefs") {
       out.dumpPrefs = true;
     } else if (a == "--help" || a == "-h") {

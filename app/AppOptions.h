@@ -44,6 +44,7 @@ struct AppOptions {
   std::string judgmentLog;
   RunLimit until;
   std::vector<ScreenshotRequest> screenshots;
+  bool uiRects = false;  // beside each screenshot, where its visible texts and buttons lie
   std::string ads = "fill";
   std::string openedFromNotification;
   int fps = 60;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "tests/e2e/GoldenPicture.h"
@@ -99,6 +100,57 @@ bool WarmUp(Folder folder, const std::string& dataDir, std::string& log) {
   return run.exitCode == 0;
 }
 
+// "a / b" for each pair of the texts and buttons a screenshot's rectangles file lists that overlap by
+// more than a pixel across and down, each by its path below the panel root. Left out: what lies
+// behind another panel or a tap area spread over the whole screen (the guide's "tap anywhere"),
+// which takes the touch at its centre; such a tap area itself; a button and its caption (one
+// inside the other); a text and its drop shadow (the same size, a few pixels off).
+std::vector<std::string> Overlaps(const std::string& rectsFile) {
+  struct Seen {
+    float x, y, w, h;
+    std::string path, top;
+  };
+  auto panelOf = [](const std::string& path) {
+    const size_t panels = path.find("UIPanelParent/");
+    const size_t from = panels == std::string::npos ? 0 : panels + 14;
+    return path.substr(from, path.find('/', from) - from);
+  };
+  auto fullScreen = [](const Seen& s) { return s.w >= 540 && s.h >= 960; };
+  std::vector<Seen> all;
+  std::vector<Seen> seen;
+  std::istringstream in(ReadFile(rectsFile));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    Seen s;
+    if (fields >> s.x >> s.y >> s.w >> s.h >> s.path >> s.top) all.push_back(s);
+  }
+  for (const Seen& s : all) {
+    if (fullScreen(s)) continue;
+    bool behind = s.top != "-" && panelOf(s.top) != panelOf(s.path);
+    for (const Seen& area : all) behind |= fullScreen(area) && s.top.rfind(area.path, 0) == 0;
+    if (!behind) seen.push_back(s);
+  }
+  auto inside = [](const std::string& a, const std::string& b) { return a.rfind(b + "/", 0) == 0; };
+  auto shortName = [](const std::string& path) {
+    const size_t panels = path.find("UIPanelParent/");
+    return panels == std::string::npos ? path : path.substr(panels + 14);
+  };
+  std::vector<std::string> out;
+  for (size_t i = 0; i < seen.size(); ++i)
+    for (size_t j = i + 1; j < seen.size(); ++j) {
+      const Seen& a = seen[i];
+      const Seen& b = seen[j];
+      if (inside(a.path, b.path) || inside(b.path, a.path)) continue;
+      if (std::abs(a.w - b.w) < 1 && std::abs(a.h - b.h) < 1 && std::abs(a.x - b.x) <= 6 && std::abs(a.y - b.y) <= 6)
+        continue;
+      const float across = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+      const float down = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+      if (across > 1 && down > 1) out.push_back(shortName(a.path) + " / " + shortName(b.path));
+    }
+  return out;
+}
+
 class GoldenScreen : public testing::TestWithParam<Screen> {};
 
 TEST_P(GoldenScreen, LooksAsItsGoldenPicture) {
@@ -111,7 +163,7 @@ TEST_P(GoldenScreen, LooksAsItsGoldenPicture) {
   std::vector<std::string> args{"--headless", "--data-dir", data.Path(), "--now", kNow, "--seed", "1"};
   for (const std::string& a : content.Args()) args.push_back(a);
   for (const std::string& a : screen.args) args.push_back(a);
-  args.insert(args.end(), {"--until", screen.until, "--screenshot", screen.shot + ":" + shot});
+  args.insert(args.end(), {"--until", screen.until, "--ui-rects", "--screenshot", screen.shot + ":" + shot});
   RunResult run = RunTrilane(args);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // The log says the picture was written, and the run stopped where it was told.
@@ -119,6 +171,9 @@ TEST_P(GoldenScreen, LooksAsItsGoldenPicture) {
   if (screen.until.rfind("frames:", 0) == 0) {
     EXPECT_NE(run.err.find("Run ended after " + screen.until.substr(7) + " frames"), std::string::npos);
   }
+
+  // Nothing a player reads or presses on the screen lies on anything else they read or press.
+  EXPECT_EQ(Overlaps(shot + ".rects"), std::vector<std::string>{}) << "texts and buttons overlap";
 
   Picture got, golden;
   std::string error;

@@ -94,14 +94,16 @@ bool IsVisibleOnScreen(const GameObject* object) {
 
 std::vector<SeenRect> SeenTextsAndButtons(const GameObject* root) {
   std::vector<SeenRect> out;
+  EventSystem* events = EventSystem::Instance();
+  auto topAt = [events](const Rect& r) -> const GameObject* { return events ? events->RaycastTop(r.center()) : nullptr; };
   std::function<void(const GameObject*)> visit = [&](const GameObject* o) {
     if (!o->activeSelf() || o->isDestroyed()) return;
     Rect seen;
     if (o->GetComponent<Button>() && SeenPart(o, seen)) {
-      out.push_back({o, seen});
+      out.push_back({o, seen, topAt(seen)});
     } else if (const Text* text = o->GetComponent<Text>(); text && SeenPart(o, seen)) {
       const Rect block = Rect::Intersect(text->drawnBlock(), seen);
-      if (block.width > 0 && block.height > 0) out.push_back({o, block});
+      if (block.width > 0 && block.height > 0) out.push_back({o, block, topAt(block)});
     }
     for (const auto& child : o->children()) visit(child.get());
   };

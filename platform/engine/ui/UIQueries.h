@@ -34,11 +34,12 @@ bool IsVisibleOnScreen(const GameObject* object);
 struct SeenRect {
   const GameObject* object = nullptr;
   Rect rect;
+  const GameObject* topTarget = nullptr;  // what takes a touch at the rectangle's centre; null for nothing
 };
 
 // The texts and buttons at or below `root` that are shown, drawn and on the screen (the rules of
-// IsVisibleOnScreen but "on top": a panel's texts lie on its own card, which takes their touch).
-// A text counts once it has been drawn (Engine::Render).
+// IsVisibleOnScreen but "on top", which is left to the caller: a text's card takes the touch over
+// it, and so may a panel lying over it). A text counts once it has been drawn (Engine::Render).
 std::vector<SeenRect> SeenTextsAndButtons(const GameObject* root);
 
 // The pairs of `rects` that overlap by more than `slack` pixels across and down, leaving out an
