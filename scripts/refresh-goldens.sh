@@ -36,4 +36,8 @@ mkdir -p "$golden_dir"
 find "$golden_dir" -maxdepth 1 -name '*.png' -delete
 cp "$out"/*.png "$golden_dir"/
 echo "refresh-goldens: wrote $taken pictures to tests/e2e/golden/" >&2
+if compgen -G "$out/*.overlaps" >/dev/null; then
+  echo "refresh-goldens: texts or buttons overlap on these screens (the golden test fails until they are mended):" >&2
+  cat "$out"/*.overlaps >&2
+fi
 git -C "$root" status --short -- tests/e2e/golden/ >&2 || true

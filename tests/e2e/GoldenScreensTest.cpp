@@ -4,8 +4,9 @@
 // frame or once an object shows. On a mismatch the test writes what it got and a difference
 // picture into the build folder and names the command that refreshes the golden pictures.
 //
-// TRILANE_GOLDEN_OUT=DIR makes every row write its picture to DIR/NAME.png instead of comparing
-// (scripts/refresh-goldens.sh uses it).
+// TRILANE_GOLDEN_OUT=DIR makes every row write its picture to DIR/NAME.png instead of comparing,
+// and the texts and buttons that overlap on it to DIR/NAME.overlaps (scripts/refresh-goldens.sh
+// uses it).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -167,21 +168,29 @@ TEST_P(GoldenScreen, LooksAsItsGoldenPicture) {
   RunResult run = RunTrilane(args);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // The log says the picture was written, and the run stopped where it was told.
-  EXPECT_NE(run.err.find("Screenshot of frame "), std::string::npos) << run.err;
+  const bool onAFrame = screen.shot.rfind("visible:", 0) != 0;
+  EXPECT_NE(run.err.find("Screenshot of frame " + (onAFrame ? screen.shot + " written" : std::string())),
+            std::string::npos)
+      << run.err;
   if (screen.until.rfind("frames:", 0) == 0) {
     EXPECT_NE(run.err.find("Run ended after " + screen.until.substr(7) + " frames"), std::string::npos);
   }
 
-  // Nothing a player reads or presses on the screen lies on anything else they read or press.
-  EXPECT_EQ(Overlaps(shot + ".rects"), std::vector<std::string>{}) << "texts and buttons overlap";
-
   Picture got, golden;
   std::string error;
   ASSERT_TRUE(LoadPicture(shot, got, error)) << error;
+  // Nothing a player reads or presses on the screen lies on anything else they read or press. A
+  // refresh takes the pictures all the same and only names the overlaps.
+  const std::vector<std::string> overlaps = Overlaps(shot + ".rects");
   if (const char* out = std::getenv("TRILANE_GOLDEN_OUT"); out && *out) {
     fs::copy_file(shot, fs::path(out) / (std::string(screen.name) + ".png"), fs::copy_options::overwrite_existing);
+    if (!overlaps.empty()) {
+      std::ofstream note(fs::path(out) / (std::string(screen.name) + ".overlaps"));
+      for (const std::string& pair : overlaps) note << screen.name << ": " << pair << "\n";
+    }
     return;
   }
+  EXPECT_EQ(overlaps, std::vector<std::string>{}) << "texts and buttons overlap";
   const std::string goldenPath = std::string(TRILANE_SOURCE_DIR) + "/tests/e2e/golden/" + screen.name + ".png";
   const std::string refresh = "if the change is meant, run scripts/refresh-goldens.sh and look at the pictures it writes";
   ASSERT_TRUE(LoadPicture(goldenPath, golden, error)) << error << "; " << refresh;
