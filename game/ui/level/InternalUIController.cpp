@@ -128,7 +128,8 @@ void InternalUIController::Start() {
 GameObject* InternalUIController::MakeHeart() {
   GameObject* heart = GameObject::Create("goHp", goParentHp);
   engine::RectTransform::Require(heart)->SetSizeDelta({kHeartSize, kHeartSize});
-  engine::Image* frame = UIFactory::AddImage(heart, Color::Hex(0xffffff, 0.22f), kHeartSize / 2);
+  // Opaque (a faint white over the lanes' dark): notes pass under a heart, not through it.
+  engine::Image* frame = UIFactory::AddImage(heart, Color::Hex(0x414355, 1), kHeartSize / 2);
   frame->raycastTarget = false;
   GameObject* fill = UIFactory::Fill("fill", heart, 9);
   engine::Image* fillImage = UIFactory::AddImage(fill, kPink, (kHeartSize - 18) / 2);

@@ -10,6 +10,7 @@
 #include "platform/engine/backend/headless/HeadlessBackend.h"
 #include "platform/engine/render/DrawList.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UIQueries.h"
@@ -79,11 +80,16 @@ TEST_F(HudOverPlay, NotesPassUnderTheHudWithoutShowingThroughIt) {
   for (int frame = 0; frame < 900 && !runner->GetIsSuccess() && showing < 3; ++frame) {
     Frames(1);
     std::vector<std::pair<const Spot*, engine::Vector2>> under;
-    for (NoteObject* n : runner->LiveNotes()) {
-      const engine::Vector2 at = ScreenOf(n->transform().position());
-      for (const Spot& s : spots)
-        if (s.rect.Contains(at)) under.push_back({&s, at});
-    }
+    // A tap note is about 100 pixels wide: its middle and points 40 pixels to either side.
+    for (NoteObject* n : runner->LiveNotes())
+      for (float dx : {-40.0f, 0.0f, 40.0f}) {
+        const engine::Vector2 at = ScreenOf(n->transform().position()) + engine::Vector2{dx, 0};
+        // The bar's filled part grows as the song goes on; only its unfilled part is the same as
+        // on the first frame.
+        const float filled = bar.x + bar.width * hud->progressScoreUIPanel->progressImage->fillAmount + 4;
+        for (const Spot& s : spots)
+          if (s.rect.Contains(at) && (&s != &spots.front() || at.x > filled)) under.push_back({&s, at});
+      }
     if (under.empty()) continue;
     eng->Render(list);
     Frame now;
