@@ -163,8 +163,8 @@ const char* AppUsage() {
   return "usage: trilane [--headless] [--autoplay] [--song NAME] [--seed N] [--now ISO-TIME]\n"
          "               [--data-dir DIR] [--content DIR] [--input FILE] [--record FILE]\n"
          "               [--judgment-log FILE] [--until result|results:N|frames:N|seconds:S|visible:PATH]\n"
-         "               [--screenshot FRAME:FILE.png|visible:PATH[+S]:FILE.png] [--ui-rects] [--ads fill|nofill|fail]\n"
-         "               [--opened-from-notification ID] [--fps N] [--dump-prefs]\n";
+         "               [--screenshot FRAME:FILE.png|visible:PATH[+S]:FILE.png] [--ui-rects]\n"
+         "               [--ads fill|nofill|fail] [--opened-from-notification ID] [--fps N] [--dump-prefs]\n";
 }
 
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
