@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <random>
 
@@ -56,6 +57,26 @@ engine::InputScript::Locator PlayerLocator() {
     return engine::IsVisibleOnScreen(o);
   };
   return locator;
+}
+
+// Beside a screenshot: one line per text and button a player sees on it, "x y width height PATH
+// TOP" in screen pixels from the bottom left, PATH the object's names from its scene root and TOP
+// those of what takes a touch at its centre ("-" for nothing).
+bool WriteSeenRects(engine::Engine& engine, const std::string& file) {
+  std::ofstream out(file, std::ios::trunc);
+  if (const engine::Scene* scene = engine.scenes().activeScene())
+    for (const auto& root : scene->roots())
+      for (const engine::SeenRect& seen : engine::SeenTextsAndButtons(root.get())) {
+        auto pathOf = [](const engine::GameObject* o) {
+          std::string path = o ? o->name : "-";
+          for (const engine::GameObject* p = o ? o->parent() : nullptr; p; p = p->parent()) path = p->name + "/" + path;
+          return path;
+        };
+        out << seen.rect.x << ' ' << seen.rect.y << ' ' << seen.rect.width << ' ' << seen.rect.height << ' '
+            << pathOf(seen.object) << ' ' << pathOf(seen.topTarget) << '\n';
+      }
+  out.flush();
+  return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -149,7 +170,8 @@ int App::Run() {
   }
   if (headless) {
     auto h = std::make_unique<engine::HeadlessBackend>(540, 960, options_.fps);
-    for (auto& s : options_.screenshots) h->RequestDraw(s.frame);
+    for (auto& s : options_.screenshots)
+      if (s.visiblePath.empty()) h->RequestDraw(s.frame);
     headlessBackend = h.get();
     backend = std::move(h);
     if (!backend->Open(engine)) return 1;
@@ -213,6 +235,18 @@ int App::Run() {
     if (!recorder->ok()) return 1;
   }
 
+  // Pictures taken once an object shows: armed on the first frame it is visible, taken on the
+  // first later frame at least `delay` seconds of run time on.
+  struct PendingShot {
+    const ScreenshotRequest* request = nullptr;
+    bool armed = false;
+    double at = 0;  // run time to take it from, once armed
+    bool taken = false;
+  };
+  std::vector<PendingShot> pending;
+  for (const ScreenshotRequest& s : options_.screenshots)
+    if (!s.visiblePath.empty()) pending.push_back({&s});
+
   engine::DrawList list;
   RunLimitWatch watch(options_.until, headless);
   int status = 0;
@@ -222,14 +256,25 @@ int App::Run() {
     double dt = backend->NextFrameDelta(engine);
     engine.BeginFrame(dt);
     const int frame = engine.time().frameCount;
-    bool shoot = false;
-    for (auto& s : options_.screenshots) shoot |= s.frame == frame;
+    std::vector<const ScreenshotRequest*> shots;
+    for (auto& s : options_.screenshots)
+      if (s.visiblePath.empty() && s.frame == frame) shots.push_back(&s);
+    for (PendingShot& p : pending)
+      if (p.armed && !p.taken && engine.time().unscaledTime >= p.at - 1e-6) {
+        p.taken = true;
+        shots.push_back(p.request);
+      }
+    const bool shoot = !shots.empty();
     if (backend->WantsDraw(frame) || shoot) {
       engine.Render(list);
-      for (auto& s : options_.screenshots) {
-        if (s.frame != frame) continue;
+      for (const ScreenshotRequest* shot : shots) {
+        const ScreenshotRequest& s = *shot;
         if (backend->Screenshot(list, s.path)) {
           engine::Log::Info(engine::Format("Screenshot of frame {0} written to {1}", frame, s.path));
+          if (options_.uiRects && !WriteSeenRects(engine, s.path + ".rects")) {
+            engine::Log::Error(engine::Format("The rectangles of screenshot {0} could not be written", s.path));
+            status = 1;
+          }
         } else {
           engine::Log::Error(engine::Format("Screenshot of frame {0} could not be written to {1}", frame, s.path));
           status = 1;
@@ -243,6 +288,14 @@ int App::Run() {
     if (options_.until.kind == RunLimit::Kind::Visible) {
       engine::GameObject* o = finder.FindPath(options_.until.path);
       visible = o && locator.visible(o);
+    }
+    for (PendingShot& p : pending) {
+      if (p.armed) continue;
+      engine::GameObject* o = finder.FindPath(p.request->visiblePath);
+      if (o && locator.visible(o)) {
+        p.armed = true;
+        p.at = engine.time().unscaledTime + p.request->delay;
+      }
     }
     const int results = options_.until.kind == RunLimit::Kind::Results ? engine.MarkCount("result") : 0;
     const RunLimitWatch::Verdict verdict = watch.Update(frame, engine.time().unscaledTime, results, visible);
@@ -269,6 +322,14 @@ int App::Run() {
     engine::Log::Error(engine::Format("Run ended with the judgment log {0} incomplete", options_.judgmentLog));
     status = 1;
   }
+  for (const PendingShot& p : pending)
+    if (!p.taken) {
+      engine::Log::Error(p.armed ? engine::Format("Run ended before the screenshot {0} s after {1} showed; {2} was not written",
+                                                  p.request->delay, p.request->visiblePath, p.request->path)
+                                 : engine::Format("Run ended before {0} showed; the screenshot {1} was not written",
+                                                  p.request->visiblePath, p.request->path));
+      status = 1;
+    }
   if (recorder && recorder->failed()) {
     engine::Log::Error(engine::Format("Run ended with the input record {0} incomplete", options_.recordFile));
     status = 1;

@@ -65,6 +65,39 @@ bool ParseUntil(const std::string& v, int fps, RunLimit& out, std::string& error
   return false;
 }
 
+// FRAME:FILE.png or visible:PATH[+S]:FILE.png. Object names hold no colon, so the first colon
+// after the frame or the path splits off the file, which may hold colons of its own.
+bool ParseScreenshot(const std::string& v, ScreenshotRequest& shot, std::string& error) {
+  static const std::string kVisible = "visible:";
+  if (v.compare(0, kVisible.size(), kVisible) == 0) {
+    const size_t colon = v.find(':', kVisible.size());
+    std::string path = v.substr(kVisible.size(), colon == std::string::npos ? std::string::npos : colon - kVisible.size());
+    const size_t plus = path.rfind('+');
+    bool ok = colon != std::string::npos && colon + 1 < v.size();
+    if (ok && plus != std::string::npos) {
+      ok = ParseNumber(path.substr(plus + 1), shot.delay) && std::isfinite(shot.delay) && shot.delay >= 0 &&
+           shot.delay <= kMaxRunSeconds;
+      path.resize(plus);
+    }
+    if (!ok || path.empty()) {
+      error = "--screenshot visible:PATH[+S]:FILE.png wants an object's path, S from 0 to " +
+              std::to_string(static_cast<int>(kMaxRunSeconds)) + " seconds and a file, not " + v;
+      return false;
+    }
+    shot.visiblePath = path;
+    shot.path = v.substr(colon + 1);
+    return true;
+  }
+  const size_t colon = v.find(':');
+  if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), shot.frame) || shot.frame < 1 ||
+      colon + 1 >= v.size()) {
+    error = "--screenshot wants FRAME:FILE.png with FRAME from 1, or visible:PATH[+S]:FILE.png, not " + v;
+    return false;
+  }
+  shot.path = v.substr(colon + 1);
+  return true;
+}
+
 bool Refuse(const std::string& flag, const std::string& path, const std::string& why, std::string& error) {
   error = flag + " " + path + " " + why;
   return false;
@@ -130,8 +163,8 @@ const char* AppUsage() {
   return "usage: trilane [--headless] [--autoplay] [--song NAME] [--seed N] [--now ISO-TIME]\n"
          "               [--data-dir DIR] [--content DIR] [--input FILE] [--record FILE]\n"
          "               [--judgment-log FILE] [--until result|results:N|frames:N|seconds:S|visible:PATH]\n"
-         "               [--screenshot FRAME:FILE.png] [--ads fill|nofill|fail]\n"
-         "               [--opened-from-notification ID] [--fps N] [--dump-prefs]\n";
+         "               [--screenshot FRAME:FILE.png|visible:PATH[+S]:FILE.png] [--ui-rects]\n"
+         "               [--ads fill|nofill|fail] [--opened-from-notification ID] [--fps N] [--dump-prefs]\n";
 }
 
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
@@ -160,6 +193,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
       out.headless = true;
     } else if (a == "--autoplay") {
       out.autoplay = true;
+    } else if (a == "--ui-rects") {
+      out.uiRects = true;
     } else if (a == "--dump-prefs") {
       out.dumpPrefs = true;
     } else if (a == "--help" || a == "-h") {
@@ -196,14 +231,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
       until = v;
     } else if (a == "--screenshot") {
       if (!value(v)) return false;
-      auto colon = v.find(':');
       ScreenshotRequest shot;
-      if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), shot.frame) || shot.frame < 1 ||
-          colon + 1 >= v.size()) {
-        error = "--screenshot wants FRAME:FILE.png with FRAME from 1, not " + v;
-        return false;
-      }
-      shot.path = v.substr(colon + 1);
+      if (!ParseScreenshot(v, shot, error)) return false;
       out.screenshots.push_back(shot);
     } else if (a == "--ads") {
       if (!value(out.ads)) return false;

@@ -22,9 +22,13 @@ struct RunLimit {
   std::string path;     // Visible: stop on the first frame a player could see this object
 };
 
+// A picture of one frame: a fixed one (frame), or the frame `delay` seconds of run time after the
+// object at `visiblePath` first shows (--until visible's rule), which the run fills in as `frame`.
 struct ScreenshotRequest {
   int frame = 0;
   std::string path;
+  std::string visiblePath;  // empty for a fixed frame
+  double delay = 0;
 };
 
 struct AppOptions {
@@ -40,6 +44,7 @@ struct AppOptions {
   std::string judgmentLog;
   RunLimit until;
   std::vector<ScreenshotRequest> screenshots;
+  bool uiRects = false;  // beside each screenshot, where its visible texts and buttons lie
   std::string ads = "fill";
   std::string openedFromNotification;
   int fps = 60;

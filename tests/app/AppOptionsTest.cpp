@@ -61,6 +61,13 @@ TEST(AppOptions, NumbersOutOfRangeOrMalformedAreRefused) {
       {{"--screenshot", "a.png"}, "--screenshot wants FRAME:FILE.png"},
       {{"--screenshot", "5:"}, "--screenshot wants FRAME:FILE.png"},
       {{"--screenshot", "99999999999:a.png"}, "--screenshot wants FRAME:FILE.png"},
+      {{"--screenshot", "visible:a.png"}, "--screenshot visible:PATH[+S]:FILE.png wants"},
+      {{"--screenshot", "visible::a.png"}, "--screenshot visible:PATH[+S]:FILE.png wants"},
+      {{"--screenshot", "visible:Panel/button:"}, "--screenshot visible:PATH[+S]:FILE.png wants"},
+      {{"--screenshot", "visible:Panel/button+:a.png"}, "--screenshot visible:PATH[+S]:FILE.png wants"},
+      {{"--screenshot", "visible:Panel/button+-1:a.png"}, "--screenshot visible:PATH[+S]:FILE.png wants"},
+      {{"--screenshot", "visible:Panel/button+nan:a.png"}, "--screenshot visible:PATH[+S]:FILE.png wants"},
+      {{"--screenshot", "visible:+2:a.png"}, "--screenshot visible:PATH[+S]:FILE.png wants"},
       {{"--seed"}, "--seed needs a value"},
       {{"--audio"}, "unknown option --audio"},
   });
@@ -87,6 +94,22 @@ TEST(AppOptions, ValuesAtTheirBoundsAreTaken) {
   EXPECT_DOUBLE_EQ(options.until.seconds, 86400);
   ASSERT_TRUE(ParseAppOptions({"--until", "results:40"}, options, error)) << error;
   EXPECT_EQ(options.until.count, 40);
+}
+
+// A picture taken once an object shows: the path, an optional delay after it, and a file whose
+// name may hold colons.
+TEST(AppOptions, AScreenshotMayWaitForAnObject) {
+  AppOptions shots;
+  std::string error;
+  ASSERT_TRUE(ParseAppOptions({"--screenshot", "visible:Panel/button+1.5:C:/shots/b.png", "--screenshot",
+                               "visible:Panel/button:c.png"},
+                              shots, error))
+      << error;
+  EXPECT_EQ(shots.screenshots.at(0).visiblePath, "Panel/button");
+  EXPECT_DOUBLE_EQ(shots.screenshots.at(0).delay, 1.5);
+  EXPECT_EQ(shots.screenshots.at(0).path, "C:/shots/b.png");
+  EXPECT_DOUBLE_EQ(shots.screenshots.at(1).delay, 0);
+  EXPECT_EQ(shots.screenshots.at(1).path, "c.png");
 }
 
 // Every path the command line names is checked before the run starts: what is read must be a

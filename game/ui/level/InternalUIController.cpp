@@ -82,8 +82,10 @@ void InternalUIController::Build() {
   row->childAlignment = TextAnchor::MiddleLeft;
   goSkill = UIFactory::Rect("goSkill", root, {0, 1}, {0, 1}, {0, 1}, {40, -320}, {640, 90});
 
-  GameObject* stop = UIFactory::At("stopButton", root, {1, 1}, {-96, -96}, {112, 112});
-  stopButton = UIFactory::AddButton(stop, kPanel, "II", 54, kWhite);
+  // Level with the score, above the progress bar and clear of its last milestone; opaque, as the
+  // notes pass under its edge.
+  GameObject* stop = UIFactory::At("stopButton", root, {1, 1}, {-96, -32}, {112, 112});
+  stopButton = UIFactory::AddButton(stop, Color::Hex(palette::kPlum, 1), "II", 54, kWhite);
   stopButton->onClick.AddListener([this] { StopButtonClick(); });
   stop->SetActive(false);
 
@@ -125,7 +127,8 @@ void InternalUIController::Build() {
   goMissAnimator = goMiss->AddComponent<engine::Animator>();
   goMiss->SetActive(false);
 
-  goCombo = UIFactory::At("goCombo", root, {0.5f, 0.74f}, {0, 0}, {700, 110});
+  // Below the judgment line's rings, off the notes' way down to it.
+  goCombo = UIFactory::At("goCombo", root, {0.5f, 0.2f}, {0, 0}, {700, 110});
   comboText = UIFactory::AddText(UIFactory::Fill("comboText", goCombo, 0), "", 72, kWhite, TextAnchor::MiddleCenter,
                                  engine::FontStyle::Bold);
   goCombo->SetActive(false);
@@ -140,7 +143,8 @@ void InternalUIController::Start() {
 GameObject* InternalUIController::MakeHeart() {
   GameObject* heart = GameObject::Create("goHp", goParentHp);
   engine::RectTransform::Require(heart)->SetSizeDelta({kHeartSize, kHeartSize});
-  engine::Image* frame = UIFactory::AddImage(heart, Color::Hex(0xffffff, 0.22f), kHeartSize / 2);
+  // Opaque (a faint white over the lanes' dark): notes pass under a heart, not through it.
+  engine::Image* frame = UIFactory::AddImage(heart, Color::Hex(0x414355, 1), kHeartSize / 2);
   frame->raycastTarget = false;
   GameObject* fill = UIFactory::Fill("fill", heart, 9);
   engine::Image* fillImage = UIFactory::AddImage(fill, kPink, (kHeartSize - 18) / 2);

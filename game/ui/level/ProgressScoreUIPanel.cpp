@@ -53,7 +53,8 @@ void ProgressScoreUIPanel::Build() {
   // The bar's pivot is its left end, so a threshold t sits at anchoredPosition.x + t × width.
   progressBG = UIFactory::Rect("progressBG", root, {0.5f, 1}, {0.5f, 1}, {0, 0.5f}, {-kBarWidth / 2, kBarY},
                                {kBarWidth, 24});
-  UIFactory::AddImage(progressBG, Color::Hex(0xffffff, 0.18f), 12)->raycastTarget = false;
+  // Opaque (the lanes' dark under a faint white): notes pass under the bar, not through it.
+  UIFactory::AddImage(progressBG, Color::Hex(0x393b4c, 1), 12)->raycastTarget = false;
   progressImage =
       UIFactory::AddImage(UIFactory::Fill("progressImage", progressBG, 0), Color::Hex(palette::kPink, 1), 12);
   progressImage->type = engine::Image::Type::Filled;

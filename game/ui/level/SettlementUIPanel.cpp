@@ -126,7 +126,8 @@ void SettlementUIPanel::Build() {
   glow->AddState("Victory", pulse);
   goVictoryParticle->SetActive(false);
 
-  GameObject* card = UIFactory::At("goResultCard", root, {0.5f, 0.63f}, {0, 0}, {940, 940});
+  // Its top where it was, its bottom clear of the multiplier under it.
+  GameObject* card = UIFactory::At("goResultCard", root, {0.5f, 0.63f}, {0, 22}, {940, 880});
   UIFactory::AddImage(card, Color::Hex(palette::kPlum, 0.97f), 60)->raycastTarget = false;
   // Parts are placed by their distance from the card's top.
   musicIcon = UIFactory::At("musicIcon", card, {0.5f, 1}, {0, -20}, {150, 150});
@@ -167,7 +168,7 @@ void SettlementUIPanel::Build() {
                      Color::Hex(0xffffff, 0.7f), TextAnchor::MiddleCenter, FontStyle::Bold);
   scoreText = UIFactory::AddText(UIFactory::At("scoreText", card, {0.5f, 1}, {0, -640}, {860, 150}), "0", 140,
                                  Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
-  goBest = UIFactory::At("goBest", card, {0.5f, 1}, {0, -812}, {340, 70});
+  goBest = UIFactory::At("goBest", card, {0.5f, 1}, {0, -800}, {340, 70});
   UIFactory::AddImage(goBest, Color::Hex(palette::kPink, 1), 35)->raycastTarget = false;
   UIFactory::AddText(UIFactory::Fill("goBestText", goBest, 0), "NEW BEST", 40, Color::Hex(0xffffff, 1),
                      TextAnchor::MiddleCenter, FontStyle::Bold);
@@ -176,7 +177,7 @@ void SettlementUIPanel::Build() {
   // The reward: the multiplier needle over its zones, the video button with what it pays, and
   // the plain reward under it.
   GameObject* reward = UIFactory::At("goReward", root, {0.5f, 0.265f}, {0, 0}, {940, 200});
-  multipleText = UIFactory::AddText(UIFactory::At("multipleText", reward, {0.5f, 1}, {0, 0}, {400, 90}), "x5", 84,
+  multipleText = UIFactory::AddText(UIFactory::At("multipleText", reward, {0.5f, 1}, {0, 14}, {400, 90}), "x5", 84,
                                     Color::Hex(palette::kGold, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
   GameObject* track = UIFactory::At("goNeedleTrack", reward, {0.5f, 0}, {0, 30}, {2 * kNeedleReach, 70});
   const Color zoneColors[] = {Color::Hex(0x3a2f6e, 1), Color::Hex(0x5a3f96, 1), Color::Hex(0x8a4fc0, 1),
@@ -190,7 +191,7 @@ void SettlementUIPanel::Build() {
         UIFactory::At("zone" + std::to_string(z), track, {0, 0.5f}, {from + kNeedleReach + 2, 0}, {width, 70});
     UIFactory::AddImage(zone, zoneColors[kZones[z].multiple - 2], 10)->raycastTarget = false;
     UIFactory::AddText(UIFactory::Fill("zoneText", zone, 0), engine::Format("x{0}", kZones[z].multiple),
-                       std::min(32.0f, width * 0.45f), Color::Hex(0xffffff, 0.85f), TextAnchor::MiddleCenter,
+                       std::min(32.0f, width * 0.6f), Color::Hex(0xffffff, 0.85f), TextAnchor::MiddleCenter,
                        FontStyle::Bold);
   }
   rewardsImage = UIFactory::At("rewardsImage", track, {0.5f, 0.5f}, {0, 0}, {16, 110});

@@ -39,7 +39,7 @@ StarCrownShowAnimator* StarCrownShowAnimator::Create(Kind kind, engine::GameObje
 
   AnimationClip reveal;
   AnimationCurve pop =
-      AnimationCurve::Through({{0, 2.2f}, {0.2f, 0.85f}, {0.34f, 1.05f}, {0.45f, 1}}, AnimationCurve::Interpolation::Smooth);
+      AnimationCurve::Through({{0, 1.25f}, {0.2f, 0.85f}, {0.34f, 1.05f}, {0.45f, 1}}, AnimationCurve::Interpolation::Smooth);
   reveal.Add("goSatr", AnimatedProperty::ColorA, AnimationCurve::Linear(0, 0, 0.12f, 1))
       .Add("goSatr", AnimatedProperty::LocalScaleX, pop)
       .Add("goSatr", AnimatedProperty::LocalScaleY, pop);

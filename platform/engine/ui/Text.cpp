@@ -76,6 +76,7 @@ void Text::LayoutLines(TextMetrics& metrics, float pxPerUnit, float widthPx, flo
 }
 
 void Text::Draw(UIDrawContext& ctx, const RectFrame& frame) {
+  drawnBlock_ = {};
   if (text.empty()) return;
   Color color = DrawColor(ctx.alpha);
   float ppu = PixelsPerUnit(frame);
@@ -97,6 +98,7 @@ void Text::Draw(UIDrawContext& ctx, const RectFrame& frame) {
   Rect block{box.x + (box.width - widest) * fx, top - blockHeight, widest, blockHeight};
   Rect visible = Rect::Intersect(block, ctx.clip);
   if (visible.width <= 0 || visible.height <= 0) return;
+  drawnBlock_ = block;
 
   for (size_t i = 0; i < c.lines.size(); ++i) {
     const TextLayout::Line& line = c.lines[i];

@@ -49,6 +49,9 @@ class Text : public Graphic {
   // The lines and font size (canvas units) of the last drawing, for tests and tools.
   const std::vector<TextLayout::Line>& drawnLines() const { return draw_.lines; }
   float drawnFontSize() const { return draw_.fontSizeUsed; }
+  // Where the last drawing put its lines, in screen pixels (before the masks' clipping); empty
+  // when it drew nothing.
+  Rect drawnBlock() const { return drawnBlock_; }
 
  private:
   struct Lines {
@@ -67,6 +70,7 @@ class Text : public Graphic {
                                                 float& lineHeightPx);
 
   Lines draw_;
+  Rect drawnBlock_;
   Lines measure_;
   std::vector<TextLayout::Line> trial_;
 };

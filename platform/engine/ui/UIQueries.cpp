@@ -1,5 +1,7 @@
 #include "platform/engine/ui/UIQueries.h"
 
+#include <functional>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Canvas.h"
@@ -9,6 +11,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectMask2D.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
 
 namespace engine {
@@ -50,7 +53,10 @@ bool ScreenRectOf(const GameObject* object, Rect& out) {
   return true;
 }
 
-bool IsVisibleOnScreen(const GameObject* object) {
+namespace {
+
+// The part of the object's rectangle a player sees, when it is shown, drawn and on the screen.
+bool SeenPart(const GameObject* object, Rect& seen) {
   Engine* engine = Engine::Instance();
   if (!engine || !object || object->isDestroyed() || !object->activeInHierarchy()) return false;
   RectTransform* rt = object->GetComponent<RectTransform>();
@@ -72,11 +78,51 @@ bool IsVisibleOnScreen(const GameObject* object) {
   if (!IsDrawn(object)) return false;
   Rect r = rt->GetScreenRect();
   if (r.width <= 0 || r.height <= 0) return false;
-  Rect seen = Rect::Intersect(r, clip);
-  if (seen.width <= 0 || seen.height <= 0) return false;
+  seen = Rect::Intersect(r, clip);
+  return seen.width > 0 && seen.height > 0;
+}
+
+}  // namespace
+
+bool IsVisibleOnScreen(const GameObject* object) {
+  Rect seen;
+  if (!SeenPart(object, seen)) return false;
   EventSystem* events = EventSystem::Instance();
   GameObject* top = events ? events->RaycastTop(seen.center()) : nullptr;
   return !top || IsWithin(top, object);
+}
+
+std::vector<SeenRect> SeenTextsAndButtons(const GameObject* root) {
+  std::vector<SeenRect> out;
+  EventSystem* events = EventSystem::Instance();
+  auto topAt = [events](const Rect& r) -> const GameObject* { return events ? events->RaycastTop(r.center()) : nullptr; };
+  std::function<void(const GameObject*)> visit = [&](const GameObject* o) {
+    if (!o->activeSelf() || o->isDestroyed()) return;
+    Rect seen;
+    if (o->GetComponent<Button>() && SeenPart(o, seen)) {
+      out.push_back({o, seen, topAt(seen)});
+    } else if (const Text* text = o->GetComponent<Text>(); text && SeenPart(o, seen)) {
+      const Rect block = Rect::Intersect(text->drawnBlock(), seen);
+      if (block.width > 0 && block.height > 0) out.push_back({o, block, topAt(block)});
+    }
+    for (const auto& child : o->children()) visit(child.get());
+  };
+  if (root) visit(root);
+  return out;
+}
+
+std::vector<std::pair<const GameObject*, const GameObject*>> OverlappingPairs(const std::vector<SeenRect>& rects,
+                                                                              float slack) {
+  std::vector<std::pair<const GameObject*, const GameObject*>> out;
+  for (size_t i = 0; i < rects.size(); ++i)
+    for (size_t j = i + 1; j < rects.size(); ++j) {
+      const SeenRect& a = rects[i];
+      const SeenRect& b = rects[j];
+      if (IsWithin(a.object, b.object) || IsWithin(b.object, a.object)) continue;
+      const Rect both = Rect::Intersect(a.rect, b.rect);
+      if (both.width > slack && both.height > slack) out.emplace_back(a.object, b.object);
+    }
+  return out;
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
 // Questions about UI objects that tools ask from outside the UI (the input replay taps an
 // object's centre once it is visible).
+#include <utility>
+#include <vector>
+
 #include "platform/engine/core/Math.h"
 
 namespace engine {
@@ -25,5 +28,23 @@ bool ScreenRectOf(const GameObject* object, Rect& out);
 //            (a panel behind it or over it takes that touch, so it does not count); when
 //            nothing there takes touches, nothing covers it.
 bool IsVisibleOnScreen(const GameObject* object);
+
+// Where the texts and buttons a player sees lie on the screen, for layout checks and tools: a text
+// by the block of its lines as last drawn, a button by its rectangle.
+struct SeenRect {
+  const GameObject* object = nullptr;
+  Rect rect;
+  const GameObject* topTarget = nullptr;  // what takes a touch at the rectangle's centre; null for nothing
+};
+
+// The texts and buttons at or below `root` that are shown, drawn and on the screen (the rules of
+// IsVisibleOnScreen but "on top", which is left to the caller: a text's card takes the touch over
+// it, and so may a panel lying over it). A text counts once it has been drawn (Engine::Render).
+std::vector<SeenRect> SeenTextsAndButtons(const GameObject* root);
+
+// The pairs of `rects` that overlap by more than `slack` pixels across and down, leaving out an
+// object and what lies inside it (a button and its caption).
+std::vector<std::pair<const GameObject*, const GameObject*>> OverlappingPairs(const std::vector<SeenRect>& rects,
+                                                                              float slack);
 
 }  // namespace engine

@@ -1,0 +1,267 @@
+// Every screen a player meets, drawn headless and held against the golden picture a person looked
+// at: each row reaches its screen from a fresh data folder (warmed up by auto-play where the
+// screen needs songs behind it), by auto-play or a recorded input, and takes the picture on a
+// frame or once an object shows. On a mismatch the test writes what it got and a difference
+// picture into the build folder and names the command that refreshes the golden pictures.
+//
+// TRILANE_GOLDEN_OUT=DIR makes every row write its picture to DIR/NAME.png instead of comparing,
+// and the texts and buttons that overlap on it to DIR/NAME.overlaps (scripts/refresh-goldens.sh
+// uses it).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "tests/e2e/GoldenPicture.h"
+#include "tests/e2e/TrilaneRun.h"
+
+namespace trilane::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kNow = "2026-12-22T10:00:00";
+
+// What the data folder holds before the screen's run.
+enum class Folder {
+  Fresh,            // a first launch
+  GuideSongDone,    // the guide song played through once (later launches)
+  ThreeSongsDone,   // three songs finished (a revive then costs a video)
+};
+
+struct Screen {
+  const char* name;  // tests/e2e/golden/NAME.png
+  Folder folder;
+  bool damagedGuideSong;  // the guide song's chart cannot be read
+  std::vector<std::string> args;  // the run's own flags
+  std::string shot;   // --screenshot's FRAME, or visible:PATH[+S]
+  std::string until;  // --until
+};
+
+// gtest names a row by its screen.
+void PrintTo(const Screen& screen, std::ostream* os) { *os << screen.name; }
+
+std::string Data(const char* name) { return std::string(TRILANE_SOURCE_DIR) + "/tests/e2e/data/" + name; }
+
+const std::vector<Screen>& Screens() {
+  static const std::vector<Screen> screens{
+      {"title_card", Folder::Fresh, false, {}, "60", "frames:120"},
+      {"home_first_run", Folder::Fresh, false, {}, "visible:InternalStartPlayUIPanel/guideButton+1", "seconds:8"},
+      {"home", Folder::GuideSongDone, false, {"--ads", "nofill"}, "visible:InternalStartPlayUIPanel/playButton+1",
+       "seconds:8"},
+      {"advert_overlay", Folder::GuideSongDone, false, {"--ads", "fill"}, "visible:SimulatedAdOverlay+1", "seconds:8"},
+      {"hud_mid_song", Folder::GuideSongDone, false, {"--ads", "nofill", "--autoplay"},
+       "visible:InternalUIController/stopButton+14", "seconds:30"},
+      {"pause", Folder::GuideSongDone, false, {"--ads", "nofill", "--input", Data("pause.jsonl")},
+       "visible:StopUIPanel/resumrButton+0.5", "seconds:40"},
+      {"death_video_offer", Folder::ThreeSongsDone, false, {"--ads", "fill", "--input", Data("revive_by_video.jsonl")},
+       "visible:DeathUIPanel/continueButton+0.2", "seconds:120"},
+      {"death_free_offer", Folder::Fresh, false, {"--input", Data("guide_then_play.jsonl")},
+       "visible:DeathUIPanel/goGuideButton+0.3", "seconds:120"},
+      {"coin_shower", Folder::GuideSongDone, false, {"--ads", "nofill", "--autoplay"},
+       "visible:InternalUIController/goHappyGold+0.8", "seconds:70"},
+      {"results_count_up", Folder::GuideSongDone, false, {"--ads", "nofill", "--autoplay"},
+       "visible:SettlementUIPanel/ad_Button+0.4", "seconds:70"},
+      {"results_reward", Folder::GuideSongDone, false, {"--ads", "nofill", "--autoplay"},
+       "visible:SettlementUIPanel/noThanksButton+1", "seconds:75"},
+      {"loading", Folder::Fresh, false, {}, "visible:LoadingUIPanel+0.1", "seconds:3"},
+      {"loading_failed", Folder::Fresh, true, {"--input", Data("guide_then_play.jsonl")},
+       "visible:LoadingUIPanel/retryButton+0.3", "seconds:20"},
+  };
+  return screens;
+}
+
+// The build's content, with the guide song's chart spoiled when asked.
+class Content {
+ public:
+  explicit Content(bool damagedGuideSong) {
+    if (!damagedGuideSong) return;
+    copy_ = std::make_unique<TempDir>();
+    fs::copy(std::string(TRILANE_BUILD_DIR) + "/content", copy_->Path(), fs::copy_options::recursive);
+    std::ofstream(copy_->File("Assets/_Resources/Level/FirstSteps.asset"), std::ios::binary | std::ios::trunc)
+        << "not a chart";
+  }
+  std::vector<std::string> Args() const {
+    return copy_ ? std::vector<std::string>{"--content", copy_->Path()} : std::vector<std::string>{};
+  }
+
+ private:
+  std::unique_ptr<TempDir> copy_;
+};
+
+// Fills a fresh folder as the screen needs; false with the run's log on failure.
+bool WarmUp(Folder folder, const std::string& dataDir, std::string& log) {
+  if (folder == Folder::Fresh) return true;
+  RunResult run = RunTrilane({"--headless", "--autoplay", "--data-dir", dataDir, "--now", kNow, "--until",
+                              folder == Folder::GuideSongDone ? "results:1" : "results:3"});
+  log = run.err;
+  return run.exitCode == 0;
+}
+
+// "a / b" for each pair of the texts and buttons a screenshot's rectangles file lists that overlap by
+// more than a pixel across and down, each by its path below the panel root. Left out: what lies
+// behind another panel or a tap area spread over the whole screen (the guide's "tap anywhere"),
+// which takes the touch at its centre; such a tap area itself; a button and its caption (one
+// inside the other); a text and its drop shadow (the same size, a few pixels off).
+std::vector<std::string> Overlaps(const std::string& rectsFile) {
+  struct Seen {
+    float x, y, w, h;
+    std::string path, top;
+  };
+  auto panelOf = [](const std::string& path) {
+    const size_t panels = path.find("UIPanelParent/");
+    const size_t from = panels == std::string::npos ? 0 : panels + 14;
+    return path.substr(from, path.find('/', from) - from);
+  };
+  auto fullScreen = [](const Seen& s) { return s.w >= 540 && s.h >= 960; };
+  std::vector<Seen> all;
+  std::vector<Seen> seen;
+  std::istringstream in(ReadFile(rectsFile));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    Seen s;
+    if (fields >> s.x >> s.y >> s.w >> s.h >> s.path >> s.top) all.push_back(s);
+  }
+  for (const Seen& s : all) {
+    if (fullScreen(s)) continue;
+    bool behind = s.top != "-" && panelOf(s.top) != panelOf(s.path);
+    for (const Seen& area : all) behind |= fullScreen(area) && s.top.rfind(area.path, 0) == 0;
+    if (!behind) seen.push_back(s);
+  }
+  auto inside = [](const std::string& a, const std::string& b) { return a.rfind(b + "/", 0) == 0; };
+  auto shortName = [](const std::string& path) {
+    const size_t panels = path.find("UIPanelParent/");
+    return panels == std::string::npos ? path : path.substr(panels + 14);
+  };
+  std::vector<std::string> out;
+  for (size_t i = 0; i < seen.size(); ++i)
+    for (size_t j = i + 1; j < seen.size(); ++j) {
+      const Seen& a = seen[i];
+      const Seen& b = seen[j];
+      if (inside(a.path, b.path) || inside(b.path, a.path)) continue;
+      if (std::abs(a.w - b.w) < 1 && std::abs(a.h - b.h) < 1 && std::abs(a.x - b.x) <= 6 && std::abs(a.y - b.y) <= 6)
+        continue;
+      const float across = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+      const float down = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+      if (across > 1 && down > 1) out.push_back(shortName(a.path) + " / " + shortName(b.path));
+    }
+  return out;
+}
+
+class GoldenScreen : public testing::TestWithParam<Screen> {};
+
+TEST_P(GoldenScreen, LooksAsItsGoldenPicture) {
+  const Screen& screen = GetParam();
+  TempDir data, shots;
+  std::string log;
+  ASSERT_TRUE(WarmUp(screen.folder, data.Path(), log)) << log;
+  const Content content(screen.damagedGuideSong);
+  const std::string shot = shots.File(std::string(screen.name) + ".png");
+  std::vector<std::string> args{"--headless", "--data-dir", data.Path(), "--now", kNow, "--seed", "1"};
+  for (const std::string& a : content.Args()) args.push_back(a);
+  for (const std::string& a : screen.args) args.push_back(a);
+  args.insert(args.end(), {"--until", screen.until, "--ui-rects", "--screenshot", screen.shot + ":" + shot});
+  RunResult run = RunTrilane(args);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The log says the picture was written, and the run stopped where it was told.
+  const bool onAFrame = screen.shot.rfind("visible:", 0) != 0;
+  EXPECT_NE(run.err.find("Screenshot of frame " + (onAFrame ? screen.shot + " written" : std::string())),
+            std::string::npos)
+      << run.err;
+  if (screen.until.rfind("frames:", 0) == 0) {
+    EXPECT_NE(run.err.find("Run ended after " + screen.until.substr(7) + " frames"), std::string::npos);
+  }
+
+  Picture got, golden;
+  std::string error;
+  ASSERT_TRUE(LoadPicture(shot, got, error)) << error;
+  // Nothing a player reads or presses on the screen lies on anything else they read or press. A
+  // refresh takes the pictures all the same and only names the overlaps.
+  const std::vector<std::string> overlaps = Overlaps(shot + ".rects");
+  if (const char* out = std::getenv("TRILANE_GOLDEN_OUT"); out && *out) {
+    fs::copy_file(shot, fs::path(out) / (std::string(screen.name) + ".png"), fs::copy_options::overwrite_existing);
+    if (!overlaps.empty()) {
+      std::ofstream note(fs::path(out) / (std::string(screen.name) + ".overlaps"));
+      for (const std::string& pair : overlaps) note << screen.name << ": " << pair << "\n";
+    }
+    return;
+  }
+  EXPECT_EQ(overlaps, std::vector<std::string>{}) << "texts and buttons overlap";
+  const std::string goldenPath = std::string(TRILANE_SOURCE_DIR) + "/tests/e2e/golden/" + screen.name + ".png";
+  const std::string refresh = "if the change is meant, run scripts/refresh-goldens.sh and look at the pictures it writes";
+  ASSERT_TRUE(LoadPicture(goldenPath, golden, error)) << error << "; " << refresh;
+  const PictureComparison cmp = ComparePictures(golden, got);
+  if (cmp.Matches()) return;
+  const fs::path failures = fs::path(TRILANE_BUILD_DIR) / "golden-failures";
+  fs::create_directories(failures);
+  const std::string keep = (failures / (std::string(screen.name) + ".got.png")).string();
+  const std::string diff = (failures / (std::string(screen.name) + ".diff.png")).string();
+  fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
+  const bool diffWritten = WriteDifferencePicture(golden, got, diff);
+  if (!cmp.sameSize) {
+    ADD_FAILURE() << screen.name << ": the picture is " << got.width << "x" << got.height << ", the golden one "
+                  << golden.width << "x" << golden.height << "; got " << keep << "; " << refresh;
+  } else {
+    ADD_FAILURE() << screen.name << ": " << cmp.strayPixels << " pixels differ by more than " << kChannelSlack
+                  << " (at most " << kMaxStrayPixels << " may), by up to " << cmp.largestDifference << "; got " << keep
+                  << (diffWritten ? ", differences in red in " + diff : std::string()) << "; " << refresh;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, GoldenScreen, testing::ValuesIn(Screens()),
+                         [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+
+// The frame of the log's "Screenshot of frame N", or of "Run ended after N frames"; -1 if none.
+int LoggedFrame(const std::string& log, const std::string& before) {
+  size_t at = log.find(before);
+  return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + before.size());
+}
+
+// A picture taken once an object shows comes on the frame after the one it first showed on, or
+// S seconds of run time later; one whose object never shows fails the run and says so.
+TEST(Screenshot, WaitsForItsObject) {
+  const std::string guide = "InternalStartPlayUIPanel/guideButton";
+  TempDir data;
+  RunResult shown = RunTrilane({"--headless", "--data-dir", data.Path(), "--now", kNow, "--until", "visible:" + guide});
+  ASSERT_EQ(shown.exitCode, 0) << shown.err;
+  const int first = LoggedFrame(shown.err, "Run ended after ");
+  ASSERT_GT(first, 0) << shown.err;
+
+  for (const auto& [delay, frames] : std::vector<std::pair<std::string, int>>{{"", 1}, {"+0.5", 30}}) {
+    TempDir again;
+    RunResult run = RunTrilane({"--headless", "--data-dir", again.Path(), "--now", kNow, "--until", "seconds:8",
+                                "--screenshot", "visible:" + guide + delay + ":" + again.File("shot.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(LoggedFrame(run.err, "Screenshot of frame "), first + frames) << "delay " << delay;
+    Picture shot;
+    std::string error;
+    EXPECT_TRUE(LoadPicture(again.File("shot.png"), shot, error)) << error;
+  }
+
+  TempDir never;
+  RunResult run = RunTrilane({"--headless", "--data-dir", never.Path(), "--now", kNow, "--until", "seconds:2",
+                              "--screenshot", "visible:InternalStartPlayUIPanel/noSuchButton:" + never.File("shot.png")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("Run ended before InternalStartPlayUIPanel/noSuchButton showed; the screenshot"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(never.File("shot.png")));
+}
+
+TEST(Program, BadArgumentsAndLogFile) {
+  RunResult bad = RunTrilane({"--until", "forever"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.err.find("--until wants"), std::string::npos) << bad.err;
+
+  TempDir data;
+  RunResult run = RunTrilane({"--headless", "--data-dir", data.Path(), "--until", "frames:3"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(ReadFile(data.Path() + "/trilane.log").find("Run ended after 3 frames"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace trilane::e2e
