@@ -272,7 +272,6 @@ class InternalStartPlayUIPanel : public engine::Behaviour {
   engine::GameObject* goLevel_ = nullptr;  // the pill behind lvText
   engine::Text* playText_ = nullptr;       // playButton's label
   std::map<std::string, LoadedIcon> allIconHandler;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // seen by late load callbacks
   int plays_ = 0;
 };
 

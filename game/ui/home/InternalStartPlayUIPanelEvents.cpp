@@ -8,6 +8,7 @@
 #include "game/play/RhythmGameController.h"
 #include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
+#include "game/services/RewardedOffer.h"
 #include "game/startup/AssetUtility.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/Launch.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Ref.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -195,23 +197,10 @@ void InternalStartPlayUIPanel::ActivitesButtonClick() {
     return;
   }
   AnalyticsUtility::Track_Home_Click("ChrisSong");
-  AdvertisingVideoController* ads = AdvertisingVideoController::Instance();
-  if (!ads) {
-    engine::Log::Warning("InternalStartPlayUIPanel: no advert controller; no video for the event song");
-    Flash(goActivitesTips);
-    return;
-  }
-  std::weak_ptr<bool> alive = alive_;
-  ads->PlayAdvertisingDataTrack("AdUnlockChris", musicPath, SceneType::Internal);
-  ads->PlayAdvertising(
-      RewardADScene::Activites,
-      [this, alive] {
-        if (!alive.expired()) PlayVideoActivitesRewards();
-      },
-      [this, alive] {
-        if (!alive.expired()) Flash(goActivitesTips);
-      },
-      {}, {}, {});
+  RewardedOffer::Play<InternalStartPlayUIPanel>(
+      *this, {RewardADScene::Activites, "AdUnlockChris", musicPath, "InternalStartPlayUIPanel", "for the event song"},
+      {[](InternalStartPlayUIPanel& p) { p.PlayVideoActivitesRewards(); },
+       [](InternalStartPlayUIPanel& p) { p.Flash(p.goActivitesTips); }, {}, {}, {}});
 }
 
 void InternalStartPlayUIPanel::PlayVideoActivitesRewards() {
@@ -325,17 +314,17 @@ void InternalStartPlayUIPanel::IconImage(const std::string& name, engine::Image*
     engine::Log::Errorf("InternalStartPlayUIPanel: no asset catalogue to load {0}", key);
     return;
   }
-  std::weak_ptr<bool> alive = alive_;
-  assets->GetDownloadSizeAsync(key, [this, alive, key, image](std::uint64_t size) {
+  const engine::Ref<InternalStartPlayUIPanel> live(this);
+  assets->GetDownloadSizeAsync(key, [this, live, key, image](std::uint64_t size) {
     catalog::AssetCatalog* cat = catalog::AssetCatalog::Instance();
-    if (alive.expired() || !cat) return;
+    if (live.IsGone() || !cat) return;
     catalog::Handle<catalog::Picture> load = cat->LoadPictureAsync(key);
-    load.OnCompleted([this, alive, key, image, size](const catalog::Handle<catalog::Picture>& handle) {
+    load.OnCompleted([this, live, key, image, size](const catalog::Handle<catalog::Picture>& handle) {
       catalog::AssetCatalog* owner = catalog::AssetCatalog::Instance();
       auto drop = [&handle, owner] {
         if (owner && handle.IsValid()) owner->Release(handle);
       };
-      if (alive.expired()) {
+      if (live.IsGone()) {
         drop();
         return;
       }
@@ -378,7 +367,6 @@ void InternalStartPlayUIPanel::ReleaseLoadIcon(const std::string& key) {
 }
 
 void InternalStartPlayUIPanel::OnDestroy() {
-  alive_.reset();
   // The images may already be gone with their objects; only the textures and assets are freed.
   engine::Engine* engine = engine::Engine::Instance();
   catalog::AssetCatalog* assets = catalog::AssetCatalog::Instance();
