@@ -14,6 +14,7 @@
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/Palette.h"
 #include "game/ui/UIFactory.h"
+#include "game/ui/framework/XTimer.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/ProgressScoreUIPanel.h"
@@ -140,7 +141,7 @@ void DeathUIPanel::Show(const GameData& data, int type) {
   audioSource->SetVolume(cache && cache->SetVoice() != 0 ? 0.0f : 1.0f);
   if (cache) cache->ShowBanner("AdRevive", songPath);
   if (goNoThanks) goNoThanks->SetActive(false);
-  noThanksDelay_ = -1;
+  StopNoThanksTimer();
   gameObject()->SetActive(true);
   gameObject()->SetAsLastSibling();
   countdownTime = sumTime;
@@ -175,9 +176,14 @@ void DeathUIPanel::Show(const GameData& data, int type) {
 void DeathUIPanel::Hide() {
   if (GameCacheData* cache = GameCacheData::Instance()) cache->HideBanner();
   isStop = true;
-  noThanksDelay_ = -1;
+  StopNoThanksTimer();
   if (goGuide) goGuide->SetActive(false);
   gameObject()->SetActive(false);
+}
+
+void DeathUIPanel::StopNoThanksTimer() {
+  if (noThanksTimer_ != 0) StopSequence(noThanksTimer_);
+  noThanksTimer_ = 0;
 }
 
 void DeathUIPanel::Tick() {
@@ -187,10 +193,6 @@ void DeathUIPanel::Tick() {
 
 void DeathUIPanel::Update() {
   float dt = engine::Time::deltaTime();
-  if (noThanksDelay_ >= 0) {
-    noThanksDelay_ -= dt;
-    if (noThanksDelay_ < 0 && goNoThanks) goNoThanks->SetActive(true);
-  }
   if (isStop) return;
   countdownTime -= dt;
   int shown = std::max(0, static_cast<int>(std::ceil(countdownTime)));
@@ -200,11 +202,14 @@ void DeathUIPanel::Update() {
     aa = shown;
   }
   if (fillAmountImage) fillAmountImage->fillAmount = std::clamp(countdownTime / sumTime, 0.0f, 1.0f);
-  if (countdownTime <= 0 && goNoThanks && !goNoThanks->activeSelf() && noThanksDelay_ < 0) {
+  if (countdownTime <= 0 && goNoThanks && !goNoThanks->activeSelf() && noThanksTimer_ == 0) {
     Tick();
     countdownTime = 0;
     isStop = true;
-    noThanksDelay_ = kNoThanksDelay;
+    noThanksTimer_ = XTimer::Timing(*this, engine::TimeMode::Scaled, kNoThanksDelay, [this] {
+      noThanksTimer_ = 0;
+      if (goNoThanks) goNoThanks->SetActive(true);
+    });
   }
 }
 

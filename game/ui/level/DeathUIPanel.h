@@ -88,7 +88,8 @@ class DeathUIPanel : public engine::Behaviour {
 
   int ticks_ = 0;
   bool freeOffer_ = false;
-  float noThanksDelay_ = -1;  // counts down to the give-up button; negative when not waiting
+  void StopNoThanksTimer();
+  engine::SequenceId noThanksTimer_ = 0;  // the wait for the give-up button; 0 when not waiting
 };
 
 }  // namespace trilane
