@@ -27,6 +27,7 @@
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Ref.h"
 #include "platform/engine/core/Sequence.h"
 #include "platform/engine/prefs/PlayerPrefs.h"
 #include "platform/engine/ui/Animator.h"
@@ -516,7 +517,8 @@ void SettlementUIPanel::Pay(int coins, const char* reason, bool isDouble) {
   AnalyticsUtility::Track_Coins_Get(total, coins, reason, songPath_, isDouble);
   engine::Vector2 start = goGoldStartPosition ? engine::RectTransform::Require(goGoldStartPosition)->anchoredPosition()
                                               : engine::Vector2{0, 0};
-  auto next = [this] { SkinUIPanelShow(); };
+  // The currency bar calls back when its last coin lands, frames from now.
+  std::function<void()> next = engine::Ref<SettlementUIPanel>(this).Bind([](SettlementUIPanel& p) { p.SkinUIPanelShow(); });
   if (TokensUIPanel* bar = CurrencyBar())
     bar->SettlementGoldAnimator(start, next);
   else
