@@ -27,10 +27,14 @@ struct PauseCommit : engine::Behaviour {
 }  // namespace
 
 GameHost::GameHost(const engine::EngineConfig& config)
-    : engine_(std::make_unique<engine::Engine>(config)), tweens_(std::make_unique<tween::TweenManager>()) {}
+    : engine_(std::make_unique<engine::Engine>(config)),
+      tweens_(std::make_unique<tween::TweenManager>()),
+      icons_(std::make_unique<SongIconCache>()) {}
 
 GameHost::~GameHost() {
-  // The boot's services go while the scenes they serve still stand, as a quitting game does.
+  // The icons' textures and assets go while the engine and the catalogue still stand; the boot's
+  // services go while the scenes they serve still stand, as a quitting game does.
+  icons_.reset();
   boot_.reset();
   catalog_.reset();
   prefs_.reset();

@@ -3,7 +3,7 @@
 // test rigs and the benchmarks, so that each of them runs the same engine, sound, preference
 // store, catalogue and boot as a player's game.
 //
-// A host always holds the engine and the tween manager. The rest is opened on demand, each at
+// A host always holds the engine, the tween manager and the song icon cache. The rest is opened on demand, each at
 // most once, in any order the caller needs (a rig that only needs the store opens only that):
 //   Adopt(backend)     the platform (window or headless); the host closes nothing of it itself
 //   OpenAudio(...)     a mixer, its device pulled at the start of every frame
@@ -12,7 +12,8 @@
 //   Boot(settings)     scene values, services, UI templates and the game's scenes
 //   StartGame()        loads the boot scene and commits the store when the game is paused or quits
 //
-// Teardown is one fixed order, the reverse of the list above: the boot and its services first,
+// Teardown is one fixed order, the reverse of the list above: the icon cache, the boot and its
+// services first,
 // then the catalogue, the store, the audio device, the backend and the mixer, and last the tween
 // manager and the engine (whose scenes go with it). Main thread only.
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "game/startup/GameBoot.h"
+#include "game/ui/common/SongIconCache.h"
 #include "platform/catalog/AssetCatalog.h"
 #include "platform/engine/Engine.h"
 
@@ -51,6 +53,7 @@ class GameHost {
   engine::PlayerPrefs* prefs() const { return prefs_.get(); }
   catalog::AssetCatalog* catalog() const { return catalog_.get(); }
   GameBoot* boot() const { return boot_.get(); }
+  SongIconCache& icons() { return *icons_; }
 
   // Takes the backend over; it must already be open on this host's engine.
   engine::Backend& Adopt(std::unique_ptr<engine::Backend> backend);
@@ -79,6 +82,7 @@ class GameHost {
   std::unique_ptr<engine::PlayerPrefs> prefs_;
   std::unique_ptr<catalog::AssetCatalog> catalog_;
   std::unique_ptr<GameBoot> boot_;
+  std::unique_ptr<SongIconCache> icons_;  // made with the host, freed first
 };
 
 }  // namespace trilane

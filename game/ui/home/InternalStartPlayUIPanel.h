@@ -204,15 +204,9 @@ class InternalStartPlayUIPanel : public engine::Behaviour {
 
   int playPressCount() const { return plays_; }
   // Icons held, by asset address.
-  bool HoldsIcon(const std::string& key) const { return allIconHandler.count(key) != 0; }
+  bool HoldsIcon(const std::string& key) const;
 
  private:
-  struct LoadedIcon {
-    catalog::Handle<catalog::Picture> handle;
-    engine::TextureId texture = 0;
-    std::vector<engine::Image*> users;  // images showing it, all of this panel's lifetime
-  };
-
   void BuildSongCard(engine::GameObject* root);
   void BuildEntries(engine::GameObject* root);
   void BuildOverlays(engine::GameObject* root);
@@ -271,7 +265,6 @@ class InternalStartPlayUIPanel : public engine::Behaviour {
 
   engine::GameObject* goLevel_ = nullptr;  // the pill behind lvText
   engine::Text* playText_ = nullptr;       // playButton's label
-  std::map<std::string, LoadedIcon> allIconHandler;
   int plays_ = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "game/themes/GameThemeController.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/common/SongIconCache.h"
 #include "game/ui/level/InternalUIController.h"
 #include "platform/catalog/AssetCatalog.h"
 #include "platform/engine/Engine.h"
@@ -301,80 +302,24 @@ void InternalStartPlayUIPanel::FlyIcon(GameObject* icon, GameObject* end, GameOb
 // ---- Icons ----
 
 void InternalStartPlayUIPanel::IconImage(const std::string& name, engine::Image* image) {
-  const std::string key = AssetUtility::GetMusicIconPath(name);
-  if (auto held = allIconHandler.find(key); held != allIconHandler.end()) {
-    if (image) {
-      image->texture = held->second.texture;
-      held->second.users.push_back(image);
-    }
-    return;
-  }
-  catalog::AssetCatalog* assets = catalog::AssetCatalog::Instance();
-  if (!assets) {
-    engine::Log::Errorf("InternalStartPlayUIPanel: no asset catalogue to load {0}", key);
-    return;
-  }
-  const engine::Ref<InternalStartPlayUIPanel> live(this);
-  assets->GetDownloadSizeAsync(key, [this, live, key, image](std::uint64_t size) {
-    catalog::AssetCatalog* cat = catalog::AssetCatalog::Instance();
-    if (live.IsGone() || !cat) return;
-    catalog::Handle<catalog::Picture> load = cat->LoadPictureAsync(key);
-    load.OnCompleted([this, live, key, image, size](const catalog::Handle<catalog::Picture>& handle) {
-      catalog::AssetCatalog* owner = catalog::AssetCatalog::Instance();
-      auto drop = [&handle, owner] {
-        if (owner && handle.IsValid()) owner->Release(handle);
-      };
-      if (live.IsGone()) {
-        drop();
-        return;
-      }
-      std::shared_ptr<catalog::Picture> picture = handle.Result();
-      if (handle.Status() != catalog::LoadStatus::Succeeded || !picture) {
-        catalog::LoadError error = handle.Error();
-        if (size > 0) AnalyticsUtility::Track_Resource_Update(3, 2, key, static_cast<int64_t>(size), &error);
-        engine::Log::Errorf("InternalStartPlayUIPanel: the icon {0} did not load; the picture stays", key);
-        drop();
-        return;
-      }
-      if (size > 0) AnalyticsUtility::Track_Resource_Update(2, 2, key, static_cast<int64_t>(size), nullptr);
-      auto held = allIconHandler.find(key);
-      if (held == allIconHandler.end()) {
-        LoadedIcon icon;
-        icon.handle = handle;
-        icon.texture = engine::Engine::Instance()->textures().Create(picture->width, picture->height, picture->rgba);
-        held = allIconHandler.emplace(key, std::move(icon)).first;
-      } else {
-        drop();  // a second load of a held icon: the first one is kept
-      }
-      if (image) {
-        image->texture = held->second.texture;
-        held->second.users.push_back(image);
-      }
-    });
-  });
+  if (SongIconCache* icons = SongIconCache::Instance())
+    icons->Show(AssetUtility::GetMusicIconPath(name), image, *this, "InternalStartPlayUIPanel");
+  else
+    engine::Log::Error("InternalStartPlayUIPanel: no song icon cache; the picture stays");
 }
 
 void InternalStartPlayUIPanel::ReleaseLoadIcon(const std::string& key) {
   if (key.empty()) return;
-  auto held = allIconHandler.find(key);
-  if (held == allIconHandler.end()) return;
-  for (engine::Image* image : held->second.users)
-    if (image->texture == held->second.texture) image->texture = 0;
-  if (engine::Engine* engine = engine::Engine::Instance()) engine->textures().Release(held->second.texture);
-  if (catalog::AssetCatalog* assets = catalog::AssetCatalog::Instance(); assets && held->second.handle.IsValid())
-    assets->Release(held->second.handle);
-  allIconHandler.erase(held);
+  if (SongIconCache* icons = SongIconCache::Instance()) icons->Release(key, *this);
+}
+
+bool InternalStartPlayUIPanel::HoldsIcon(const std::string& key) const {
+  SongIconCache* icons = SongIconCache::Instance();
+  return icons && icons->Holds(key, *this);
 }
 
 void InternalStartPlayUIPanel::OnDestroy() {
-  // The images may already be gone with their objects; only the textures and assets are freed.
-  engine::Engine* engine = engine::Engine::Instance();
-  catalog::AssetCatalog* assets = catalog::AssetCatalog::Instance();
-  for (auto& [key, icon] : allIconHandler) {
-    if (engine) engine->textures().Release(icon.texture);
-    if (assets && icon.handle.IsValid()) assets->Release(icon.handle);
-  }
-  allIconHandler.clear();
+  if (SongIconCache* icons = SongIconCache::Instance()) icons->ReleaseAll(*this);
 }
 
 // ---- Theme ----
