@@ -4,7 +4,6 @@
 
 #include "game/data/GameCacheData.h"
 #include "game/play/RhythmGameController.h"
-#include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/RewardedOffer.h"
 #include "game/startup/GameManager.h"

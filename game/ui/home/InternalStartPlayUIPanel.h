@@ -24,8 +24,6 @@
 #include <vector>
 
 #include "game/play/GameData.h"
-#include "platform/catalog/Handle.h"
-#include "platform/catalog/Picture.h"
 #include "platform/engine/core/Behaviour.h"
 #include "platform/engine/core/DateTime.h"
 #include "platform/engine/core/Math.h"

@@ -1,12 +1,11 @@
 // The home panel's event parts: the board and dice event buttons with their countdowns, the
-// event song offered for a video, the role-trial countdown, the flying icons, the icon loading
-// through the asset catalogue, and the theme set-up of a level.
+// event song offered for a video, the role-trial countdown, the flying icons, the song icons
+// (through the shared icon cache), and the theme set-up of a level.
 #include <string>
 
 #include "game/data/GameCacheData.h"
 #include "game/data/SaveDate.h"
 #include "game/play/RhythmGameController.h"
-#include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/RewardedOffer.h"
 #include "game/startup/AssetUtility.h"
@@ -18,7 +17,6 @@
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/common/SongIconCache.h"
 #include "game/ui/level/InternalUIController.h"
-#include "platform/catalog/AssetCatalog.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"

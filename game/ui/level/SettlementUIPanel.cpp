@@ -8,7 +8,6 @@
 #include "game/audio/SoundEffects.h"
 #include "game/data/GameCacheData.h"
 #include "game/play/RhythmGameController.h"
-#include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/RewardedOffer.h"
 #include "game/services/NativeAdPanel.h"
