@@ -1,17 +1,15 @@
 #include "game/data/GameCacheData.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "game/data/ConfigRecordsJson.h"
 #include "game/data/DataCfg.h"
 #include "game/data/JsonFields.h"
-#include "game/data/SaveDate.h"
 #include "game/data/SceneValues.h"
+#include "game/data/store/DayRule.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
-#include "platform/engine/prefs/PlayerPrefs.h"
 
 namespace trilane {
 
@@ -86,6 +84,7 @@ void GameCacheData::ApplySceneValues(const nlohmann::json& section) {
 }
 
 float GameCacheData::GetStarCrownPercentage(int i) const {
+  const auto& starCrownPercentage = MilestoneRule::kStarCrownPercentage;
   int last = int(starCrownPercentage.size()) - 1;
   if (i < 0 || i > last) {
     engine::Log::Warningf("GameCacheData: star threshold {0} asked for; the table has 0 to {1}", i, last);
@@ -143,75 +142,30 @@ engine::DateTime GameCacheData::Now() const {
   return engine::DateTime{};
 }
 
-std::string GameCacheData::TodayText() const { return SaveDate::Format(Now()); }
+std::string GameCacheData::TodayText() const { return DayRule::Today(Now()); }
 
 bool GameCacheData::IsNewDay(std::string_view storedDate, std::string_view key) const {
-  std::optional<int64_t> days = DayIndex(storedDate, key);
-  return !days || *days >= 1;
+  return DayRule::IsNewDay(storedDate, Now(), key);
 }
 
 std::optional<int64_t> GameCacheData::DayIndex(std::string_view storedDate, std::string_view key) const {
-  std::optional<engine::DateTime> date = SaveDate::Parse(storedDate, key);
-  if (!date) return std::nullopt;
-  return SaveDate::WholeDays(*date, Now());
+  return DayRule::DayIndex(storedDate, Now(), key);
 }
 
-// ---- The preference store ----
+// ---- Banner advert ----
 
-void GameCacheData::WarnNoPrefs(std::string_view key) const {
-  if (warnedNoPrefs_) return;
-  warnedNoPrefs_ = true;
-  engine::Log::Errorf("GameCacheData: no preference store (first key: {0}); defaults are read and nothing is kept", key);
+void GameCacheData::ShowBanner(const std::string& adsType, const std::string& levelname) {
+  if (GetMusicStarCrownCount(GuideMusicName) == 0) return;  // no banner before a star on the guide song
+  if (notesFalling_ && notesFalling_()) {
+    engine::Log::Infof("Banner {0} not shown: notes are falling", adsType);
+    return;
+  }
+  if (reports_.Track_Ads_Banner) reports_.Track_Ads_Banner(adsType, levelname);
+  if (banner_.show) banner_.show();
 }
 
-int32_t GameCacheData::ReadInt(std::string_view key, int32_t defaultValue) const {
-  if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance()) return prefs->GetInt(key, defaultValue);
-  WarnNoPrefs(key);
-  return defaultValue;
-}
-
-void GameCacheData::WriteInt(std::string_view key, int32_t value) {
-  if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance()) return prefs->SetInt(key, value);
-  WarnNoPrefs(key);
-}
-
-float GameCacheData::ReadFloat(std::string_view key, float defaultValue) const {
-  if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance()) return prefs->GetFloat(key, defaultValue);
-  WarnNoPrefs(key);
-  return defaultValue;
-}
-
-void GameCacheData::WriteFloat(std::string_view key, float value) {
-  if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance()) return prefs->SetFloat(key, value);
-  WarnNoPrefs(key);
-}
-
-std::string GameCacheData::ReadString(std::string_view key, std::string_view defaultValue) const {
-  if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance()) return prefs->GetString(key, defaultValue);
-  WarnNoPrefs(key);
-  return std::string(defaultValue);
-}
-
-void GameCacheData::WriteString(std::string_view key, std::string_view value) {
-  if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance()) return prefs->SetString(key, value);
-  WarnNoPrefs(key);
-}
-
-bool GameCacheData::Raise(PrefCache& cache, const std::string& id, int32_t value) {
-  if (cache.Get(id) >= value) return false;
-  cache.Set(id, value);
-  return true;
-}
-
-int32_t GameCacheData::UpdateBalance(const char* key, IncreaseOrDecrease IOD, int32_t value,
-                                     const std::function<void(int32_t)>& report) {
-  int64_t balance = ReadInt(key, 0);
-  bool decrease = IOD == IncreaseOrDecrease::Decrease;
-  if (report) report(decrease ? -value : value);
-  balance += decrease ? -int64_t(value) : int64_t(value);
-  balance = std::clamp<int64_t>(balance, 0, std::numeric_limits<int32_t>::max());
-  WriteInt(key, int32_t(balance));
-  return int32_t(balance);
+void GameCacheData::HideBanner() {
+  if (banner_.hide) banner_.hide();
 }
 
 }  // namespace trilane

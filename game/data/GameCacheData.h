@@ -3,14 +3,16 @@
 // boot scene, created at start-up before the tables load and kept for the whole process.
 //
 // Three kinds of content:
-//   - persistent state under named keys of the engine's preference store, read and written only
-//     through the accessors below (key names, types and defaults are part of the saved data and
-//     must not change);
+//   - persistent state under named keys of the engine's preference store. Every key is declared
+//     once in store/StoreKeys.h and owned by one feature store (store/*Store.h); the accessors
+//     below are thin forwards to them, under the names the game uses. Reads never write: the few
+//     accessors that do write are named as actions (a daily reset, a first-of-the-day claim);
 //   - configuration: tuning numbers and content lists, given by the "GameCacheData" section of
 //     the scene values file when the store is created (the defaults below apply where it is
 //     silent);
-//   - run-time state: the indexes built from the level table by InitData, the per-key caches and
-//     values one screen hands to the next.
+//   - run-time state: the indexes built from the level table by InitData, the per-key caches (in
+//     the feature stores) and the values one screen hands to the next (StoreSession, a base of the store so that screens
+//     reach them as before).
 //
 // Accessor naming: a stored value the game reads and writes as a property has one getter and one
 // setter of the same name (`ExternalGuide()` reads, `ExternalGuide(4)` writes); methods named
@@ -34,15 +36,29 @@
 
 #include "game/data/ConfigRecords.h"
 #include "game/data/GameEnums.h"
-#include "game/data/PrefCache.h"
 #include "game/data/datatable_level.h"
+#include "game/data/store/AdsStore.h"
+#include "game/data/store/BoardEventsStore.h"
+#include "game/data/store/ChallengeStore.h"
+#include "game/data/store/GuideStore.h"
+#include "game/data/store/MilestoneRule.h"
+#include "game/data/store/PrefStore.h"
+#include "game/data/store/RewardsStore.h"
+#include "game/data/store/RolesThemesStore.h"
+#include "game/data/store/SettingsStore.h"
+#include "game/data/store/SongProgressStore.h"
+#include "game/data/store/StoreKeys.h"
+#include "game/data/store/StoreReports.h"
+#include "game/data/store/StoreSession.h"
+#include "game/data/store/UnlockRule.h"
+#include "game/data/store/WalletStore.h"
 #include "platform/engine/core/Behaviour.h"
 #include "platform/engine/core/DateTime.h"
 #include "platform/engine/core/RandomSource.h"
 
 namespace trilane {
 
-class GameCacheData : public engine::Behaviour {
+class GameCacheData : public engine::Behaviour, public StoreSession {
  public:
   GameCacheData();
   ~GameCacheData() override;
@@ -98,18 +114,10 @@ class GameCacheData : public engine::Behaviour {
 
   // The developer switch of the launch object: while it answers true, the four guide properties
   // read as finished. Start-up hands it over; none means off.
-  void SetDebugSwitch(std::function<bool()> isDebug) { debugSwitch_ = std::move(isDebug); }
+  void SetDebugSwitch(std::function<bool()> isDebug) { guide_.SetDebugSwitch(std::move(isDebug)); }
 
-  // Analytics and attribution reports made by the store's own writes. Start-up connects them to
-  // the facades; an empty one reports nothing.
-  struct Reports {
-    std::function<void(int32_t stars)> UserAdd_Stars;
-    std::function<void(int32_t coins)> UserAdd_Coins;
-    std::function<void(int32_t diamonds)> UserAdd_Diamonds;
-    std::function<void(const std::string& roleId)> AttributionTrack_Skin;
-    std::function<void(const std::string& name, const std::string& cType, int32_t scene)> Unclock_Suc;
-    std::function<void(const std::string& adsType, const std::string& levelname)> Track_Ads_Banner;
-  };
+  // Analytics and attribution reports made by the store's own writes (see StoreReports).
+  using Reports = StoreReports;
   void SetReports(Reports reports) { reports_ = std::move(reports); }
 
   // The bottom banner advert of the ad facade; start-up connects it. Panels that carry the banner
@@ -128,8 +136,9 @@ class GameCacheData : public engine::Behaviour {
 
   // ---- Fixed tables ----
 
-  // Song-progress fractions of the 1st, 2nd and 3rd star (elements 3..5 are unused).
-  static constexpr std::array<float, 6> starCrownPercentage{0.3f, 0.65f, 1.0f, 1.333f, 1.666f, 2.0f};
+  // Song-progress fractions of the 1st, 2nd and 3rd star (elements 3..5 are unused); how a run
+  // turns progress into milestones is MilestoneRule.
+  static constexpr const std::array<float, 6>& starCrownPercentage = MilestoneRule::kStarCrownPercentage;
   // Element i; an index outside the table is logged and clamped into it.
   float GetStarCrownPercentage(int i) const;
 
@@ -149,24 +158,11 @@ class GameCacheData : public engine::Behaviour {
   // Rebuilds allMusicInfoItmes.
   void Init();
 
-  // ---- Run-time state (memory only) ----
+  // ---- Run-time state (memory only): the StoreSession fields ----
 
-  std::string nextPlayMusicInfoItemID;
-  int32_t starCrownCount = 0;     // star-crowns the last result gained over the song's best
-  bool isMusicDisable = false;    // a stored song reference was replaced by the guide song
-  std::string playLevelType;      // how the level was entered ("login", "guide", ...)
-  int32_t levelQuitvalue = 0;
-  engine::DateTime levelInTime;   // start of the current level; the store's creation at first
-  int32_t GamePattern = 0;        // 0 normal, 1 endless
-  int32_t playNumber = 0;
-  int32_t freeResurrectionNumber = 0;
-  bool isSettlement = false;
-  bool isGuideUI = false;
-  std::string selectedMusicItmeID;
-  int32_t pushChallengeLevelNumber = 0;
-  std::optional<engine::DateTime> lastInterstitialTime;
+  StoreSession& session() { return *this; }
 
-  // ---- Dates ----
+  // ---- Dates (the engine clock; the rules are DayRule's) ----
 
   engine::DateTime Now() const;
   std::string TodayText() const;  // today as "{0}_{1}_{2}"
@@ -196,21 +192,19 @@ class GameCacheData : public engine::Behaviour {
   // Makes `name` current; empty: nextPlayMusicInfoItemID (the guide song, logged, when nothing was
   // chosen).
   void SetNextMusicInfo(const std::string& name);
-  std::string LastNameID() const;
-  void LastNameID(const std::string& value);
-  std::string GetNextOrdinaryMusic() const;  // "-1" when none
-  void GetNextOrdinaryMusic(const std::string& value);
+  std::string LastNameID() const { return progress_.LastNameID(); }
+  void LastNameID(const std::string& value) { progress_.LastNameID(value); }
+  std::string GetNextOrdinaryMusic() const { return progress_.NextOrdinaryMusic(); }  // "-1" when none
+  void GetNextOrdinaryMusic(const std::string& value) { progress_.NextOrdinaryMusic(value); }
   // Written directly by the level runner when a chart has loaded.
-  static constexpr const char* kLastLevelRuntimeKey = "Last_Level_RUNTIME";
+  static constexpr const char* kLastLevelRuntimeKey = keys::LastLevelRuntime.name.data();
   // After a challenge level: the song played before it follows (nextPlayMusicInfoItemID).
   void SetChallengeLevelMextMusic();
   // Chooses nextPlayMusicInfoItemID, the song that follows a finished level that was not a
-  // challenge; it becomes current only through SetNextMusicInfo(""). Ordinary songs (id below 900,
-  // no gold, enabled) form the rotation, walked from the one after the current song: the first
-  // unlocked song follows, or the first locked advert song met before it is unlocked for free
-  // ("Unclock_Suc" "WinNext" 2, new-song badge); locked songs of other kinds are passed over.
-  // With the whole rotation unlocked, any of it is drawn. After a special, activity or gold song
-  // the last ordinary song played ("NextOrdinaryMusic_") follows, else the guide song.
+  // challenge (UnlockRule); it becomes current only through SetNextMusicInfo(""). A locked advert
+  // song chosen is unlocked for free ("Unclock_Suc" "WinNext" 2, new-song badge); with the whole
+  // rotation unlocked, any of it is drawn. After a special, activity or gold song the last
+  // ordinary song played ("NextOrdinaryMusic_") follows, else the guide song.
   void NextMusicInfo();
   // The song to play instead of `failed`, a song that cannot be loaded: the first song of that
   // rotation after `failed` (from the rotation's start when `failed` is not in it), going round,
@@ -218,43 +212,58 @@ class GameCacheData : public engine::Behaviour {
   // nothing (SetNextMusicInfo makes the answer current).
   std::string NextPlayableMusic(const std::string& failed, const std::set<std::string>& skip) const;
 
-  // ---- Per-song progress (prefix + musicPath) ----
+  // ---- Song progress: per song (prefix + musicPath; Set... only raises where it says so) ----
 
-  int32_t GetMusicUnlock(const std::string& id) const;
-  void SetMusicUnlock(const std::string& id, int32_t value);
-  int32_t GetMusicStarCrownCount(const std::string& id) const;
+  int32_t GetMusicUnlock(const std::string& id) const { return progress_.GetMusicUnlock(id); }
+  void SetMusicUnlock(const std::string& id, int32_t value) { progress_.SetMusicUnlock(id, value); }
+  int32_t GetMusicStarCrownCount(const std::string& id) const { return progress_.GetMusicStarCrownCount(id); }
   // Only raises; sets starCrownCount to the gain (0 when nothing is written).
-  void SetMusicStarCrownCount(const std::string& id, int32_t value);
-  int32_t GetNormalPatternStar(const std::string& id) const;
-  void SetNormalPatternStar(const std::string& id, int32_t value);  // only raises
-  int32_t GetEndlessPatternStar(const std::string& id) const;
-  void SetEndlessPatternStar(const std::string& id, int32_t value);  // only raises
-  int32_t GetMaxScore(const std::string& id) const;
-  bool SetMaxScore(const std::string& id, int32_t value);  // only raises; true when written
-  int32_t GetEndlessPatternScore(const std::string& id) const;
-  void SetEndlessPatternScore(const std::string& id, int32_t value);  // only raises
-  int32_t GetMusicCollectionItem(const std::string& id) const;
-  void SetMusicCollectionItem(const std::string& id, int32_t value);
-  int32_t GetSettlementMusicUnlockNumber(const std::string& musicName) const;
-  void SetSettlementMusicUnlockNumber(const std::string& musicName);  // adds 1
-  int32_t GetLevelStartSum(const std::string& id) const;
-  void SetLevelStartSum(const std::string& id);  // adds 1
-  int32_t GetFristIn(const std::string& id) const;
-  void SetFristIn(const std::string& id);  // writes 1
-  int32_t GetPlayLevel(const std::string& id) const;
-  void SetPlayLevel(const std::string& id, int32_t value);
-  int32_t GetLevelsIn(const std::string& id) const;
-  void SetLevelsIn(const std::string& id, int32_t value);
-  int32_t GetLevelsWin(const std::string& id) const;
-  void SetLevelsWin(const std::string& id, int32_t value);
-  int32_t GetNewUserLevelsWin(const std::string& id) const;
-  void SetNewUserLevelsWin(const std::string& id, int32_t value);
+  void SetMusicStarCrownCount(const std::string& id, int32_t value) { starCrownCount = progress_.RaiseMusicStarCrownCount(id, value); }
+  int32_t GetNormalPatternStar(const std::string& id) const { return progress_.GetNormalPatternStar(id); }
+  void SetNormalPatternStar(const std::string& id, int32_t value) { progress_.SetNormalPatternStar(id, value); }  // only raises
+  int32_t GetEndlessPatternStar(const std::string& id) const { return progress_.GetEndlessPatternStar(id); }
+  void SetEndlessPatternStar(const std::string& id, int32_t value) { progress_.SetEndlessPatternStar(id, value); }  // only raises
+  int32_t GetMaxScore(const std::string& id) const { return progress_.GetMaxScore(id); }
+  bool SetMaxScore(const std::string& id, int32_t value) { return progress_.SetMaxScore(id, value); }  // only raises; true when written
+  int32_t GetEndlessPatternScore(const std::string& id) const { return progress_.GetEndlessPatternScore(id); }
+  void SetEndlessPatternScore(const std::string& id, int32_t value) { progress_.SetEndlessPatternScore(id, value); }  // only raises
+  int32_t GetMusicCollectionItem(const std::string& id) const { return progress_.GetMusicCollectionItem(id); }
+  void SetMusicCollectionItem(const std::string& id, int32_t value) { progress_.SetMusicCollectionItem(id, value); }
+  int32_t GetSettlementMusicUnlockNumber(const std::string& musicName) const { return progress_.GetSettlementMusicUnlockNumber(musicName); }
+  void SetSettlementMusicUnlockNumber(const std::string& musicName) { progress_.AddSettlementMusicUnlockNumber(musicName); }  // adds 1
+  int32_t GetLevelStartSum(const std::string& id) const { return progress_.GetLevelStartSum(id); }
+  void SetLevelStartSum(const std::string& id) { progress_.AddLevelStartSum(id); }  // adds 1
+  int32_t GetFristIn(const std::string& id) const { return progress_.GetFristIn(id); }
+  void SetFristIn(const std::string& id) { progress_.MarkFristIn(id); }  // writes 1
+  int32_t GetPlayLevel(const std::string& id) const { return progress_.GetPlayLevel(id); }
+  void SetPlayLevel(const std::string& id, int32_t value) { progress_.SetPlayLevel(id, value); }
+  int32_t GetLevelsIn(const std::string& id) const { return progress_.GetLevelsIn(id); }
+  void SetLevelsIn(const std::string& id, int32_t value) { progress_.SetLevelsIn(id, value); }
+  int32_t GetLevelsWin(const std::string& id) const { return progress_.GetLevelsWin(id); }
+  void SetLevelsWin(const std::string& id, int32_t value) { progress_.SetLevelsWin(id, value); }
+  int32_t GetNewUserLevelsWin(const std::string& id) const { return progress_.GetNewUserLevelsWin(id); }
+  void SetNewUserLevelsWin(const std::string& id, int32_t value) { progress_.SetNewUserLevelsWin(id, value); }
   // While the guide song is still locked: unlocks every row whose musicUnlockType is 0 (the
   // results screen calls it each time it opens).
   void UnlockAllMusic();
   int32_t GetSumStarNumber() const;     // best star-crowns of all rows together
   int32_t GetThreeStarNumber() const;   // rows with 3 or more best star-crowns
   int32_t CompleteLevelNumber() const;  // rows with a best score
+
+  // ---- Song progress: play counters and markers ----
+
+  int32_t PlayLevelNumber() const { return progress_.PlayLevelNumber(); }
+  void PlayLevelNumber(int32_t value) { progress_.PlayLevelNumber(value); }
+  int32_t CompleteLevelNumbers() const { return progress_.CompleteLevelNumbers(); }
+  void CompleteLevelNumbers(int32_t value) { progress_.CompleteLevelNumbers(value); }
+  int32_t PlayGameStarSum() const { return progress_.PlayGameStarSum(); }
+  void PlayGameStarSum(int32_t value) { progress_.PlayGameStarSum(value); }
+  int32_t GetDailySongDeliveryComplete() const { return progress_.DailySongDeliveryComplete(); }
+  void SetDailySongDeliveryComplete(int32_t value) { progress_.DailySongDeliveryComplete(value); }
+  int32_t GameLevelInSumNumber() const { return progress_.GameLevelInSumNumber(); }
+  void GameLevelInSumNumber(int32_t value) { progress_.GameLevelInSumNumber(value); }
+  int32_t MusicUnlockRedPoint() const { return progress_.MusicUnlockRedPoint(); }
+  void MusicUnlockRedPoint(int32_t value) { progress_.MusicUnlockRedPoint(value); }
 
   // ---- Song selections ----
   // Rows of allMusicInfoItmes (pointers valid until the next InitData); null when none qualifies.
@@ -278,215 +287,196 @@ class GameCacheData : public engine::Behaviour {
   // neither.
   const datatable_level* GetChallengeLevel();
 
-  // ---- Currencies ----
+  // ---- Wallet: a balance never goes below 0 nor past the int range; the change is reported ----
 
-  int32_t PlayerGold() const;
-  // Changes the balance by value (never below 0, never past the int range), reports the change
-  // (the full value, even when floored) and returns the new balance.
-  int32_t PlayerGoldUpdate(IncreaseOrDecrease IOD, int32_t value);
-  int32_t PlayerDiamond() const;
-  int32_t PlayerDiamondUpdate(IncreaseOrDecrease IOD, int32_t value);
+  int32_t PlayerGold() const { return wallet_.Gold(); }
+  int32_t PlayerGoldUpdate(IncreaseOrDecrease IOD, int32_t value) { return wallet_.UpdateGold(IOD, value); }
+  int32_t PlayerDiamond() const { return wallet_.Diamonds(); }
+  int32_t PlayerDiamondUpdate(IncreaseOrDecrease IOD, int32_t value) { return wallet_.UpdateDiamonds(IOD, value); }
 
-  // ---- Guide ----
+  // ---- Guide (ExternalGuide: 0, then 4 after the first results screen; InternalGuide default 1) ----
 
-  int32_t ExternalGuide() const;  // 0, then 4 after the first results screen
-  void ExternalGuide(int32_t value);
-  int32_t ExternalResurrectionGuide() const;
-  void ExternalResurrectionGuide(int32_t value);
-  int32_t GuideInternalStart() const;
-  void GuideInternalStart(int32_t value);
-  int32_t InternalGuide() const;  // default 1
-  void InternalGuide(int32_t value);
+  int32_t ExternalGuide() const { return guide_.ExternalGuide(); }
+  void ExternalGuide(int32_t value) { guide_.ExternalGuide(value); }
+  int32_t ExternalResurrectionGuide() const { return guide_.ExternalResurrectionGuide(); }
+  void ExternalResurrectionGuide(int32_t value) { guide_.ExternalResurrectionGuide(value); }
+  int32_t GuideInternalStart() const { return guide_.GuideInternalStart(); }
+  void GuideInternalStart(int32_t value) { guide_.GuideInternalStart(value); }
+  int32_t InternalGuide() const { return guide_.InternalGuide(); }
+  void InternalGuide(int32_t value) { guide_.InternalGuide(value); }
 
-  // ---- Settings and device layout ----
+  // ---- Settings and device layout (SetVoice 0 sound on; SetShock 1 vibration off) ----
 
-  int32_t SetVoice() const;  // 0 sound on, 1 off
-  void SetVoice(int32_t value);
-  int32_t SoundSwitch() const;  // 1 when the sound is on
-  int32_t SetShock() const;  // 1 vibration off
-  void SetShock(int32_t value);
-  int32_t SetPost() const;
-  void SetPost(int32_t value);
-  float RhythmLineHeight() const;
-  void RhythmLineHeight(float value);
-  float RhythmLineHeightInit() const;  // -999 until measured
-  void RhythmLineHeightInit(float value);
-
-  // ---- Play counters and markers ----
-
-  int32_t PlayLevelNumber() const;
-  void PlayLevelNumber(int32_t value);
-  int32_t CompleteLevelNumbers() const;
-  void CompleteLevelNumbers(int32_t value);
-  int32_t PlayGameStarSum() const;
-  void PlayGameStarSum(int32_t value);
-  int32_t GetDailySongDeliveryComplete() const;
-  void SetDailySongDeliveryComplete(int32_t value);
-  int32_t GameLevelInSumNumber() const;
-  void GameLevelInSumNumber(int32_t value);
-  int32_t LoginDayNumber() const;
-  void LoginDayNumber(int32_t value);
-  // True when a new day has begun since "LevelInDailyFirstTime_"; then today is written.
-  bool GetLevelInDailyFirstTime();
-  void SetLevelInDailyFirstTime(const std::string& date);
-  int32_t GetIsFirstLeave() const;
-  void SetIsFirstLeave();  // writes 1 unless it is 1 already
-  int32_t RoleUnlockRedPoint() const;
-  void RoleUnlockRedPoint(int32_t value);
-  int32_t MusicUnlockRedPoint() const;
-  void MusicUnlockRedPoint(int32_t value);
-  int32_t AdRewardADNumber() const;
-  void AdRewardADNumber(int32_t value);
-  int32_t InsertionADsNumber() const;
-  void InsertionADsNumber(int32_t value);
-  int32_t GetUseSkinNumber(const std::string& name) const;
-  void SetUseSkinNumber(const std::string& name);  // writes 1
-  int32_t CumulativeNumber() const;
-  void CumulativeNumber(int32_t value);
+  int32_t SetVoice() const { return settings_.SetVoice(); }
+  void SetVoice(int32_t value) { settings_.SetVoice(value); }
+  int32_t SoundSwitch() const { return settings_.SoundSwitch(); }  // 1 when the sound is on
+  int32_t SetShock() const { return settings_.SetShock(); }
+  void SetShock(int32_t value) { settings_.SetShock(value); }
+  int32_t SetPost() const { return settings_.SetPost(); }
+  void SetPost(int32_t value) { settings_.SetPost(value); }
+  float RhythmLineHeight() const { return settings_.RhythmLineHeight(); }
+  void RhythmLineHeight(float value) { settings_.RhythmLineHeight(value); }
+  float RhythmLineHeightInit() const { return settings_.RhythmLineHeightInit(); }  // -999 until measured
+  void RhythmLineHeightInit(float value) { settings_.RhythmLineHeightInit(value); }
 
   // ---- Roles, skins and themes ----
 
-  int32_t GetRoleUnlock(const std::string& id) const;
-  void SetRoleUnlock(const std::string& id, int32_t value);
-  std::string GetSelectedRole() const;
+  int32_t GetRoleUnlock(const std::string& id) const { return roles_.GetRoleUnlock(id); }
+  void SetRoleUnlock(const std::string& id, int32_t value) { roles_.SetRoleUnlock(id, value); }
+  std::string GetSelectedRole() const { return roles_.GetSelectedRole(); }
   // Reports the role's use, marks it used ("UseSkinNumber_") and selects it.
-  void SetSelectedRole(const std::string& id);
-  int32_t NewRoleOnTrialData() const;  // 0 none, 1 running, 2 over
-  void NewRoleOnTrialData(int32_t value);
-  std::string NewRoleOnTrialTimeData() const;  // date-time form, "-1" when none
-  void NewRoleOnTrialTimeData(const std::string& value);
-  std::string NextTrialRole() const;  // default "1"
-  void NextTrialRole(const std::string& value);
-  int32_t PlayerDefaultTheme() const;  // default defaultTheme
-  void PlayerDefaultTheme(int32_t value);
-  int32_t GetThemeUnlock(int32_t themeID) const;
-  void SetThemeUnlock(int32_t themeID, int32_t vlaue);
-  int32_t GetThemeUnlockNumber(int32_t themeID) const;
-  void SetThemeUnlockNumber(int32_t themeID);  // adds 1
+  void SetSelectedRole(const std::string& id) { roles_.SelectRole(id); }
+  int32_t GetUseSkinNumber(const std::string& name) const { return roles_.GetUseSkinNumber(name); }
+  void SetUseSkinNumber(const std::string& name) { roles_.MarkSkinUsed(name); }  // writes 1
+  int32_t RoleUnlockRedPoint() const { return roles_.RoleUnlockRedPoint(); }
+  void RoleUnlockRedPoint(int32_t value) { roles_.RoleUnlockRedPoint(value); }
+  int32_t NewRoleOnTrialData() const { return roles_.NewRoleOnTrialData(); }  // 0 none, 1 running, 2 over
+  void NewRoleOnTrialData(int32_t value) { roles_.NewRoleOnTrialData(value); }
+  std::string NewRoleOnTrialTimeData() const { return roles_.NewRoleOnTrialTimeData(); }  // date-time, "-1" none
+  void NewRoleOnTrialTimeData(const std::string& value) { roles_.NewRoleOnTrialTimeData(value); }
+  std::string NextTrialRole() const { return roles_.NextTrialRole(); }  // default "1"
+  void NextTrialRole(const std::string& value) { roles_.NextTrialRole(value); }
+  int32_t PlayerDefaultTheme() const { return roles_.PlayerDefaultTheme(defaultTheme); }  // default defaultTheme
+  void PlayerDefaultTheme(int32_t value) { roles_.PlayerDefaultTheme(value); }
+  int32_t GetThemeUnlock(int32_t themeID) const { return roles_.GetThemeUnlock(themeID); }
+  void SetThemeUnlock(int32_t themeID, int32_t vlaue) { roles_.SetThemeUnlock(themeID, vlaue); }
+  int32_t GetThemeUnlockNumber(int32_t themeID) const { return roles_.GetThemeUnlockNumber(themeID); }
+  void SetThemeUnlockNumber(int32_t themeID) { roles_.AddThemeUnlockNumber(themeID); }  // adds 1
 
-  // ---- Daily reward and level-progress reward ----
+  // ---- Login and daily rewards (Set...Number without a value adds 1) ----
 
-  int32_t FirstDailyReward() const;
-  void FirstDailyReward(int32_t value);
-  int32_t GetDailyRewardSumNumber() const;
-  void SetDailyRewardSumNumber(int32_t value);
-  int32_t GetRewardNumber() const;
-  void GetRewardNumber(int32_t value);
-  int32_t LuckDrawNumber() const;
-  void LuckDrawNumber(int32_t value);
+  int32_t FirstDailyReward() const { return rewards_.FirstDailyReward(); }
+  void FirstDailyReward(int32_t value) { rewards_.FirstDailyReward(value); }
+  int32_t GetDailyRewardSumNumber() const { return rewards_.DailyRewardSumNumber(); }
+  void SetDailyRewardSumNumber(int32_t value) { rewards_.DailyRewardSumNumber(value); }
+  int32_t GetRewardNumber() const { return rewards_.RewardNumber(); }
+  void GetRewardNumber(int32_t value) { rewards_.RewardNumber(value); }
+  int32_t LuckDrawNumber() const { return rewards_.LuckDrawNumber(); }
+  void LuckDrawNumber(int32_t value) { rewards_.LuckDrawNumber(value); }
+  std::string GetLoginReward() const { return rewards_.LoginReward(); }
+  void SetLoginReward(const std::string& date) { rewards_.LoginReward(date); }
+  int32_t GetLoginRewardUnlockNumber() const { return rewards_.LoginRewardUnlockNumber(); }
+  void SetLoginRewardUnlockNumber() { rewards_.LoginRewardUnlockNumber(GetLoginRewardUnlockNumber() + 1); }
+  void SetResetLoginRewardUnlockNumber() { rewards_.LoginRewardUnlockNumber(0); }
+  int32_t GetLoginRewardWeek() const { return rewards_.LoginRewardWeek(); }
+  void SetLoginRewardWeek() { rewards_.LoginRewardWeek(GetLoginRewardWeek() + 1); }
+  int32_t GetContinuousLoginNumber() const { return rewards_.ContinuousLoginNumber(); }
+  void GetContinuousLoginNumber(int32_t value) { rewards_.ContinuousLoginNumber(value); }
+  std::string AutoLoginUIPanelTimer() const { return rewards_.AutoLoginUIPanelTimer(); }
+  void AutoLoginUIPanelTimer(const std::string& date) { rewards_.AutoLoginUIPanelTimer(date); }
+  int32_t LoginDayNumber() const { return rewards_.LoginDayNumber(); }
+  void LoginDayNumber(int32_t value) { rewards_.LoginDayNumber(value); }
+  // The first level of the day, claimed: true when a new day has begun since the last level
+  // entry, and then today is written (IsLevelInDailyFirstTime only looks).
+  bool GetLevelInDailyFirstTime() { return rewards_.ClaimDailyFirstLevel(Now()); }
+  bool IsLevelInDailyFirstTime() const { return rewards_.IsDailyFirstLevel(Now()); }
+  void SetLevelInDailyFirstTime(const std::string& date) { rewards_.LevelInDailyFirstTime(date); }
+  int32_t GetIsFirstLeave() const { return rewards_.IsFirstLeave(); }
+  void SetIsFirstLeave() { rewards_.MarkFirstLeave(); }  // writes 1 unless it is 1 already
+  int32_t CumulativeNumber() const { return rewards_.CumulativeNumber(); }
+  void CumulativeNumber(int32_t value) { rewards_.CumulativeNumber(value); }
 
-  // ---- Login reward ----
+  // ---- Challenge levels (today's counters start again on each new day) ----
 
-  std::string GetLoginReward() const;
-  void SetLoginReward(const std::string& date);
-  int32_t GetLoginRewardUnlockNumber() const;
-  void SetLoginRewardUnlockNumber();  // adds 1
-  void SetResetLoginRewardUnlockNumber();  // writes 0
-  int32_t GetLoginRewardWeek() const;
-  void SetLoginRewardWeek();  // adds 1
-  int32_t GetContinuousLoginNumber() const;
-  void GetContinuousLoginNumber(int32_t value);
-  std::string AutoLoginUIPanelTimer() const;
-  void AutoLoginUIPanelTimer(const std::string& date);
-
-  // ---- Challenge levels ----
-
-  void SetChallengeLevelTimeUpdate(const std::string& value);
+  void SetChallengeLevelTimeUpdate(const std::string& value) { challenge_.TimeUpdate(value); }
   // The daily reset: when a new day has begun since the last one, zeroes today's challenge
   // counters, stores today and returns true; otherwise changes nothing and returns false.
-  bool GetChallengeLevelTimeUpdate();
-  bool IsShowChallengeLevelButton() const;  // a new day has begun; writes nothing
-  int32_t ChallengeLevelNumber() const;
-  void ChallengeLevelNumber(int32_t value);
-  int32_t GetChallengeLevelMusicStar() const;
-  void SetChallengeLevelMusicStar(int32_t count);  // only raises; -1 writes 0
-  int32_t ChallengeLevelRewardNumber() const;
-  void ChallengeLevelRewardNumber(int32_t value);
-  int32_t ChallengeLevelAdPlayNumber() const;
-  void ChallengeLevelAdPlayNumber(int32_t value);
-  int32_t ChallengeLevelPattern() const;
-  void ChallengeLevelPattern(int32_t value);
-  std::string CurrentChallengeLevel() const;  // "null" when none
-  void CurrentChallengeLevel(const std::string& value);
+  bool GetChallengeLevelTimeUpdate() { return challenge_.ResetDayIfNew(Now()); }
+  bool IsShowChallengeLevelButton() const { return challenge_.IsNewDay(Now()); }  // writes nothing
+  int32_t ChallengeLevelNumber() const { return challenge_.Number(); }
+  void ChallengeLevelNumber(int32_t value) { challenge_.Number(value); }
+  int32_t GetChallengeLevelMusicStar() const { return challenge_.MusicStar(); }
+  void SetChallengeLevelMusicStar(int32_t count) { challenge_.KeepMusicStar(count); }  // only raises; -1 writes 0
+  int32_t ChallengeLevelRewardNumber() const { return challenge_.RewardNumber(); }
+  void ChallengeLevelRewardNumber(int32_t value) { challenge_.RewardNumber(value); }
+  int32_t ChallengeLevelAdPlayNumber() const { return challenge_.AdPlayNumber(); }
+  void ChallengeLevelAdPlayNumber(int32_t value) { challenge_.AdPlayNumber(value); }
+  int32_t ChallengeLevelPattern() const { return challenge_.Pattern(); }
+  void ChallengeLevelPattern(int32_t value) { challenge_.Pattern(value); }
+  std::string CurrentChallengeLevel() const { return challenge_.CurrentLevel(); }  // "null" when none
+  void CurrentChallengeLevel(const std::string& value) { challenge_.CurrentLevel(value); }
 
-  // ---- Board game and dice game ----
+  // ---- Board and dice events (...FreeDay -1: a free roll is available) ----
 
-  std::string SieveNumberTime() const;
-  void SieveNumberTime(const std::string& date);
-  int32_t SieveNumber() const;
-  void SieveNumber(int32_t value);
-  int32_t SieveNumberFreeDay() const;  // -1: a free roll is available
-  void SieveNumberFreeDay(int32_t value);
-  int32_t SieveNumberAdDay() const;
-  void SieveNumberAdDay(int32_t value);
-  int32_t MonopolyPlayDiceNumber() const;
-  void MonopolyPlayDiceNumber(int32_t value);
-  std::string SievePlayDiceNumberTime() const;
-  void SievePlayDiceNumberTime(const std::string& date);
-  int32_t SievePlayDiceNumber() const;
-  void SievePlayDiceNumber(int32_t value);
-  int32_t SievePlayDiceNumberFreeDay() const;
-  void SievePlayDiceNumberFreeDay(int32_t value);
-  int32_t SievePlayDiceNumberAdDay() const;
-  void SievePlayDiceNumberAdDay(int32_t value);
-  std::string AutoPlayDiceUIPaneTimer() const;
-  void AutoPlayDiceUIPaneTimer(const std::string& date);
+  std::string SieveNumberTime() const { return board_.SieveNumberTime(); }
+  void SieveNumberTime(const std::string& date) { board_.SieveNumberTime(date); }
+  int32_t SieveNumber() const { return board_.SieveNumber(); }
+  void SieveNumber(int32_t value) { board_.SieveNumber(value); }
+  int32_t SieveNumberFreeDay() const { return board_.SieveNumberFreeDay(); }
+  void SieveNumberFreeDay(int32_t value) { board_.SieveNumberFreeDay(value); }
+  int32_t SieveNumberAdDay() const { return board_.SieveNumberAdDay(); }
+  void SieveNumberAdDay(int32_t value) { board_.SieveNumberAdDay(value); }
+  int32_t MonopolyPlayDiceNumber() const { return board_.MonopolyPlayDiceNumber(); }
+  void MonopolyPlayDiceNumber(int32_t value) { board_.MonopolyPlayDiceNumber(value); }
+  std::string SievePlayDiceNumberTime() const { return board_.SievePlayDiceNumberTime(); }
+  void SievePlayDiceNumberTime(const std::string& date) { board_.SievePlayDiceNumberTime(date); }
+  int32_t SievePlayDiceNumber() const { return board_.SievePlayDiceNumber(); }
+  void SievePlayDiceNumber(int32_t value) { board_.SievePlayDiceNumber(value); }
+  int32_t SievePlayDiceNumberFreeDay() const { return board_.SievePlayDiceNumberFreeDay(); }
+  void SievePlayDiceNumberFreeDay(int32_t value) { board_.SievePlayDiceNumberFreeDay(value); }
+  int32_t SievePlayDiceNumberAdDay() const { return board_.SievePlayDiceNumberAdDay(); }
+  void SievePlayDiceNumberAdDay(int32_t value) { board_.SievePlayDiceNumberAdDay(value); }
+  std::string AutoPlayDiceUIPaneTimer() const { return board_.AutoPlayDiceUIPaneTimer(); }
+  void AutoPlayDiceUIPaneTimer(const std::string& date) { board_.AutoPlayDiceUIPaneTimer(date); }
 
-  // ---- Push offer, rating and gold advert ----
+  // ---- Ads and offers: videos, interstitials, the gold advert, push offer and rating ----
 
-  int32_t PushNumber() const;
-  void PushNumber(int32_t value);
+  int32_t AdRewardADNumber() const { return ads_.AdRewardADNumber(); }
+  void AdRewardADNumber(int32_t value) { ads_.AdRewardADNumber(value); }
+  int32_t InsertionADsNumber() const { return ads_.InsertionADsNumber(); }
+  void InsertionADsNumber(int32_t value) { ads_.InsertionADsNumber(value); }
+  int32_t PushNumber() const { return ads_.PushNumber(); }
+  void PushNumber(int32_t value) { ads_.PushNumber(value); }
   // The daily reset of the push counter: on a new day "PushNumber_" becomes 0 and today is stored.
-  void GetPushNumberTime();
-  int32_t RateUsNumber() const;
-  void RateUsNumber(int32_t value);
-  int32_t GoldAdNumber() const;
-  void GoldAdNumber(int32_t value);
-  std::string GoldAdUpDataTime() const;
-  void GoldAdUpDataTime(const std::string& date);
+  void GetPushNumberTime() { ads_.ResetPushNumberIfNewDay(Now()); }
+  int32_t RateUsNumber() const { return ads_.RateUsNumber(); }
+  void RateUsNumber(int32_t value) { ads_.RateUsNumber(value); }
+  int32_t GoldAdNumber() const { return ads_.GoldAdNumber(); }
+  void GoldAdNumber(int32_t value) { ads_.GoldAdNumber(value); }
+  std::string GoldAdUpDataTime() const { return ads_.GoldAdUpDataTime(); }
+  void GoldAdUpDataTime(const std::string& date) { ads_.GoldAdUpDataTime(date); }
+
+  // ---- The feature stores, for code that works with one feature ----
+
+  SongProgressStore& songProgress() { return progress_; }
+  WalletStore& wallet() { return wallet_; }
+  RolesThemesStore& rolesThemes() { return roles_; }
+  RewardsStore& rewards() { return rewards_; }
+  ChallengeStore& challenge() { return challenge_; }
+  BoardEventsStore& boardEvents() { return board_; }
+  AdsStore& ads() { return ads_; }
+  SettingsStore& settings() { return settings_; }
 
  private:
-  int32_t ReadInt(std::string_view key, int32_t defaultValue) const;
-  void WriteInt(std::string_view key, int32_t value);
-  float ReadFloat(std::string_view key, float defaultValue) const;
-  void WriteFloat(std::string_view key, float value);
-  std::string ReadString(std::string_view key, std::string_view defaultValue) const;
-  void WriteString(std::string_view key, std::string_view value);
-  void WarnNoPrefs(std::string_view key) const;
-  bool DebugOn() const { return debugSwitch_ && debugSwitch_(); }
-  // Writes value under prefix+id through the cache when it is greater than what is stored.
-  bool Raise(PrefCache& cache, const std::string& id, int32_t value);
-  int32_t UpdateBalance(const char* key, IncreaseOrDecrease IOD, int32_t value,
-                        const std::function<void(int32_t)>& report);
   // A uniform index in [0, count) from the engine's seeded source; without an engine (logged
   // once) from the store's own fixed-seed source.
   int RandomIndex(int count);
   void UnlockAsNextSong(const std::string& song);
   // The next-song rotation: enabled ordinary songs without a gold price, in allMusicInfoItmes order.
   std::vector<const datatable_level*> OrdinaryRotation() const;
+  // The offered song of lowest id (allMusicInfoItmes is not in id order across its two halves).
+  const datatable_level* LowestOffered(UnlockRule::Offer offer) const;
+  std::string StoredPlayMusic() const { return progress_.StoredPlayMusic(GuideMusicName); }
 
   static inline GameCacheData* instance_ = nullptr;
 
-  std::function<bool()> debugSwitch_;
   Reports reports_;
   Banner banner_;
   std::function<bool()> notesFalling_;
-  mutable bool warnedNoPrefs_ = false;
   bool warnedNoRandom_ = false;
   engine::RandomSource ownRandom_{0x7269a1e5u};
 
-  mutable PrefCache musicUnlock_{"MusicUnlock_"};
-  mutable PrefCache roleUnlock_{"RoleUnlock_"};
-  mutable PrefCache musicStarCrownCount_{"MusicStarCrownCount_"};
-  mutable PrefCache normalPatternStar_{"NormalPatternStar_"};
-  mutable PrefCache endlessPatternStar_{"EndlessPatternStar_"};
-  mutable PrefCache maxScore_{"MaxScore_"};
-  mutable PrefCache endlessPatternScore_{"EndlessPatternScore_"};
-  mutable PrefCache playLevel_{"PlayLevel_"};
-  mutable PrefCache levelsIn_{"LevelsIn_"};
-  mutable PrefCache levelsWin_{"LevelsWin_"};
-  mutable PrefCache newUserLevelsWin_{"NewUserLevelsWin_"};
-  mutable PrefCache musicCollectionItem_{"MusicCollectionItem_"};
+  // The feature stores share one typed view of the preference store and the reports above.
+  PrefStore prefs_;
+  SongProgressStore progress_{prefs_, reports_};
+  WalletStore wallet_{prefs_, reports_};
+  GuideStore guide_{prefs_};
+  SettingsStore settings_{prefs_};
+  RolesThemesStore roles_{prefs_, reports_};
+  RewardsStore rewards_{prefs_};
+  ChallengeStore challenge_{prefs_};
+  BoardEventsStore board_{prefs_};
+  AdsStore ads_{prefs_};
 };
 
 }  // namespace trilane

@@ -5,6 +5,7 @@
 
 #include "game/data/DataCfg.h"
 #include "game/data/GameCacheData.h"
+#include "game/data/store/UnlockRule.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
@@ -12,17 +13,7 @@ namespace trilane {
 
 namespace {
 
-constexpr int32_t kSpecialFirstId = 900;
-constexpr int32_t kSpecialLastId = 9999;
-constexpr int32_t kActivityFirstId = 10000;
-constexpr int32_t kHomeActivityLastId = 20000;
-constexpr int32_t kSettlementFirstId = 20000;
-constexpr int32_t kSettlementHomeLastId = 30000;
-// A results-screen song offered this many times is no longer offered there; the home screen
-// offers it instead.
-constexpr int32_t kSettlementOffers = 5;
-
-bool IsOrdinary(const datatable_level& row) { return row.id < kSpecialFirstId; }
+bool IsOrdinary(const datatable_level& row) { return UnlockRule::IsOrdinary(row); }
 
 // The qualifying row of lowest id (allMusicInfoItmes is not in id order across its two halves).
 template <typename Pred>
@@ -63,23 +54,23 @@ const datatable_level* GameCacheData::GetPlayMusicInfoItem() const {
 }
 
 std::string GameCacheData::PlayerPlayMusicID() const {
-  return MusicInfoHandle(ReadString("PlayerPlayMusicID_", GuideMusicName));
+  return MusicInfoHandle(StoredPlayMusic());
 }
 
 bool GameCacheData::StorePlayMusicFallback() {
-  const std::string stored = ReadString("PlayerPlayMusicID_", GuideMusicName);
+  const std::string stored = StoredPlayMusic();
   if (MusicInfoHandle(stored) == stored) return false;
   engine::Log::Warningf("GameCacheData: the current song \"{0}\" is not an enabled song of the level table; "
                         "the guide song \"{1}\" is current now",
                         stored, GuideMusicName);
   isMusicDisable = true;
-  WriteString("PlayerPlayMusicID_", GuideMusicName);
+  progress_.StorePlayMusic(GuideMusicName);
   return true;
 }
 
 void GameCacheData::SetPlayMusic(const std::string& nameId) {
   LastNameID(PlayerPlayMusicID());
-  WriteString("PlayerPlayMusicID_", nameId);
+  progress_.StorePlayMusic(nameId);
   starCrownCount = 0;
 }
 
@@ -91,22 +82,18 @@ void GameCacheData::SetNextMusicInfo(const std::string& name) {
     engine::Log::Warningf("GameCacheData: no song was chosen to follow; the guide song \"{0}\" follows", GuideMusicName);
     next = GuideMusicName;
   }
-  WriteString("PlayerPlayMusicID_", next);
+  progress_.StorePlayMusic(next);
 }
 
 void GameCacheData::SetChallengeLevelMextMusic() { nextPlayMusicInfoItemID = LastNameID(); }
 
-std::string GameCacheData::LastNameID() const { return ReadString("_LastNameID_", ""); }
-void GameCacheData::LastNameID(const std::string& value) { WriteString("_LastNameID_", value); }
-std::string GameCacheData::GetNextOrdinaryMusic() const { return ReadString("NextOrdinaryMusic_", "-1"); }
-void GameCacheData::GetNextOrdinaryMusic(const std::string& value) { WriteString("NextOrdinaryMusic_", value); }
 
 // ---- The song that follows a level ----
 
 std::vector<const datatable_level*> GameCacheData::OrdinaryRotation() const {
   std::vector<const datatable_level*> rotation;
   for (const datatable_level& row : allMusicInfoItmes)
-    if (!row.disable && IsOrdinary(row) && row.gold == 0) rotation.push_back(&row);
+    if (UnlockRule::InRotation(row)) rotation.push_back(&row);
   return rotation;
 }
 
@@ -138,40 +125,21 @@ void GameCacheData::NextMusicInfo() {
     return;
   }
 
-  // b: where the walk starts, right after the current song (1 when the song is not in the rotation).
-  size_t b = 1;
-  for (size_t i = 0; i < rotation.size(); ++i)
-    if (rotation[i]->musicPath == current) {
-      b = i + 1;
-      break;
-    }
-  auto unlocked = [this](const datatable_level* row) { return GetMusicUnlock(row->musicPath) == 1; };
-  auto lockedAdvert = [this](const datatable_level* row) { return row->ad == 1 && GetMusicUnlock(row->musicPath) == 0; };
-
-  if (std::all_of(rotation.begin(), rotation.end(), unlocked)) {
-    nextPlayMusicInfoItemID = rotation[size_t(RandomIndex(int(rotation.size())))]->musicPath;
-    return;
+  std::vector<UnlockRule::RotationSong> songs;
+  songs.reserve(rotation.size());
+  for (const datatable_level* row : rotation) {
+    int32_t unlock = GetMusicUnlock(row->musicPath);
+    songs.push_back({row->musicPath, unlock == 1, unlock == 0, row->ad == 1});
   }
-  if (b < rotation.size()) {
-    for (size_t i = b; i < rotation.size(); ++i) {
-      if (unlocked(rotation[i])) {
-        nextPlayMusicInfoItemID = rotation[i]->musicPath;
-        return;
-      }
-      if (lockedAdvert(rotation[i])) {
-        UnlockAsNextSong(rotation[i]->musicPath);
-        return;
-      }
-    }
-  } else {
-    // The current song ends the rotation: only a locked advert song is looked for from the start.
-    for (const datatable_level* row : rotation)
-      if (lockedAdvert(row)) {
-        UnlockAsNextSong(row->musicPath);
-        return;
-      }
+  const UnlockRule::Choice choice = UnlockRule::NextSong(songs, current);
+  switch (choice.kind) {
+    case UnlockRule::Kind::DrawAny:
+      nextPlayMusicInfoItemID = rotation[size_t(RandomIndex(int(rotation.size())))]->musicPath;
+      return;
+    case UnlockRule::Kind::UnlockForFree: UnlockAsNextSong(rotation[choice.index]->musicPath); return;
+    case UnlockRule::Kind::Play:
+    case UnlockRule::Kind::None: nextPlayMusicInfoItemID = rotation[choice.index]->musicPath; return;
   }
-  nextPlayMusicInfoItemID = rotation.front()->musicPath;
 }
 
 void GameCacheData::UnlockAsNextSong(const std::string& song) {
@@ -191,8 +159,6 @@ int GameCacheData::RandomIndex(int count) {
 
 // ---- Per-song progress ----
 
-int32_t GameCacheData::GetMusicUnlock(const std::string& id) const { return musicUnlock_.Get(id); }
-void GameCacheData::SetMusicUnlock(const std::string& id, int32_t value) { musicUnlock_.Set(id, value); }
 
 void GameCacheData::UnlockAllMusic() {
   if (GetMusicUnlock(GuideMusicName) == 1) return;
@@ -200,19 +166,6 @@ void GameCacheData::UnlockAllMusic() {
     if (row.musicUnlockType == 0) SetMusicUnlock(row.musicPath, 1);
 }
 
-int32_t GameCacheData::GetMusicStarCrownCount(const std::string& id) const { return musicStarCrownCount_.Get(id); }
-
-void GameCacheData::SetMusicStarCrownCount(const std::string& id, int32_t value) {
-  if (musicStarCrownCount_.Get(id) >= value) {
-    starCrownCount = 0;
-    return;
-  }
-  // The gain is measured against the preference store, which the cache mirrors.
-  int32_t old = ReadInt(musicStarCrownCount_.KeyFor(id), 0);
-  musicStarCrownCount_.Set(id, value);
-  starCrownCount = value - old;
-  if (reports_.UserAdd_Stars) reports_.UserAdd_Stars(starCrownCount);
-}
 
 int32_t GameCacheData::GetSumStarNumber() const {
   int32_t sum = 0;
@@ -225,29 +178,12 @@ int32_t GameCacheData::GetThreeStarNumber() const {
                                [this](const datatable_level& row) { return GetMusicStarCrownCount(row.musicPath) >= 3; }));
 }
 
-int32_t GameCacheData::GetNormalPatternStar(const std::string& id) const { return normalPatternStar_.Get(id); }
-void GameCacheData::SetNormalPatternStar(const std::string& id, int32_t value) { Raise(normalPatternStar_, id, value); }
-int32_t GameCacheData::GetEndlessPatternStar(const std::string& id) const { return endlessPatternStar_.Get(id); }
-void GameCacheData::SetEndlessPatternStar(const std::string& id, int32_t value) { Raise(endlessPatternStar_, id, value); }
-int32_t GameCacheData::GetMaxScore(const std::string& id) const { return maxScore_.Get(id); }
-bool GameCacheData::SetMaxScore(const std::string& id, int32_t value) { return Raise(maxScore_, id, value); }
 
 int32_t GameCacheData::CompleteLevelNumber() const {
   return int32_t(std::count_if(allMusicInfoItmes.begin(), allMusicInfoItmes.end(),
                                [this](const datatable_level& row) { return GetMaxScore(row.musicPath) != 0; }));
 }
 
-int32_t GameCacheData::GetEndlessPatternScore(const std::string& id) const { return endlessPatternScore_.Get(id); }
-void GameCacheData::SetEndlessPatternScore(const std::string& id, int32_t value) { Raise(endlessPatternScore_, id, value); }
-int32_t GameCacheData::GetMusicCollectionItem(const std::string& id) const { return musicCollectionItem_.Get(id); }
-void GameCacheData::SetMusicCollectionItem(const std::string& id, int32_t value) { musicCollectionItem_.Set(id, value); }
-
-int32_t GameCacheData::GetSettlementMusicUnlockNumber(const std::string& musicName) const {
-  return ReadInt("SettlementMusicUnlockNumber_" + musicName, 0);
-}
-void GameCacheData::SetSettlementMusicUnlockNumber(const std::string& musicName) {
-  WriteInt("SettlementMusicUnlockNumber_" + musicName, GetSettlementMusicUnlockNumber(musicName) + 1);
-}
 
 // ---- Selections ----
 
@@ -259,32 +195,24 @@ std::vector<datatable_level> GameCacheData::GetSpecialMusicInfos() const {
   }
   std::vector<datatable_level> songs;
   for (const datatable_level& row : allMusicInfoItmes) {
-    if (row.disable || row.id < kSpecialFirstId || row.id > kSpecialLastId) continue;
-    if (GetMusicUnlock(row.musicPath) != 0) continue;
+    if (!UnlockRule::Offers(UnlockRule::Offer::Special, row, GetMusicUnlock(row.musicPath), 0)) continue;
     if (std::find(given.begin(), given.end(), row.musicPath) != given.end()) continue;
     songs.push_back(row);
   }
   return songs;
 }
 
-const datatable_level* GameCacheData::GetActivitesMusicInfo() const {
-  return LowestId(allMusicInfoItmes, [this](const datatable_level& row) {
-    return !row.disable && (row.id >= kActivityFirstId || row.gold != 0) && GetMusicUnlock(row.musicPath) == 0;
-  });
-}
+const datatable_level* GameCacheData::GetActivitesMusicInfo() const { return LowestOffered(UnlockRule::Offer::Activity); }
 
 const datatable_level* GameCacheData::GetIntermalStartActivitesMusicInfo() const {
-  return LowestId(allMusicInfoItmes, [this](const datatable_level& row) {
-    if (row.disable || row.id < kActivityFirstId || row.id > kSettlementHomeLastId) return false;
-    if (GetMusicUnlock(row.musicPath) != 0) return false;
-    return row.id <= kHomeActivityLastId || GetSettlementMusicUnlockNumber(row.musicPath) >= kSettlementOffers;
-  });
+  return LowestOffered(UnlockRule::Offer::HomeActivity);
 }
 
-const datatable_level* GameCacheData::GetSettlementMusicInfo() const {
-  return LowestId(allMusicInfoItmes, [this](const datatable_level& row) {
-    return !row.disable && row.id >= kSettlementFirstId && GetMusicUnlock(row.musicPath) == 0 &&
-           GetSettlementMusicUnlockNumber(row.musicPath) < kSettlementOffers;
+const datatable_level* GameCacheData::GetSettlementMusicInfo() const { return LowestOffered(UnlockRule::Offer::Settlement); }
+
+const datatable_level* GameCacheData::LowestOffered(UnlockRule::Offer offer) const {
+  return LowestId(allMusicInfoItmes, [this, offer](const datatable_level& row) {
+    return UnlockRule::Offers(offer, row, GetMusicUnlock(row.musicPath), GetSettlementMusicUnlockNumber(row.musicPath));
   });
 }
 

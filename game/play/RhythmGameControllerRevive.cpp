@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/data/GameCacheData.h"
+#include "game/data/store/MilestoneRule.h"
 #include "game/play/NoteLongPress.h"
 #include "game/play/NoteObject.h"
 #include "game/play/RhythmGameController.h"
@@ -203,15 +204,7 @@ void RhythmGameController::Level_Fail(bool isDouble) {
 }
 
 int RhythmGameController::GetStar() const {
-  GameCacheData* cache = GameCacheData::Instance();
-  int star = 0;
-  float progress = currentGameData.Progress;
-  if (cache) {
-    if (progress >= cache->GetStarCrownPercentage(2)) star = 3;
-    else if (progress >= cache->GetStarCrownPercentage(1)) star = 2;
-    else if (progress >= cache->GetStarCrownPercentage(0)) star = 1;
-  }
-  return star + 3 * currentGameData.IfiniteCount;
+  return MilestoneRule::ForRun(currentGameData.Progress, currentGameData.IfiniteCount);
 }
 
 }  // namespace trilane

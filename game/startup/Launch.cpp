@@ -9,20 +9,10 @@
 #include "game/startup/Utilitys.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UIAutoPilot.h"
-#include "game/ui/home/InternalStartPlayUIPanel.h"
-#include "game/ui/level/InternalUIController.h"
-#include "game/ui/level/SettlementUIPanel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/GameObject.h"
 
 namespace trilane {
-
-namespace {
-// The panel root's slots of the panels the leave report looks at.
-constexpr int kHudSlot = 0;
-constexpr int kHomeSlot = 1;
-constexpr int kSettlementSlot = 6;
-}  // namespace
 
 Launch::Launch() {
   if (!instance_) instance_ = this;
@@ -72,29 +62,22 @@ void Launch::Resumed() {
 void Launch::OnApplicationQuit() { LeaveEvent(); }
 
 const char* Launch::LeavePage() {
-  LoadingUIPanel* loading = LoadingUIPanel::Instance();
-  GameManager* gm = GameManager::Instance();
-  if (loading && loading->isShown() && gm && !gm->isStart) return "Loginloading";
+  // The boot scene's loading screen and the song loading come first; then the page of the shown
+  // panels' descriptions, the lowest rank winning (home, play, results, death).
+  if (LoadingUIPanel* loading = LoadingUIPanel::Instance(); loading && *loading->LeavePage())
+    return loading->LeavePage();
   RhythmGameController* runner = RhythmGameController::Instance();
   if (runner && runner->IsLoadingSong()) return "Loading";
-  // Only panels that exist are asked: asking the root for one would create it.
-  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
-  auto shown = [root](int slot, engine::GameObject* object) {
-    return root && root->createdCount(slot) > 0 && object && object->activeInHierarchy();
-  };
-  if (root && root->createdCount(kHomeSlot) > 0) {
-    InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel();
-    if (home && shown(kHomeSlot, home->gameObject())) return "Start";
-  }
-  InternalUIController* hud = root && root->createdCount(kHudSlot) > 0 ? root->GetInternalUIController() : nullptr;
-  if (hud && hud->isStay) return "Stay";
-  if (runner && hud && hud->isInsertScreen) return "inter";
-  if (root && root->createdCount(kSettlementSlot) > 0) {
-    SettlementUIPanel* settle = root->GetSettlementUIPanel();
-    if (settle && shown(kSettlementSlot, settle->gameObject())) return "settle";
-  }
-  // The death panel ("Revive") joins with the revive.
-  return "level";
+  const char* page = nullptr;
+  int rank = 0;
+  if (InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance())
+    for (UIPanel* panel : root->ShownPanels()) {
+      const char* own = panel->LeavePage();
+      if (!*own || (page && panel->description().leaveRank >= rank)) continue;
+      page = own;
+      rank = panel->description().leaveRank;
+    }
+  return page ? page : "level";
 }
 
 void Launch::LeaveEvent() {

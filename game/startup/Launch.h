@@ -31,7 +31,9 @@ class Launch : public engine::Behaviour {
   bool ShowFPS = false;
   engine::DateTime dtIn;
 
-  // The page the player is on, as the leave report names it.
+  // The page the player is on, as the leave report names it: "Loginloading" or "Loading" while
+  // the game or a song loads, else the page of the shown panels' descriptions ("Start", "Stay",
+  // "inter", "settle", "Revive", by rank), else "level".
   static const char* LeavePage();
 
  private:

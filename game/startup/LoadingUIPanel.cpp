@@ -6,8 +6,7 @@
 #include "game/data/GameCacheData.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/startup/GameManager.h"
-#include "game/ui/Palette.h"
-#include "game/ui/UIFactory.h"
+#include "game/ui/UILayoutBuilder.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Time.h"
@@ -16,10 +15,6 @@
 #include "platform/engine/ui/Text.h"
 
 namespace trilane {
-
-using engine::Color;
-using engine::FontStyle;
-using engine::TextAnchor;
 
 namespace {
 int CeilSeconds(float seconds) { return static_cast<int>(std::ceil(std::max(0.0f, seconds) - 1e-4f)); }
@@ -33,51 +28,35 @@ LoadingUIPanel::~LoadingUIPanel() {
   if (instance_ == this) instance_ = nullptr;
 }
 
+const UIPanelDescription LoadingUIPanel::kDescription = {
+    .typeName = "LoadingUIPanel",
+    .layout = "LoadingUIPanel",
+    .layer = UIPanelType::Null,  // the boot scene's own canvas, over every panel of the level
+    .leavePage = "Loginloading",
+    .banner = "Other",
+    .autoPress = {"retryButton"},  // "Try again", "Play another song", "Close"
+};
+
+const char* LoadingUIPanel::LeavePage() const {
+  GameManager* gm = GameManager::Instance();
+  return isShown() && gm && !gm->isStart ? kDescription.leavePage.c_str() : "";
+}
+
 void LoadingUIPanel::Build(engine::GameObject* canvas) {
-  root_ = UIFactory::Fill("LoadingUIPanel", canvas, 0);
-  // Invisible, but it takes every touch so nothing below the loading screen is pressed.
-  UIFactory::AddImage(root_, Color::Hex(0x000000, 0), 0);
-
-  // The normal look's art (the title card) is drawn by whoever builds the scene, under this
-  // panel's parts; the object only says when it shows.
-  goNormal = UIFactory::Fill("goNormal", root_, 0);
-
-  goTips = UIFactory::Fill("goTips", root_, 0);
-  UIFactory::AddImage(goTips, Color::Hex(0x101a2e, 1), 0)->raycastTarget = false;
-  UIFactory::AddText(UIFactory::At("tipsTitle", goTips, {0.5f, 0.62f}, {0, 60}, {960, 90}), "TIP", 64,
-                     Color::Hex(palette::kGold, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
-  UIFactory::AddText(UIFactory::At("tipsText", goTips, {0.5f, 0.62f}, {0, -90}, {900, 220}),
-                     "Keep your finger down on a long note until its end reaches the line.", 50,
-                     Color::Hex(0xffffff, 0.92f), TextAnchor::MiddleCenter, FontStyle::Regular);
-
-  progressNode = UIFactory::At("progressNode", root_, {0.5f, 0.12f}, {0, 0}, {760, 140});
-  engine::GameObject* track = UIFactory::At("progressTrack", progressNode, {0.5f, 0.5f}, {0, -20}, {760, 34});
-  UIFactory::AddImage(track, Color::Hex(0xffffff, 0.15f), 17)->raycastTarget = false;
-  engine::GameObject* fill = UIFactory::Fill("fillImage", track, 0);
-  fillImage = UIFactory::AddImage(fill, Color::Hex(palette::kPink, 1), 17);
-  fillImage->type = engine::Image::Type::Filled;
-  fillImage->fillMethod = engine::Image::FillMethod::Horizontal;
-  fillImage->fillOrigin = engine::Image::FillOrigin::Left;
-  fillImage->raycastTarget = false;
-  progressText = UIFactory::AddText(UIFactory::At("progressText", progressNode, {0.5f, 0.5f}, {0, 40}, {400, 60}),
-                                    "0%", 44, Color::Hex(0xffffff, 0.9f), TextAnchor::MiddleCenter, FontStyle::Bold);
-
-  initNode = UIFactory::At("initNode", root_, {0.5f, 0.12f}, {0, 0}, {760, 140});
-  UIFactory::AddText(UIFactory::Fill("initText", initNode, 0), "Getting the stage ready...", 44,
-                     Color::Hex(0xffffff, 0.8f), TextAnchor::MiddleCenter, FontStyle::Regular);
-  initNode->SetActive(false);
-
-  failNode = UIFactory::At("failNode", root_, {0.5f, 0.38f}, {0, 0}, {860, 420});
-  UIFactory::AddImage(failNode, Color::Hex(0x2a1f4d, 0.97f), 40);
-  // The words take the upper part of the notice (three lines of them fit), the button the lower.
-  failText = UIFactory::AddText(UIFactory::At("failText", failNode, {0.5f, 1}, {0, -40}, {780, 200}), kFailText, 50,
-                                Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Regular);
-  engine::GameObject* retry = UIFactory::At("retryButton", failNode, {0.5f, 0}, {0, 40}, {620, 130});
-  retryButton = UIFactory::AddButton(retry, Color::Hex(palette::kPink, 1), kRetryLabel, 52, Color::Hex(0xffffff, 1));
-  retryButton->onClick.AddListener([this] { FailClick(); });
-  if (engine::GameObject* label = retry->FindChild("retryButtonText")) retryText = label->GetComponent<engine::Text>();
-  failNode->SetActive(false);
-
+  UILayoutBinding binding;
+  binding.Bind("LoadingUIPanel", root_);
+  TRILANE_BIND(binding, goNormal);
+  TRILANE_BIND(binding, goTips);
+  TRILANE_BIND(binding, progressNode);
+  TRILANE_BIND(binding, fillImage);
+  TRILANE_BIND(binding, progressText);
+  TRILANE_BIND(binding, initNode);
+  TRILANE_BIND(binding, failNode);
+  TRILANE_BIND(binding, failText);
+  TRILANE_BIND(binding, retryButton);
+  binding.Bind("retryButtonText", retryText);
+  BuildLayout(canvas, binding);
+  if (retryButton) retryButton->onClick.AddListener([this] { FailClick(); });
   Hide(false, true);
 }
 
@@ -103,7 +82,7 @@ void LoadingUIPanel::Show(bool isFirst) {
   failNode->SetActive(false);
   startTime = engine::Time::time();
   if (GameCacheData* store = GameCacheData::Instance(); store && !IsInitLoading)
-    store->ShowBanner("Other", store->PlayerPlayMusicID());
+    store->ShowBanner(kDescription.banner, store->PlayerPlayMusicID());
 }
 
 void LoadingUIPanel::Hide(bool isInitGame, bool hidebannder) {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/core/Behaviour.h"
+#include "game/ui/UIPanel.h"
 
 namespace engine {
 class Button;
@@ -17,14 +17,19 @@ class Text;
 
 namespace trilane {
 
-class LoadingUIPanel : public engine::Behaviour {
+class LoadingUIPanel : public UIPanel {
  public:
+  static const UIPanelDescription kDescription;
+  const UIPanelDescription& description() const override { return kDescription; }
+  // "Loginloading" while the start-up loading is shown and the game has not started yet.
+  const char* LeavePage() const override;
+
   LoadingUIPanel();
   ~LoadingUIPanel() override;
   static LoadingUIPanel* Instance() { return instance_; }
 
-  // Builds the screen's parts under `canvas` and hides it (a "LevelIn" loading report, as every
-  // Hide sends).
+  // Builds the screen's parts from its layout under `canvas` and hides it (a "LevelIn" loading
+  // report, as every Hide sends).
   void Build(engine::GameObject* canvas);
 
   void Show(bool isFirst);

@@ -19,16 +19,11 @@ namespace trilane {
 using engine::GameObject;
 
 namespace {
-// Slots of the panel templates; 3 and 9 are not read by any accessor.
+// Slots of the panels that are not part of the game yet (the built ones carry their slot in
+// their descriptions); 3 and 9 are not read by any accessor.
 enum Slot {
-  kInternalUIController = 0,
-  kInternalStartUIPanel = 1,
-  kLoadUI = 2,
   kSkillEffectAnimator = 4,
-  kDeathUIPanel = 5,
-  kSettlementUIPanel = 6,
   kSoundWaveUI = 7,
-  kStopUIPanel = 8,
   kSetUIPanel = 10,
   kNewMusicListUIPanel = 11,
   kNewSkinUIPanel = 12,
@@ -41,7 +36,6 @@ enum Slot {
   kNewRoleUIPanel = 19,
   kNewRoleOnTrialUIPanel = 20,
   kMonopolyUIPanel = 21,
-  kTokensUIPanel = 22,
   kGoldUIPanel = 23,
   kPlayDiceUIPanel = 24,
 };
@@ -122,18 +116,32 @@ GameObject* InternalUIRootUIPanel::PanelObject(int slot, UIPanelType layer, bool
   return object;
 }
 
-template <typename T>
-T* InternalUIRootUIPanel::Panel(T*& cache, int slot, UIPanelType layer, bool createHidden) {
-  if (cache && !cache->isDestroyed() && !cache->gameObject()->isDestroyed()) return cache;
-  cache = nullptr;
-  GameObject* object = PanelObject(slot, layer, createHidden);
-  if (!object) return nullptr;
-  cache = object->GetComponent<T>();
-  if (!cache && !warned_[slot]) {
-    warned_[slot] = true;
-    engine::Log::Errorf("InternalUIRootUIPanel: the template of slot {0} carries no panel of its kind", slot);
+UIPanel* InternalUIRootUIPanel::Made(int slot) const {
+  if (slot < 0 || slot >= kSlotCount) return nullptr;
+  UIPanel* panel = cache_[slot];
+  if (!panel || panel->isDestroyed() || !panel->gameObject() || panel->gameObject()->isDestroyed()) return nullptr;
+  return panel;
+}
+
+UIPanel* InternalUIRootUIPanel::PanelFor(const UIPanelDescription* d, const char* typeName) {
+  if (!d) {
+    engine::Log::Errorf("InternalUIRootUIPanel: {0} is not a registered panel", typeName);
+    return nullptr;
   }
-  return cache;
+  if (UIPanel* panel = Made(d->slot)) return panel;
+  cache_[d->slot] = nullptr;
+  GameObject* object = PanelObject(d->slot, d->layer, d->createdHidden);
+  if (!object) return nullptr;
+  UIPanel* panel = object->GetComponent<UIPanel>();
+  if (!panel || &panel->description() != d) {
+    if (!warned_[d->slot]) {
+      warned_[d->slot] = true;
+      engine::Log::Errorf("InternalUIRootUIPanel: the template of slot {0} carries no {1}", d->slot, d->typeName);
+    }
+    return nullptr;
+  }
+  cache_[d->slot] = panel;
+  return panel;
 }
 
 std::nullptr_t InternalUIRootUIPanel::NotBuilt(int slot, const char* name) {
@@ -148,27 +156,17 @@ InternalUIController* InternalUIRootUIPanel::CurrentHud() {
   return instance_ ? instance_->GetInternalUIController() : nullptr;
 }
 
-InternalUIController* InternalUIRootUIPanel::GetInternalUIController() {
-  return Panel(internalUIController, kInternalUIController, UIPanelType::Normal, false);
-}
-InternalStartPlayUIPanel* InternalUIRootUIPanel::GetInternalStartUIPanel() {
-  return Panel(internalStartUIPanel, kInternalStartUIPanel, UIPanelType::Normal, false);
-}
-SettlementUIPanel* InternalUIRootUIPanel::GetSettlementUIPanel() {
-  return Panel(settlementUIPanel, kSettlementUIPanel, UIPanelType::Normal, false);
-}
+InternalUIController* InternalUIRootUIPanel::GetInternalUIController() { return Get<InternalUIController>(); }
+InternalStartPlayUIPanel* InternalUIRootUIPanel::GetInternalStartUIPanel() { return Get<InternalStartPlayUIPanel>(); }
+SettlementUIPanel* InternalUIRootUIPanel::GetSettlementUIPanel() { return Get<SettlementUIPanel>(); }
 
-LoadUI* InternalUIRootUIPanel::GetloadUI() { return Panel(loadUI, kLoadUI, UIPanelType::Notification, false); }
+LoadUI* InternalUIRootUIPanel::GetloadUI() { return Get<LoadUI>(); }
 SkillEffectAnimator* InternalUIRootUIPanel::GetSkillEffectAnimator() {
   return NotBuilt(kSkillEffectAnimator, "SkillEffectAnimator");
 }
-DeathUIPanel* InternalUIRootUIPanel::GetDeathUIPanel() {
-  return Panel(deathUIPanel, kDeathUIPanel, UIPanelType::Normal, true);
-}
+DeathUIPanel* InternalUIRootUIPanel::GetDeathUIPanel() { return Get<DeathUIPanel>(); }
 SoundWaveUI* InternalUIRootUIPanel::GetSoundWaveUI() { return NotBuilt(kSoundWaveUI, "SoundWaveUI"); }
-StopUIPanel* InternalUIRootUIPanel::GetStopUIPanel() {
-  return Panel(stopUIPanel, kStopUIPanel, UIPanelType::Normal, true);
-}
+StopUIPanel* InternalUIRootUIPanel::GetStopUIPanel() { return Get<StopUIPanel>(); }
 SetUIPanel* InternalUIRootUIPanel::GetSetUIPanel() { return NotBuilt(kSetUIPanel, "SetUIPanel"); }
 NewMusicListUIPanel* InternalUIRootUIPanel::GetNewMusicListUIPanel() {
   return NotBuilt(kNewMusicListUIPanel, "NewMusicListUIPanel");
@@ -193,24 +191,35 @@ NewRoleOnTrialUIPanel* InternalUIRootUIPanel::GetNewRoleOnTrialUIPanel() {
   return NotBuilt(kNewRoleOnTrialUIPanel, "NewRoleOnTrialUIPanel");
 }
 MonopolyUIPanel* InternalUIRootUIPanel::GetMonopolyUIPanel() { return NotBuilt(kMonopolyUIPanel, "MonopolyUIPanel"); }
-TokensUIPanel* InternalUIRootUIPanel::GetTokensUIPanel() {
-  return Panel(tokensUIPanel, kTokensUIPanel, UIPanelType::Permanent, false);
-}
+TokensUIPanel* InternalUIRootUIPanel::GetTokensUIPanel() { return Get<TokensUIPanel>(); }
 GoldUIPanel* InternalUIRootUIPanel::GetGoldUIPanel() { return NotBuilt(kGoldUIPanel, "GoldUIPanel"); }
 PlayDiceUIPanel* InternalUIRootUIPanel::GetPlayDiceUIPanel() { return NotBuilt(kPlayDiceUIPanel, "PlayDiceUIPanel"); }
 
 bool InternalUIRootUIPanel::GetAllInternalUIPanelIsShow() {
-  // The death, pause and challenge panels join this check as they are built.
-  DeathUIPanel* death = GetDeathUIPanel();
-  StopUIPanel* stop = GetStopUIPanel();
+  bool noneOn = true;
+  for (const UIPanelDescription* d : panels.all()) {
+    if (!d->holdsPlay) continue;
+    UIPanel* panel = PanelFor(d, d->typeName.c_str());
+    if (panel && IsOn(panel->gameObject())) noneOn = false;
+  }
+  // The challenge panel joins the descriptions when it is built.
   GetChallengeLevelUIPanel();
-  InternalStartPlayUIPanel* home = GetInternalStartUIPanel();
-  SettlementUIPanel* results = GetSettlementUIPanel();
-  if (death && IsOn(death->gameObject())) return false;
-  if (stop && IsOn(stop->gameObject())) return false;
-  if (home && IsOn(home->gameObject())) return false;
-  if (results && IsOn(results->gameObject())) return false;
-  return true;
+  return noneOn;
+}
+
+std::vector<UIPanel*> InternalUIRootUIPanel::ShownPanels() const {
+  std::vector<UIPanel*> shown;
+  for (GameObject* layer : {notificationUIPanelParent, permanentUIPanelParent, normalUIPanelParent}) {
+    if (!layer) continue;
+    for (int i = layer->childCount() - 1; i >= 0; --i) {
+      GameObject* child = layer->GetChild(i);
+      for (int slot = 0; slot < kSlotCount; ++slot) {
+        UIPanel* panel = Made(slot);
+        if (panel && panel->gameObject() == child && panel->IsPanelShown()) shown.push_back(panel);
+      }
+    }
+  }
+  return shown;
 }
 
 engine::Vector2 InternalUIRootUIPanel::GetPosition(engine::Vector3 world) const {

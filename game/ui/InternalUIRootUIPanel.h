@@ -2,7 +2,9 @@
 // The panel root of the level scene: it owns every panel of the game's screens for the life of
 // the scene. Each panel is made from its slot's template the first time anyone asks for it,
 // placed in one of three layers, stretched over that layer and kept; panels are never destroyed
-// or made twice, and showing or hiding one is switching its object on or off.
+// or made twice, and showing or hiding one is switching its object on or off. What the root
+// knows of a panel (slot, template, layer, start state) is the panel's description, registered
+// by class in `panels` by the root's template; each accessor is Get<ThatPanel>().
 //
 // The level runner makes the root once per level scene from the template "UI/Internal_UIRoot"
 // under the object tagged "UIRoot" and calls Init. The UIRoot object carries the UI canvas (Init
@@ -14,6 +16,10 @@
 #include <functional>
 #include <string>
 
+#include <vector>
+
+#include "game/ui/UIPanel.h"
+#include "game/ui/UIPanelRegistry.h"
 #include "platform/engine/core/Behaviour.h"
 #include "platform/engine/core/Math.h"
 
@@ -52,8 +58,8 @@ class PlayDiceUIPanel;
 
 class InternalUIRootUIPanel : public engine::Behaviour {
  public:
-  enum class UIPanelType { Null = 0, Normal = 1, Permanent = 2, Notification = 3 };
-  static constexpr int kSlotCount = 25;
+  using UIPanelType = trilane::UIPanelType;
+  static constexpr int kSlotCount = UIPanelRegistry::kSlotCount;
 
   InternalUIRootUIPanel();
   ~InternalUIRootUIPanel() override;
@@ -97,13 +103,36 @@ class InternalUIRootUIPanel : public engine::Behaviour {
   GoldUIPanel* GetGoldUIPanel();
   PlayDiceUIPanel* GetPlayDiceUIPanel();
 
-  // True when none of the death, pause, home, results and challenge panels is on. Asks the five
-  // accessors, so it makes any of them that does not exist yet.
+  // The registered panel of class T, made on first use; null (said once) when it cannot be made.
+  template <typename T>
+  T* Get() {
+    return dynamic_cast<T*>(PanelFor(panels.Find<T>(), typeid(T).name()));
+  }
+  // The registered panel of class T if it has been made, else null; never makes it.
+  template <typename T>
+  T* Existing() const {
+    const UIPanelDescription* d = panels.Find<T>();
+    return d ? dynamic_cast<T*>(Made(d->slot)) : nullptr;
+  }
+  // Registers T's description and puts its template in its slot (the root's template does this
+  // for every panel of the game).
+  template <typename T>
+  void Describe() {
+    if (panels.Register<T>()) panelTemplates[T::kDescription.slot] = T::kDescription.templateName;
+  }
+
+  // True when none of the panels that hold play (their descriptions say so: death, pause, home,
+  // results) nor the challenge panel is on. Makes any of them that does not exist yet.
   bool GetAllInternalUIPanelIsShow();
+  // The panels made so far that are shown, the topmost first: the notification layer, the
+  // permanent layer, then the normal layer, each from its last sibling down. Makes nothing.
+  std::vector<UIPanel*> ShownPanels() const;
   // A world position as a point of the canvas rectangle (canvas units from its pivot); (0, 0)
   // when it cannot be mapped.
   engine::Vector2 GetPosition(engine::Vector3 world) const;
 
+  // The panels this root can make, by class.
+  UIPanelRegistry panels;
   // Template names by slot, as the root's template sets them; empty: no panel yet.
   std::array<std::string, kSlotCount> panelTemplates{};
   engine::Camera* UICamera = nullptr;
@@ -119,19 +148,15 @@ class InternalUIRootUIPanel : public engine::Behaviour {
  private:
   // The object of the panel at `slot`, made on first use; null when the slot has no template.
   engine::GameObject* PanelObject(int slot, UIPanelType layer, bool createHidden);
-  template <typename T>
-  T* Panel(T*& cache, int slot, UIPanelType layer, bool createHidden);
+  // The panel of a description, made on first use; null (said once) without one.
+  UIPanel* PanelFor(const UIPanelDescription* description, const char* typeName);
+  // The panel at `slot` if it has been made and still exists.
+  UIPanel* Made(int slot) const;
   // For the panels that are not built yet: null, said once per slot.
   std::nullptr_t NotBuilt(int slot, const char* name);
   void ResetRect(engine::GameObject* object, UIPanelType layer) const;
 
-  InternalUIController* internalUIController = nullptr;
-  InternalStartPlayUIPanel* internalStartUIPanel = nullptr;
-  LoadUI* loadUI = nullptr;
-  SettlementUIPanel* settlementUIPanel = nullptr;
-  DeathUIPanel* deathUIPanel = nullptr;
-  StopUIPanel* stopUIPanel = nullptr;
-  TokensUIPanel* tokensUIPanel = nullptr;
+  std::array<UIPanel*, kSlotCount> cache_{};
   std::array<engine::GameObject*, kSlotCount> objects_{};
   std::array<int, kSlotCount> created_{};
   std::array<bool, kSlotCount> warned_{};

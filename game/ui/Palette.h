@@ -1,6 +1,8 @@
 #pragma once
 // The colours the game's screens are drawn in, by role, as 0xRRGGBB for engine::Color::Hex(hex,
-// alpha). One place, so a panel reads as "gold on plum" and a change of shade is one line.
+// alpha). One place, so a panel reads as "gold on plum" and a change of shade is one line. Layout
+// files name these roles ("color": "plum"); UILayoutBuilder::PaletteColor maps the names, and
+// docs/style-guide.md says what each role is for.
 #include <cstdint>
 
 namespace trilane::palette {
@@ -17,5 +19,9 @@ constexpr uint32_t kWarning = 0xffb0b0;   // hints that something is not availab
 constexpr uint32_t kPerfect = 0xfff27a;   // the judgments' words and bursts over the lanes
 constexpr uint32_t kGreat = 0x7ad7ff;
 constexpr uint32_t kMiss = 0xff5a78;
+constexpr uint32_t kAlert = 0xff3b5c;     // red points, the expert badge
+constexpr uint32_t kGrape = 0x3a1d5c;     // secondary buttons on a card
+constexpr uint32_t kDusk = 0x2a1f4d;      // notices over the loading screen
+constexpr uint32_t kWhite = 0xffffff;     // the text on every dark surface
 
 }  // namespace trilane::palette

@@ -2,12 +2,9 @@
 
 #include "game/startup/LoadingUIPanel.h"
 #include "game/ui/InternalUIRootUIPanel.h"
-#include "game/ui/home/InternalStartPlayUIPanel.h"
-#include "game/ui/level/SettlementUIPanel.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
-#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/UIQueries.h"
 
 namespace trilane {
@@ -25,24 +22,14 @@ engine::GameObject* UIAutoPilot::Target() const {
       engine::GameObject* close = advert->FindChild("closeButton");
       return close && engine::IsVisibleOnScreen(close) ? close : nullptr;
     }
-  // The loading screen covers everything; its failure notice's button is pressed as a player would
-  // ("Try again", "Play another song", "Close").
-  if (LoadingUIPanel* loading = LoadingUIPanel::Instance(); loading && loading->isShown()) {
-    engine::GameObject* retry = loading->retryButton ? loading->retryButton->gameObject() : nullptr;
-    return loading->IsFailShown() && retry && engine::IsVisibleOnScreen(retry) ? retry : nullptr;
-  }
+  // The loading screen covers everything; only its failure notice's button can be pressed.
+  if (LoadingUIPanel* loading = LoadingUIPanel::Instance(); loading && loading->isShown())
+    return loading->AutoPressTarget();
+  // Otherwise what the topmost shown panel with something to press asks for (its description).
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
   if (!root) return nullptr;
-  if (InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel()) {
-    // The first-run guide lies over Play and holds it until tapped away.
-    if (home->isGuide && home->guideButton && engine::IsVisibleOnScreen(home->guideButton->gameObject()))
-      return home->guideButton->gameObject();
-    if (home->playButton && engine::IsVisibleOnScreen(home->playButton->gameObject()))
-      return home->playButton->gameObject();
-  }
-  if (SettlementUIPanel* results = root->GetSettlementUIPanel();
-      results && results->noThanksButton && engine::IsVisibleOnScreen(results->noThanksButton->gameObject()))
-    return results->noThanksButton->gameObject();
+  for (UIPanel* panel : root->ShownPanels())
+    if (engine::GameObject* target = panel->AutoPressTarget()) return target;
   return nullptr;
 }
 

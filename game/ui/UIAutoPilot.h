@@ -1,9 +1,10 @@
 #pragma once
-// The screens' half of --autoplay: presses, as a player would, the home panel's first-run guide
-// (to put it away), its Play and the results panel's plain reward ("No, thanks") whenever one of
-// them is on screen and not covered by the loading screen, the loading screen's failure notice
-// button when a song cannot be loaded, and closes an advert in front once its close button has
-// appeared, so that a run goes from song to song by itself. A press is a touch of finger 0 at the
+// The screens' half of --autoplay: presses, as a player would, what the panels' descriptions say
+// auto-play presses (the home panel's first-run guide to put it away, then its Play; the results
+// panel's plain reward, "No, thanks"), on the topmost shown panel that has such a button a player
+// can see, unless the loading screen covers them; the loading screen's failure notice button when
+// a song cannot be loaded; and closes an advert in front once its close button has appeared, so
+// that a run goes from song to song by itself. A press is a touch of finger 0 at the
 // button's screen centre, down on one frame and up on the next, through the engine's one input
 // queue (the same path as a real or replayed touch). Lives on the launch object of the boot scene,
 // for the whole process (so it is there before the first song has loaded); the launch object adds

@@ -1,5 +1,7 @@
 #pragma once
-// Small builders for the game's panels, so that a panel's layout reads as a list of its parts.
+// Small builders for the parts that are still made in code: the panel root's layers, the panels
+// not yet moved to layout files (the HUD, the results panel) and objects made while a panel runs.
+// New panels lay themselves out with layout files (UILayoutBuilder, docs/ui-layout.md) instead.
 // Sizes and positions are in canvas design units (1080 × 1920). Every object made here gets its
 // name from the game field that holds it, as the input replay's paths expect.
 #include <string>

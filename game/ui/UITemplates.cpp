@@ -18,22 +18,30 @@ using engine::GameObject;
 
 namespace {
 constexpr const char* kRootTemplate = "UI/Internal_UIRoot";
-constexpr const char* kHudTemplate = "UI/InternalUIController";
-constexpr const char* kHomeTemplate = "UI/InternalStartPlayUIPanel";
-constexpr const char* kSettlementTemplate = "UI/SettlementUIPanel";
-constexpr const char* kDeathTemplate = "UI/DeathUIPanel";
-constexpr const char* kStopTemplate = "UI/StopUIPanel";
-constexpr const char* kLoadTemplate = "UI/LoadUI";
-constexpr const char* kTokensTemplate = "UI/TokensUIPanel";
 
-template <typename Panel>
-void RegisterPanel(engine::Engine& engine, const char* templateName, const char* objectName) {
-  engine.templates().Register(templateName, [objectName](GameObject* parent) {
-    GameObject* object = UIFactory::Fill(objectName, parent, 0);
-    object->AddComponent<Panel>()->Build();
-    return object;
-  });
-}
+// Every panel of the game. A panel class names its template, slot and layer in its description;
+// listing it here registers its template and describes it to every panel root. The panels that
+// hold play come in the order the root has always made them in (death, pause, home, results).
+template <typename... Panels>
+struct PanelList {
+  static void RegisterTemplates(engine::Engine& engine) { (RegisterTemplate<Panels>(engine), ...); }
+  static void Describe(InternalUIRootUIPanel& root) { (root.Describe<Panels>(), ...); }
+
+  // A panel's template: an object named after its class, covering its parent, carrying the panel,
+  // which builds itself.
+  template <typename Panel>
+  static void RegisterTemplate(engine::Engine& engine) {
+    const UIPanelDescription& d = Panel::kDescription;
+    engine.templates().Register(d.templateName, [name = d.typeName](GameObject* parent) {
+      GameObject* object = UIFactory::Fill(name, parent, 0);
+      object->AddComponent<Panel>()->Build();
+      return object;
+    });
+  }
+};
+
+using GamePanels = PanelList<InternalUIController, DeathUIPanel, StopUIPanel, InternalStartPlayUIPanel,
+                             SettlementUIPanel, LoadUI, TokensUIPanel>;
 }  // namespace
 
 void RegisterUITemplates(engine::Engine& engine) {
@@ -44,22 +52,10 @@ void RegisterUITemplates(engine::Engine& engine) {
     root->normalUIPanelParent = UIFactory::Fill("normalUIPanelParent", object, 0);
     root->permanentUIPanelParent = UIFactory::Fill("permanentUIPanelParent", object, 0);
     root->notificationUIPanelParent = UIFactory::Fill("notificationUIPanelParent", object, 0);
-    root->panelTemplates[0] = kHudTemplate;
-    root->panelTemplates[1] = kHomeTemplate;
-    root->panelTemplates[2] = kLoadTemplate;
-    root->panelTemplates[5] = kDeathTemplate;
-    root->panelTemplates[6] = kSettlementTemplate;
-    root->panelTemplates[8] = kStopTemplate;
-    root->panelTemplates[22] = kTokensTemplate;
+    GamePanels::Describe(*root);
     return object;
   });
-  RegisterPanel<InternalUIController>(engine, kHudTemplate, "InternalUIController");
-  RegisterPanel<InternalStartPlayUIPanel>(engine, kHomeTemplate, "InternalStartPlayUIPanel");
-  RegisterPanel<SettlementUIPanel>(engine, kSettlementTemplate, "SettlementUIPanel");
-  RegisterPanel<DeathUIPanel>(engine, kDeathTemplate, "DeathUIPanel");
-  RegisterPanel<StopUIPanel>(engine, kStopTemplate, "StopUIPanel");
-  RegisterPanel<LoadUI>(engine, kLoadTemplate, "LoadUI");
-  RegisterPanel<TokensUIPanel>(engine, kTokensTemplate, "TokensUIPanel");
+  GamePanels::RegisterTemplates(engine);
 }
 
 }  // namespace trilane

@@ -2,7 +2,7 @@
 // The small loading spinner that the HUD puts over play while an advert is being fetched (panel
 // slot 2, in the notification layer). Its arc turns 1.5 degrees clockwise every frame it is on,
 // whatever the frame rate, like the phones it was tuned on.
-#include "platform/engine/core/Behaviour.h"
+#include "game/ui/UIPanel.h"
 
 namespace engine {
 class GameObject;
@@ -10,8 +10,11 @@ class GameObject;
 
 namespace trilane {
 
-class LoadUI : public engine::Behaviour {
+class LoadUI : public UIPanel {
  public:
+  static const UIPanelDescription kDescription;
+  const UIPanelDescription& description() const override { return kDescription; }
+
   // Builds the spinner under this behaviour's object (the panel template calls it); hidden.
   void Build();
   void Update() override;

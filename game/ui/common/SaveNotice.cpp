@@ -1,7 +1,6 @@
 #include "game/ui/common/SaveNotice.h"
 
-#include "game/ui/Palette.h"
-#include "game/ui/UIFactory.h"
+#include "game/ui/UILayoutBuilder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
@@ -11,7 +10,6 @@
 
 namespace trilane {
 
-using engine::Color;
 using engine::StoreFault;
 
 namespace {
@@ -50,22 +48,9 @@ SaveNotice* SaveNotice::Create(engine::Scene& scene) {
 }
 
 void SaveNotice::Build(engine::GameObject* canvas) {
-  engine::GameObject* root = UIFactory::Fill("saveNoticeRoot", canvas, 0);
-  // Between the home screen's Play button and its entry row, and in play well below the lanes'
-  // judgment line, where no note is still to be hit.
-  noticeBox_ = UIFactory::At("noticeBox", root, {0.5f, 0}, {0, 236}, {1000, 110});
-  UIFactory::AddImage(noticeBox_, Color::Hex(palette::kPlum, 0.94f), 28)->raycastTarget = false;
-  engine::GameObject* stripe = UIFactory::Rect("noticeStripe", noticeBox_, {0, 0}, {0, 1}, {0, 0.5f}, {22, 0},
-                                               {10, -48});
-  UIFactory::AddImage(stripe, Color::Hex(palette::kGold, 1), 5)->raycastTarget = false;
-  engine::GameObject* text = UIFactory::Rect("noticeText", noticeBox_, {0, 0}, {1, 1}, {0.5f, 0.5f}, {12, 0},
-                                             {-88, -16});
-  noticeText_ = UIFactory::AddText(text, "", 38, Color::Hex(0xffffff, 1), engine::TextAnchor::MiddleCenter,
-                                   engine::FontStyle::Bold);
-  noticeText_->resizeTextForBestFit = true;
-  noticeText_->resizeTextMinSize = 26;
-  noticeText_->resizeTextMaxSize = 38;
-  noticeBox_->SetActive(false);
+  UILayoutBinding binding;
+  binding.Bind("noticeBox", noticeBox_).Bind("noticeText", noticeText_);
+  UILayoutBuilder::Build("SaveNotice", canvas, binding);
 }
 
 std::string SaveNotice::TextFor(const engine::PlayerPrefs::SaveStatus& status) {

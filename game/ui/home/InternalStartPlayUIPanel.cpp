@@ -139,7 +139,7 @@ void InternalStartPlayUIPanel::Show() {
   SetOn(goPattern, false);
 
   if (cache && cache->ChallengeLevelPattern() != 1 && !isResurrection) AnalyticsUtility::GameMode("Normal");
-  if (cache) cache->ShowBanner("AdStart", musicPath);
+  if (cache) cache->ShowBanner(kDescription.banner, musicPath);
   if (!musicPath.empty()) {
     AnalyticsUtility::UserAdd_NewUserLevels(musicPath);
     AnalyticsUtility::UserAdd_LevelsIn(musicPath);

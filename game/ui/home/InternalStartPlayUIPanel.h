@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "game/play/GameData.h"
-#include "platform/engine/core/Behaviour.h"
+#include "game/ui/UIPanel.h"
 #include "platform/engine/core/DateTime.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/render/DrawList.h"
@@ -42,8 +42,11 @@ struct datatable_level;
 class NewRoleUIPanel;
 class UIToggleRoot;
 
-class InternalStartPlayUIPanel : public engine::Behaviour {
+class InternalStartPlayUIPanel : public UIPanel {
  public:
+  static const UIPanelDescription kDescription;
+  const UIPanelDescription& description() const override { return kDescription; }
+
   // The five texts of the level strip (positions 0-4) and its fill (0..1).
   struct LevelStrip {
     std::array<int, 5> texts{};
@@ -55,7 +58,7 @@ class InternalStartPlayUIPanel : public engine::Behaviour {
   static constexpr float kEventRefreshSeconds = 5;
   static constexpr float kFlyingIconSeconds = 1.5f;
 
-  // Builds the panel's widgets under this behaviour's object (the panel template calls it).
+  // Builds the panel from its layout (the panel template calls it).
   void Build();
   void Update() override;
   void OnDestroy() override;
@@ -205,9 +208,6 @@ class InternalStartPlayUIPanel : public engine::Behaviour {
   bool HoldsIcon(const std::string& key) const;
 
  private:
-  void BuildSongCard(engine::GameObject* root);
-  void BuildEntries(engine::GameObject* root);
-  void BuildOverlays(engine::GameObject* root);
   void TakeSong(const datatable_level* row);
   void ShowMilestones();
   void ShowDifficulty();

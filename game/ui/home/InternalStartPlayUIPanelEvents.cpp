@@ -216,7 +216,7 @@ void InternalStartPlayUIPanel::PlayVideoActivitesRewards() {
   AnalyticsUtility::Unclock_Suc(id, "Ad", 1);
   cache->SetPlayMusic(id);
   AnalyticsUtility::Track_Level_In(id, IsDayNew(), "home_select", "Normal");
-  cache->ShowBanner("AdStart", id);
+  cache->ShowBanner(kDescription.banner, id);
   // The panel goes with the level change, not through Hide: its icon is let go here.
   ReleaseLoadIcon(imageName);
   if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->Show(false);

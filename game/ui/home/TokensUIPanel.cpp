@@ -7,8 +7,7 @@
 
 #include "game/data/GameCacheData.h"
 #include "game/ui/InternalUIRootUIPanel.h"
-#include "game/ui/Palette.h"
-#include "game/ui/UIFactory.h"
+#include "game/ui/UILayoutBuilder.h"
 #include "game/ui/level/GoldMoveAnimator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
@@ -22,44 +21,30 @@
 
 namespace trilane {
 
-using engine::Color;
-using engine::FontStyle;
 using engine::GameObject;
-using engine::TextAnchor;
 
 namespace {
-const Color kGold = Color::Hex(palette::kGold, 1);
-const Color kPanel = Color::Hex(palette::kPlum, 0.92f);
-const Color kRed = Color::Hex(0xff3b5c, 1);
 // A coin scatters by up to this many canvas units each way before it flies to the icon.
 constexpr int kScatter = 150;
 }  // namespace
 
+const UIPanelDescription TokensUIPanel::kDescription = {
+    .typeName = "TokensUIPanel",
+    .slot = 22,
+    .templateName = "UI/TokensUIPanel",
+    .layout = "TokensUIPanel",
+    .layer = UIPanelType::Permanent,
+};
+
 void TokensUIPanel::Build() {
-  GameObject* root = gameObject();
-  // The bar sits at the top right; the rest of the panel lets touches through.
-  GameObject* bar = UIFactory::At("coinsButton", root, {1, 1}, {-200, -96}, {320, 96});
-  coinsButton = UIFactory::AddButton(bar, kPanel, "", 40, Color::Hex(0xffffff, 1));
-  bar->GetComponent<engine::Image>()->cornerRadius = 48;
-  goldIcon = UIFactory::At("goldIcon", bar, {0, 0.5f}, {52, 0}, {68, 68});
-  UIFactory::AddImage(goldIcon, kGold, 34)->raycastTarget = false;
-  UIFactory::AddText(UIFactory::Fill("goldIconMark", goldIcon, 0), "$", 44, Color::Hex(0x7a4a00, 1),
-                     TextAnchor::MiddleCenter, FontStyle::Bold)
-      ->raycastTarget = false;
-  coinsText = UIFactory::AddText(UIFactory::Rect("coinsText", bar, {0, 0}, {1, 1}, {0, 0.5f}, {100, 0}, {-170, 0}),
-                                 "0", 50, Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
-  coinsText->raycastTarget = false;
-  goPlus = UIFactory::At("goPlus", bar, {1, 0.5f}, {-44, 0}, {56, 56});
-  UIFactory::AddImage(goPlus, Color::Hex(palette::kCyan, 1), 28)->raycastTarget = false;
-  UIFactory::AddText(UIFactory::Fill("goPlusText", goPlus, 0), "+", 48, Color::Hex(palette::kInk, 1),
-                     TextAnchor::MiddleCenter, FontStyle::Bold)
-      ->raycastTarget = false;
-  goPlus->SetActive(false);
-  goRad = UIFactory::At("goRad", bar, {1, 1}, {-14, -14}, {30, 30});
-  UIFactory::AddImage(goRad, kRed, 15)->raycastTarget = false;
-  goRad->SetActive(false);
-  // Flying coins go over the bar and everything else of the panel.
-  tokenParent = UIFactory::Fill("tokenParent", root, 0);
+  UILayoutBinding binding;
+  TRILANE_BIND(binding, coinsButton);
+  TRILANE_BIND(binding, goldIcon);
+  TRILANE_BIND(binding, coinsText);
+  TRILANE_BIND(binding, goPlus);
+  TRILANE_BIND(binding, goRad);
+  TRILANE_BIND(binding, tokenParent);
+  BuildLayout(binding);
 }
 
 void TokensUIPanel::Start() { BindCoinsButton(); }
@@ -142,9 +127,9 @@ void TokensUIPanel::UpDateCurrencyData(int number) {
 }
 
 GameObject* TokensUIPanel::MakeMoveGold() {
-  GameObject* coin = UIFactory::At("goMoveGold", tokenParent, {0.5f, 0.5f}, {0, 0}, {56, 56});
-  UIFactory::AddImage(coin, kGold, 28)->raycastTarget = false;
-  coin->AddComponent<GoldMoveAnimator>();
+  UILayoutBinding none;
+  GameObject* coin = UILayoutBuilder::BuildPart(kDescription.layout, "goMoveGold", tokenParent, none);
+  if (coin) coin->AddComponent<GoldMoveAnimator>();
   return coin;
 }
 
@@ -167,6 +152,10 @@ void TokensUIPanel::GoldAnimator(engine::Vector2 startVec, std::function<void()>
   };
   for (int i = 0; i < countVlaue; ++i) {
     GameObject* coin = MakeMoveGold();
+    if (!coin) {  // a broken layout (logged): the coin counts as landed
+      arrived();
+      continue;
+    }
     coin->transform.localScale = engine::Vector3::one();
     // Anchored at the parent's pivot, so the anchored position is the local position.
     engine::RectTransform* rect = engine::RectTransform::Require(coin);

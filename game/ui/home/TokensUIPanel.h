@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/core/Behaviour.h"
+#include "game/ui/UIPanel.h"
 #include "platform/engine/core/Math.h"
 #include "platform/tween/Tween.h"
 
@@ -25,12 +25,15 @@ class Text;
 
 namespace trilane {
 
-class TokensUIPanel : public engine::Behaviour {
+class TokensUIPanel : public UIPanel {
  public:
+  static const UIPanelDescription kDescription;
+  const UIPanelDescription& description() const override { return kDescription; }
+
   static constexpr int kGoldAdsPerDay = 5;
   static constexpr double kCountSeconds = 0.3;
 
-  // Builds the bar's widgets under this behaviour's object (the panel template calls it).
+  // Builds the bar from its layout (the panel template calls it).
   void Build();
   void Start() override;
 

@@ -6,14 +6,14 @@
 
 #include "game/audio/SoundEffects.h"
 #include "game/data/GameCacheData.h"
+#include "game/data/store/MilestoneRule.h"
 #include "game/play/RhythmGameController.h"
 #include "game/services/ADUtility.h"
 #include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/RewardedOffer.h"
 #include "game/ui/InternalUIRootUIPanel.h"
-#include "game/ui/Palette.h"
-#include "game/ui/UIFactory.h"
+#include "game/ui/UILayoutBuilder.h"
 #include "game/ui/framework/XTimer.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
@@ -28,60 +28,47 @@
 
 namespace trilane {
 
-using engine::Color;
-using engine::FontStyle;
 using engine::GameObject;
-using engine::TextAnchor;
 
 namespace {
 constexpr float kNoThanksDelay = 0.3f;
 }  // namespace
 
+const UIPanelDescription DeathUIPanel::kDescription = {
+    .typeName = "DeathUIPanel",
+    .slot = 5,
+    .templateName = "UI/DeathUIPanel",
+    .layout = "DeathUIPanel",
+    .layer = UIPanelType::Normal,
+    .createdHidden = false,  // it hides itself once built
+    .holdsPlay = true,
+    .leavePage = "Revive",
+    .leaveRank = 4,
+    .banner = "AdRevive",
+};
+
 void DeathUIPanel::Build() {
   GameObject* root = gameObject();
-  UIFactory::AddImage(root, Color::Hex(palette::kInk, 0.78f), 0);
+  UILayoutBinding binding;
+  TRILANE_BIND(binding, accelerateButton);
+  TRILANE_BIND(binding, fillAmountImage);
+  TRILANE_BIND(binding, countdownText);
+  TRILANE_BIND(binding, goContinue);
+  TRILANE_BIND(binding, continueButton);
+  TRILANE_BIND(binding, goGuide);
+  TRILANE_BIND(binding, goGuideButton);
+  TRILANE_BIND(binding, goNoThanks);
+  TRILANE_BIND(binding, noThanksButton);
+  TRILANE_BIND(binding, goContinueTips);
+  TRILANE_BIND(binding, goTips);
+  TRILANE_BIND(binding, goDiamondTips);
+  binding.Bind("goDiamondTips", diamondSumText);
+  BuildLayout(binding);
   // A tap anywhere that no button takes speeds the countdown up.
-  GameObject* accelerate = UIFactory::Fill("accelerateButton", root, 0);
-  accelerateButton = UIFactory::AddButton(accelerate, Color::Hex(0x000000, 0), "", 10, Color::Hex(0x000000, 0));
-  accelerateButton->onClick.AddListener([this] { AccelerateButtonClick(); });
-
-  UIFactory::AddText(UIFactory::At("titleText", root, {0.5f, 0.78f}, {0, 0}, {900, 120}), "CONTINUE?", 96,
-                     Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
-  GameObject* ring = UIFactory::At("countdownRing", root, {0.5f, 0.6f}, {0, 0}, {360, 360});
-  UIFactory::AddImage(ring, Color::Hex(0xffffff, 0.15f), 180)->raycastTarget = false;
-  fillAmountImage =
-      UIFactory::AddImage(UIFactory::Fill("fillAmountImage", ring, 0), Color::Hex(palette::kPink, 1), 180);
-  fillAmountImage->type = engine::Image::Type::Filled;
-  fillAmountImage->fillMethod = engine::Image::FillMethod::Radial360;
-  fillAmountImage->fillOrigin = engine::Image::FillOrigin::Top;
-  fillAmountImage->raycastTarget = false;
-  GameObject* inner = UIFactory::Fill("countdownInner", ring, 28);
-  UIFactory::AddImage(inner, Color::Hex(palette::kPlum, 1), 152)->raycastTarget = false;
-  countdownText = UIFactory::AddText(UIFactory::Fill("countdownText", inner, 0), "3", 150, Color::Hex(0xffffff, 1),
-                                     TextAnchor::MiddleCenter, FontStyle::Bold);
-
-  goContinue = UIFactory::At("goContinue", root, {0.5f, 0.38f}, {0, 0}, {640, 200});
-  continueButton = UIFactory::AddButton(UIFactory::Fill("continueButton", goContinue, 0),
-                                        Color::Hex(palette::kGreen, 1), "WATCH AD", 72, Color::Hex(0xffffff, 1));
-  continueButton->onClick.AddListener([this] { PlayVideoResurrection(); });
-  goGuide = UIFactory::At("goGuide", root, {0.5f, 0.38f}, {0, 0}, {640, 200});
-  goGuideButton = UIFactory::AddButton(UIFactory::Fill("goGuideButton", goGuide, 0), Color::Hex(palette::kGold, 1),
-                                       "FREE", 72, Color::Hex(palette::kPlum, 1));
-  goGuideButton->onClick.AddListener([this] { GuideButtonCilck(); });
-  goNoThanks = UIFactory::At("goNoThanks", root, {0.5f, 0.26f}, {0, 0}, {520, 130});
-  noThanksButton = UIFactory::AddButton(UIFactory::Fill("noThanksButton", goNoThanks, 0),
-                                        Color::Hex(palette::kMuted, 1), "No, thanks", 56, Color::Hex(0xffffff, 1));
-  noThanksButton->onClick.AddListener([this] { NoThanksClick(); });
-
-  goContinueTips = UIFactory::At("goContinueTips", root, {0.5f, 0.46f}, {0, 0}, {900, 80});
-  UIFactory::AddText(goContinueTips, "No video available now", 48, Color::Hex(palette::kWarning, 1),
-                     TextAnchor::MiddleCenter, FontStyle::Regular);
-  goTips = UIFactory::At("goTips", root, {0.5f, 0.7f}, {0, 0}, {900, 70});
-  UIFactory::AddText(goTips, "Continue from where you left off", 44, Color::Hex(0xffffff, 0.8f),
-                     TextAnchor::MiddleCenter, FontStyle::Regular);
-  goDiamondTips = UIFactory::At("goDiamondTips", root, {0.5f, 0.9f}, {0, 0}, {400, 80});
-  diamondSumText = UIFactory::AddText(goDiamondTips, "0", 52, Color::Hex(0x9fe8ff, 1), TextAnchor::MiddleCenter,
-                                      FontStyle::Bold);
+  if (accelerateButton) accelerateButton->onClick.AddListener([this] { AccelerateButtonClick(); });
+  if (continueButton) continueButton->onClick.AddListener([this] { PlayVideoResurrection(); });
+  if (goGuideButton) goGuideButton->onClick.AddListener([this] { GuideButtonCilck(); });
+  if (noThanksButton) noThanksButton->onClick.AddListener([this] { NoThanksClick(); });
 
   audioSource->SetClip(sfx::CountdownTick());
   GameCacheData* cache = GameCacheData::Instance();
@@ -111,14 +98,7 @@ int DeathUIPanel::CompletedSongs() {
 }
 
 int DeathUIPanel::Milestones() const {
-  GameCacheData* cache = GameCacheData::Instance();
-  int s = 0;
-  if (cache) {
-    if (gameData.Progress >= cache->GetStarCrownPercentage(2)) s = 3;
-    else if (gameData.Progress >= cache->GetStarCrownPercentage(1)) s = 2;
-    else if (gameData.Progress >= cache->GetStarCrownPercentage(0)) s = 1;
-  }
-  return s + 3 * gameData.IfiniteCount;
+  return MilestoneRule::ForRun(gameData.Progress, gameData.IfiniteCount);
 }
 
 void DeathUIPanel::Show(const GameData& data, int type) {
@@ -139,7 +119,7 @@ void DeathUIPanel::Show(const GameData& data, int type) {
   const datatable_level* row = runner ? runner->CurrentMusicInfo() : nullptr;
   const std::string songPath = row ? row->musicPath : std::string();
   audioSource->SetVolume(cache && cache->SetVoice() != 0 ? 0.0f : 1.0f);
-  if (cache) cache->ShowBanner("AdRevive", songPath);
+  if (cache) cache->ShowBanner(kDescription.banner, songPath);
   if (goNoThanks) goNoThanks->SetActive(false);
   StopNoThanksTimer();
   gameObject()->SetActive(true);

@@ -11,7 +11,7 @@
 
 #include "game/play/GameData.h"
 #include "platform/engine/audio/AudioSource.h"
-#include "platform/engine/core/Behaviour.h"
+#include "game/ui/UIPanel.h"
 
 namespace engine {
 class Button;
@@ -26,9 +26,12 @@ class InternalStartPlayUIPanel;
 class InternalUIController;
 class RhythmGameController;
 
-class DeathUIPanel : public engine::Behaviour {
+class DeathUIPanel : public UIPanel {
  public:
-  // Builds the panel's widgets under this behaviour's object (the panel template calls it).
+  static const UIPanelDescription kDescription;
+  const UIPanelDescription& description() const override { return kDescription; }
+
+  // Builds the panel from its layout (the panel template calls it).
   void Build();
   void Update() override;
 

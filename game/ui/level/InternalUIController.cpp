@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/data/GameCacheData.h"
+#include "game/data/store/MilestoneRule.h"
 #include "game/play/RhythmGameController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/startup/Launch.h"
@@ -52,6 +53,20 @@ void SetScale(GameObject* o, float s) {
   if (o) o->transform.localScale = {s, s, 1};
 }
 }  // namespace
+
+const UIPanelDescription InternalUIController::kDescription = {
+    .typeName = "InternalUIController",
+    .slot = 0,
+    .templateName = "UI/InternalUIController",
+    .layer = UIPanelType::Normal,
+    .leaveRank = 2,
+};
+
+const char* InternalUIController::LeavePage() const {
+  if (isStay) return "Stay";
+  if (isInsertScreen && RhythmGameController::Instance()) return "inter";
+  return "";
+}
 
 void InternalUIController::Build() {
   GameObject* root = gameObject();
@@ -268,9 +283,7 @@ void InternalUIController::SetPlayerHPUI(int number, int hp, const HPNote* note)
 }
 
 int InternalUIController::ReportStars(float progress, int ifiniteCount) {
-  int stars = ProgressScoreUIPanel::MilestonesAt(progress);
-  if (ifiniteCount > 0) stars += 3 * ifiniteCount;
-  return stars;
+  return MilestoneRule::ForRun(progress, ifiniteCount);
 }
 
 void InternalUIController::SetCombo(ComboType comboType) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/data/GameEnums.h"
-#include "platform/engine/core/Behaviour.h"
+#include "game/ui/UIPanel.h"
 #include "platform/engine/core/Math.h"
 
 namespace engine {
@@ -29,8 +29,13 @@ class InternalStartPlayUIPanel;
 class ProgressScoreUIPanel;
 class RhythmGameController;
 
-class InternalUIController : public engine::Behaviour {
+class InternalUIController : public UIPanel {
  public:
+  static const UIPanelDescription kDescription;
+  const UIPanelDescription& description() const override { return kDescription; }
+  // "Stay" once the hit points have run out, "inter" while an interstitial advert plays.
+  const char* LeavePage() const override;
+
   // What the HUD needs to know of the note behind a change of hit points.
   struct HPNote {
     enum class Kind { Other, Short, Long };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/data/GameCacheData.h"
+#include "game/data/store/MilestoneRule.h"
 #include "game/ui/Palette.h"
 #include "game/ui/UIFactory.h"
 #include "game/ui/level/NewStarItem.h"
@@ -69,12 +70,7 @@ float ProgressScoreUIPanel::Threshold(int index) {
   return GameCacheData::starCrownPercentage[std::clamp(index, 0, 2)];
 }
 
-int ProgressScoreUIPanel::MilestonesAt(float progress) {
-  if (progress >= Threshold(2)) return 3;
-  if (progress >= Threshold(1)) return 2;
-  if (progress >= Threshold(0)) return 1;
-  return 0;
-}
+int ProgressScoreUIPanel::MilestonesAt(float progress) { return MilestoneRule::AtProgress(progress); }
 
 void ProgressScoreUIPanel::SetScoreTexts(int value) {
   std::string s = std::to_string(value);

@@ -7,6 +7,7 @@
 
 #include "game/audio/SoundEffects.h"
 #include "game/data/GameCacheData.h"
+#include "game/data/store/MilestoneRule.h"
 #include "game/play/RhythmGameController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/RewardedOffer.h"
@@ -44,7 +45,6 @@ using engine::GameObject;
 using engine::TextAnchor;
 
 namespace {
-constexpr int kMaxCountedCycles = 2;
 constexpr float kNoThanksDelay = 1.0f;
 
 // The needle's zones, left to right: the lower edge of each and its multiplier.
@@ -89,6 +89,18 @@ int SettlementUIPanel::MultipleAt(float p) {
 }
 
 // ---- Layout ----
+
+const UIPanelDescription SettlementUIPanel::kDescription = {
+    .typeName = "SettlementUIPanel",
+    .slot = 6,
+    .templateName = "UI/SettlementUIPanel",
+    .layer = UIPanelType::Normal,
+    .createdHidden = false,  // it hides itself once built
+    .holdsPlay = true,
+    .leavePage = "settle",
+    .leaveRank = 3,
+    .autoPress = {"noThanksButton"},  // the plain reward
+};
 
 void SettlementUIPanel::Build() {
   GameObject* root = gameObject();
@@ -279,7 +291,7 @@ void SettlementUIPanel::Show(const GameData& data) {
 
   LevelVictoryReport report;
   report.name = songPath_;
-  report.star = getStarCrownCount + 3 * gameData.IfiniteCount;
+  report.star = getStarCrownCount + MilestoneRule::RunPassBonus(gameData.IfiniteCount);
   report.revive = RunnerRevives();
   if (RhythmGameController* runner = Runner()) report.miss = runner->MissTimes();
   if (hud) {
@@ -335,9 +347,8 @@ void SettlementUIPanel::ResultData() {
 
 void SettlementUIPanel::StarCrownSettlementMethods(float progress) {
   GameCacheData* cache = GameCacheData::Instance();
-  int m = ProgressScoreUIPanel::MilestonesAt(std::isfinite(progress) ? std::clamp(progress, 0.0f, 1.0f) : 0.0f);
-  int cycles = std::clamp(gameData.IfiniteCount, 0, kMaxCountedCycles);
-  sumStarCrownCount = gameData.IsIfiniteMode ? m + 3 * cycles : m;
+  int m = MilestoneRule::AtProgress(progress);
+  sumStarCrownCount = m + MilestoneRule::StoredPassBonus(gameData.IsIfiniteMode, gameData.IfiniteCount);
   getStarCrownCount = m;
   if (!cache) return;
   if (gameData.IsIfiniteMode)
@@ -386,7 +397,7 @@ void SettlementUIPanel::CountScoreUp() {
 }
 
 void SettlementUIPanel::NewNewStarCrownTrophyAnimator(int m) {
-  int v = m + (gameData.IsIfiniteMode ? 3 * std::clamp(gameData.IfiniteCount, 0, kMaxCountedCycles) : 0);
+  int v = m + MilestoneRule::StoredPassBonus(gameData.IsIfiniteMode, gameData.IfiniteCount);
   v = std::clamp(v, 0, 9);
   int row = std::max(1, (v + 2) / 3);
   for (int i = 0; i < 3; ++i) starCrownTrophyList[i] = goStarList[(row - 1) * 3 + i];

@@ -14,7 +14,7 @@
 
 #include "game/play/GameData.h"
 #include "platform/engine/audio/AudioSource.h"
-#include "platform/engine/core/Behaviour.h"
+#include "game/ui/UIPanel.h"
 #include "platform/tween/Tween.h"
 
 namespace engine {
@@ -29,8 +29,11 @@ namespace trilane {
 class RhythmGameController;
 class StarCrownShowAnimator;
 
-class SettlementUIPanel : public engine::Behaviour {
+class SettlementUIPanel : public UIPanel {
  public:
+  static const UIPanelDescription kDescription;
+  const UIPanelDescription& description() const override { return kDescription; }
+
   // What the RESULT line says of one run.
   struct ResultLineData {
     std::string song;

@@ -8,8 +8,7 @@
 #include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/ui/InternalUIRootUIPanel.h"
-#include "game/ui/Palette.h"
-#include "game/ui/UIFactory.h"
+#include "game/ui/UILayoutBuilder.h"
 #include "game/ui/level/DeathUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/SettlementUIPanel.h"
@@ -21,38 +20,33 @@
 
 namespace trilane {
 
-using engine::Color;
-using engine::FontStyle;
 using engine::GameObject;
-using engine::TextAnchor;
+
+const UIPanelDescription StopUIPanel::kDescription = {
+    .typeName = "StopUIPanel",
+    .slot = 8,
+    .templateName = "UI/StopUIPanel",
+    .layout = "StopUIPanel",
+    .layer = UIPanelType::Normal,
+    .createdHidden = true,
+    .holdsPlay = true,
+    .banner = "AdPause",
+};
 
 void StopUIPanel::Build() {
-  GameObject* root = gameObject();
-  UIFactory::AddImage(root, Color::Hex(palette::kInk, 0.78f), 0);
-
-  goStopWindow = UIFactory::At("goStopWindow", root, {0.5f, 0.5f}, {0, 0}, {860, 720});
-  UIFactory::AddImage(goStopWindow, Color::Hex(palette::kPlum, 0.97f), 60);
-  UIFactory::AddText(UIFactory::At("pauseTitle", goStopWindow, {0.5f, 1}, {0, -110}, {760, 120}), "PAUSED", 96,
-                     Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
-  resumrButton = UIFactory::AddButton(UIFactory::At("resumrButton", goStopWindow, {0.5f, 0.5f}, {0, 20}, {600, 170}),
-                                      Color::Hex(palette::kPink, 1), "RESUME", 72, Color::Hex(0xffffff, 1));
-  resumrButton->onClick.AddListener([this] { ResumrButtonCilck(); });
-  quitButton = UIFactory::AddButton(UIFactory::At("quitButton", goStopWindow, {0.5f, 0}, {0, 100}, {600, 140}),
-                                    Color::Hex(palette::kMuted, 1), "QUIT", 60, Color::Hex(0xffffff, 1));
-  quitButton->onClick.AddListener([this] { QuitButtonCilck(); });
-
-  goPromptWindow = UIFactory::At("goPromptWindow", root, {0.5f, 0.5f}, {0, 0}, {860, 620});
-  UIFactory::AddImage(goPromptWindow, Color::Hex(palette::kPlum, 0.97f), 60);
-  UIFactory::AddText(UIFactory::At("promptText", goPromptWindow, {0.5f, 1}, {0, -150}, {760, 200}),
-                     "Quit this song?", 72, Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
-  noButton = UIFactory::AddButton(UIFactory::At("noButton", goPromptWindow, {0.5f, 0}, {-200, 140}, {340, 150}),
-                                  Color::Hex(palette::kMuted, 1), "NO", 64, Color::Hex(0xffffff, 1));
-  noButton->onClick.AddListener([this] { NoButtonCilck(); });
-  yesButton = UIFactory::AddButton(UIFactory::At("yesButton", goPromptWindow, {0.5f, 0}, {200, 140}, {340, 150}),
-                                   Color::Hex(palette::kPink, 1), "YES", 64, Color::Hex(0xffffff, 1));
-  yesButton->onClick.AddListener([this] { YesButtonCilck(); });
-  goPromptWindow->SetActive(false);
-  root->SetActive(false);
+  UILayoutBinding binding;
+  TRILANE_BIND(binding, goStopWindow);
+  TRILANE_BIND(binding, resumrButton);
+  TRILANE_BIND(binding, quitButton);
+  TRILANE_BIND(binding, goPromptWindow);
+  TRILANE_BIND(binding, noButton);
+  TRILANE_BIND(binding, yesButton);
+  BuildLayout(binding);
+  if (resumrButton) resumrButton->onClick.AddListener([this] { ResumrButtonCilck(); });
+  if (quitButton) quitButton->onClick.AddListener([this] { QuitButtonCilck(); });
+  if (noButton) noButton->onClick.AddListener([this] { NoButtonCilck(); });
+  if (yesButton) yesButton->onClick.AddListener([this] { YesButtonCilck(); });
+  gameObject()->SetActive(false);
 }
 
 InternalUIController* StopUIPanel::Hud() const { return InternalUIRootUIPanel::CurrentHud(); }
@@ -71,7 +65,7 @@ void StopUIPanel::Show(const GameData& data, bool isForce) {
   gameObject()->SetAsLastSibling();
   if (RhythmGameController* runner = Runner()) runner->Pause(true);
   if (InternalUIController* hud = Hud()) hud->isStop = true;
-  if (GameCacheData* cache = GameCacheData::Instance()) cache->ShowBanner("AdPause", cache->PlayerPlayMusicID());
+  if (GameCacheData* cache = GameCacheData::Instance()) cache->ShowBanner(kDescription.banner, cache->PlayerPlayMusicID());
 }
 
 void StopUIPanel::Hide() {

@@ -4,7 +4,7 @@
 // HUD's play-time counter, and offers to resume or to quit; quitting asks for confirmation and
 // ends the run as giving up on the death panel does.
 #include "game/play/GameData.h"
-#include "platform/engine/core/Behaviour.h"
+#include "game/ui/UIPanel.h"
 
 namespace engine {
 class Button;
@@ -16,9 +16,12 @@ namespace trilane {
 class InternalUIController;
 class RhythmGameController;
 
-class StopUIPanel : public engine::Behaviour {
+class StopUIPanel : public UIPanel {
  public:
-  // Builds the panel's widgets under this behaviour's object (the panel template calls it).
+  static const UIPanelDescription kDescription;
+  const UIPanelDescription& description() const override { return kDescription; }
+
+  // Builds the panel from its layout (the panel template calls it).
   void Build();
 
   void Show(const GameData& data, bool isForce);

@@ -9,8 +9,11 @@
 
 #include "game/startup/GameManager.h"
 #include "game/startup/LoadingUIPanel.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UIQueries.h"
 #include "tests/game/services/ServicesRig.h"
 #include "tests/game/startup/LoadingWatch.h"
 
@@ -133,6 +136,32 @@ TEST_F(LoadingScreen, ProgressKeepsTheHighestValueAndRoundsUp) {
     }
     Frames(1, kDt);
     EXPECT_EQ(loading_->progressText->text, c.texts.back()) << "a frame later";
+    loading_->Hide(false, true);
+  }
+}
+
+// The failure notice keeps its words and its button apart, whatever it says: every word is drawn
+// and the last line keeps a clear gap above the button.
+TEST_F(LoadingScreen, FailureNoticeWordsStayClearOfItsButton) {
+  const std::string messages[] = {LoadingUIPanel::kFailText, "The song could not be loaded again.",
+                                  "The song files are damaged. Reinstall Trilane to repair them."};
+  for (const std::string& message : messages) {
+    loading_->Show(false);
+    loading_->ShowFailed([] {}, message, "Play another song");
+    Frames(1, kDt);
+    ASSERT_TRUE(loading_->IsFailShown());
+    engine::Text* words = loading_->failText;
+    engine::Rect area, button;
+    ASSERT_TRUE(engine::ScreenRectOf(words->gameObject(), area));
+    ASSERT_TRUE(engine::ScreenRectOf(loading_->retryButton->gameObject(), button));
+    const engine::Rect own = engine::RectTransform::Require(words->gameObject())->rect();
+    EXPECT_LE(words->preferredHeight(), own.height) << "every line fits its rectangle: " << message;
+    // The drawn block, centred in its rectangle, in screen pixels (y up).
+    const float block = words->preferredHeight() * area.height / own.height;
+    const float blockBottom = area.y + (area.height - block) / 2;
+    // At least the layouts' gap between a notice's words and its button (32 canvas units).
+    const float gap = 32 * area.height / own.height;
+    EXPECT_GE(blockBottom, button.y + button.height + gap) << "the button crowds the words: " << message;
     loading_->Hide(false, true);
   }
 }

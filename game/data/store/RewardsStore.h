@@ -1,0 +1,56 @@
+#pragma once
+// Login and daily rewards: the daily reward and the level-progress reward, the login-reward
+// weeks, login counters and the first level of the day. Day rules take the local "now".
+#include <cstdint>
+#include <string>
+
+#include "game/data/store/PrefStore.h"
+#include "game/data/store/StoreKeys.h"
+#include "platform/engine/core/DateTime.h"
+
+namespace trilane {
+
+class RewardsStore {
+ public:
+  explicit RewardsStore(PrefStore& prefs) : prefs_(prefs) {}
+
+  int32_t FirstDailyReward() const { return prefs_.Read(keys::FirstDailyReward); }
+  void FirstDailyReward(int32_t value) { prefs_.Write(keys::FirstDailyReward, value); }
+  int32_t DailyRewardSumNumber() const { return prefs_.Read(keys::DailyRewardSumNumber); }
+  void DailyRewardSumNumber(int32_t value) { prefs_.Write(keys::DailyRewardSumNumber, value); }
+  int32_t RewardNumber() const { return prefs_.Read(keys::GetRewardNumber); }
+  void RewardNumber(int32_t value) { prefs_.Write(keys::GetRewardNumber, value); }
+  int32_t LuckDrawNumber() const { return prefs_.Read(keys::LuckDrawNumber); }
+  void LuckDrawNumber(int32_t value) { prefs_.Write(keys::LuckDrawNumber, value); }
+
+  std::string LoginReward() const { return prefs_.Read(keys::LoginReward); }
+  void LoginReward(const std::string& date) { prefs_.Write(keys::LoginReward, date); }
+  int32_t LoginRewardUnlockNumber() const { return prefs_.Read(keys::LoginRewardUnlockNumber); }
+  void LoginRewardUnlockNumber(int32_t value) { prefs_.Write(keys::LoginRewardUnlockNumber, value); }
+  int32_t LoginRewardWeek() const { return prefs_.Read(keys::LoginRewardWeek); }
+  void LoginRewardWeek(int32_t value) { prefs_.Write(keys::LoginRewardWeek, value); }
+  int32_t ContinuousLoginNumber() const { return prefs_.Read(keys::ContinuousLoginNumber); }
+  void ContinuousLoginNumber(int32_t value) { prefs_.Write(keys::ContinuousLoginNumber, value); }
+  std::string AutoLoginUIPanelTimer() const { return prefs_.Read(keys::AutoLoginUIPanelTimer); }
+  void AutoLoginUIPanelTimer(const std::string& date) { prefs_.Write(keys::AutoLoginUIPanelTimer, date); }
+  int32_t LoginDayNumber() const { return prefs_.Read(keys::LoginDayNumber); }
+  void LoginDayNumber(int32_t value) { prefs_.Write(keys::LoginDayNumber, value); }
+  int32_t IsFirstLeave() const { return prefs_.Read(keys::IsFirstLeave); }
+  void MarkFirstLeave() {
+    if (IsFirstLeave() != 1) prefs_.Write(keys::IsFirstLeave, 1);
+  }
+  int32_t CumulativeNumber() const { return prefs_.Read(keys::CumulativeNumber); }
+  void CumulativeNumber(int32_t value) { prefs_.Write(keys::CumulativeNumber, value); }
+
+  // First level of the day: whether a new day has begun since the last level entry marked; a
+  // lookup.
+  bool IsDailyFirstLevel(const engine::DateTime& now) const;
+  // The same answer, and a true one marks today, so that the day's later levels answer false.
+  bool ClaimDailyFirstLevel(const engine::DateTime& now);
+  void LevelInDailyFirstTime(const std::string& date) { prefs_.Write(keys::LevelInDailyFirstTime, date); }
+
+ private:
+  PrefStore& prefs_;
+};
+
+}  // namespace trilane

@@ -1,0 +1,500 @@
+#include "game/ui/UILayoutBuilder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "game/ui/Palette.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/HorizontalLayoutGroup.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/VerticalLayoutGroup.h"
+
+namespace trilane {
+
+using engine::GameObject;
+using engine::Vector2;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMaxStyleDepth = 8;
+// A button's label lies inside the button by this much on every side (canvas units).
+constexpr float kLabelInset = 8;
+
+struct NamedColor {
+  const char* name;
+  uint32_t rgb;
+};
+constexpr NamedColor kPalette[] = {
+    {"ink", palette::kInk},         {"plum", palette::kPlum},       {"pink", palette::kPink},
+    {"gold", palette::kGold},       {"cyan", palette::kCyan},       {"lavender", palette::kLavender},
+    {"green", palette::kGreen},     {"muted", palette::kMuted},     {"warning", palette::kWarning},
+    {"perfect", palette::kPerfect}, {"great", palette::kGreat},     {"miss", palette::kMiss},
+    {"alert", palette::kAlert},     {"grape", palette::kGrape},     {"dusk", palette::kDusk},
+    {"white", palette::kWhite},     {"black", 0x000000},
+};
+
+const std::map<std::string, engine::TextAnchor> kAlignments = {
+    {"UpperLeft", engine::TextAnchor::UpperLeft},     {"UpperCenter", engine::TextAnchor::UpperCenter},
+    {"UpperRight", engine::TextAnchor::UpperRight},   {"MiddleLeft", engine::TextAnchor::MiddleLeft},
+    {"MiddleCenter", engine::TextAnchor::MiddleCenter}, {"MiddleRight", engine::TextAnchor::MiddleRight},
+    {"LowerLeft", engine::TextAnchor::LowerLeft},     {"LowerCenter", engine::TextAnchor::LowerCenter},
+    {"LowerRight", engine::TextAnchor::LowerRight},
+};
+
+// One build: the layout's name for the log, its styles, and whether anything went wrong.
+class LayoutBuild {
+ public:
+  LayoutBuild(std::string name, json styles) : name_(std::move(name)), styles_(std::move(styles)) {}
+
+  bool ok() const { return ok_; }
+
+  template <typename... Args>
+  void Fault(std::string_view pattern, const Args&... args) {
+    ok_ = false;
+    engine::Log::Error("UILayout " + name_ + ": " + engine::Format(pattern, args...));
+  }
+
+  // The root's own parts (an image behind the panel, say); its rectangle is the root's owner's.
+  void Root(GameObject* root, const json& node) {
+    if (!node.is_object()) return;
+    Parts(root, Resolve(node, "root"), node, "root");
+  }
+
+  void Children(GameObject* parent, const json& node, const std::string& where) {
+    if (!node.contains("children")) return;
+    const json& children = node["children"];
+    if (!children.is_array()) {
+      Fault("\"children\" of {0} is not a list", where);
+      return;
+    }
+    for (const json& child : children) Node(parent, child);
+  }
+
+  // The node's object (the first copy of a repeated one), or null when it could not be made.
+  GameObject* Node(GameObject* parent, const json& raw) {
+    if (!raw.is_object()) {
+      Fault("a child of {0} is not an object", parent->name);
+      return nullptr;
+    }
+    if (raw.contains("repeat")) return Repeat(parent, raw);
+    const std::string name = raw.contains("name") && raw["name"].is_string() ? raw["name"].get<std::string>() : "";
+    if (name.empty()) {
+      Fault("a child of {0} has no name", parent->name);
+      return nullptr;
+    }
+    GameObject* object = GameObject::Create(name, parent);
+    Place(object, raw);
+    Parts(object, Resolve(raw, name), raw, name);
+    Group(object, raw, name);
+    Children(object, raw, name);
+    if (raw.contains("active") && raw["active"].is_boolean() && !raw["active"].get<bool>()) object->SetActive(false);
+    return object;
+  }
+
+ private:
+  // "repeat": {"count": N, "step": [x, y]} makes N copies, the k-th moved by k steps; "each": a
+  // list of changes, one copy per entry, merged over the node. "{i}" (from 0) and "{n}" (from 1)
+  // in any text of a copy become its number.
+  GameObject* Repeat(GameObject* parent, const json& raw) {
+    const json& rule = raw["repeat"];
+    json base = raw;
+    base.erase("repeat");
+    const std::string where = base.contains("name") && base["name"].is_string() ? base["name"].get<std::string>()
+                                                                              : parent->name;
+    if (!rule.is_object()) {
+      Fault("\"repeat\" of {0} is not an object", where);
+      return nullptr;
+    }
+    const json each = rule.contains("each") ? rule["each"] : json::array();
+    int count = rule.contains("count") && rule["count"].is_number_integer() ? rule["count"].get<int>()
+                                                                             : static_cast<int>(each.size());
+    if (!each.is_array() || count < 1 || count > 64 || (!each.empty() && count != static_cast<int>(each.size()))) {
+      Fault("\"repeat\" of {0} wants a count of 1 to 64 or a list \"each\" of that many", where);
+      return nullptr;
+    }
+    Vector2 step{0, 0};
+    if (rule.contains("step") && !Pair(rule["step"], step)) Fault("\"step\" of {0} is not [x, y]", where);
+    Vector2 pos{0, 0};
+    if (base.contains("pos") && !Pair(base["pos"], pos)) Fault("\"pos\" of {0} is not [x, y]", where);
+    GameObject* first = nullptr;
+    for (int k = 0; k < count; ++k) {
+      json copy = base;
+      if (!each.empty()) copy.merge_patch(each[static_cast<size_t>(k)]);
+      Number(copy, k);
+      copy["pos"] = {pos.x + step.x * static_cast<float>(k), pos.y + step.y * static_cast<float>(k)};
+      GameObject* made = Node(parent, copy);
+      if (!first) first = made;
+    }
+    return first;
+  }
+
+  // "row" or "column": the children are laid out in a line, "spacing" apart, aligned by "align"
+  // (default MiddleLeft for a row, UpperCenter for a column), at their own sizes.
+  void Group(GameObject* object, const json& raw, const std::string& where) {
+    for (const char* kind : {"row", "column"}) {
+      if (!raw.contains(kind)) continue;
+      const json& g = raw[kind];
+      if (!g.is_object()) {
+        Fault("\"{0}\" of {1} is not an object", kind, where);
+        continue;
+      }
+      const bool row = std::string(kind) == "row";
+      engine::HorizontalOrVerticalLayoutGroup* group = nullptr;
+      if (row)
+        group = object->AddComponent<engine::HorizontalLayoutGroup>();
+      else
+        group = object->AddComponent<engine::VerticalLayoutGroup>();
+      group->spacing = Num(g, "spacing", 0);
+      group->childForceExpandWidth = false;
+      group->childForceExpandHeight = false;
+      const std::string align = Str(g, "align");
+      auto a = kAlignments.find(align.empty() ? (row ? "MiddleLeft" : "UpperCenter") : align);
+      if (a == kAlignments.end())
+        Fault("{0} has the alignment \"{1}\"", where, align);
+      else
+        group->childAlignment = a->second;
+    }
+  }
+
+ public:
+  // A named part of the layout ("parts": {"name": node}) made under `parent`.
+  GameObject* Part(GameObject* parent, const json& layout, const std::string& part) {
+    if (!layout.is_object() || !layout.contains("parts") || !layout["parts"].is_object() ||
+        !layout["parts"].contains(part)) {
+      Fault("there is no part \"{0}\"", part);
+      return nullptr;
+    }
+    json node = layout["parts"][part];
+    if (node.is_object() && !node.contains("name")) node["name"] = part;
+    return Node(parent, node);
+  }
+
+ private:
+
+  static void Number(json& node, int k) {
+    if (node.is_string()) {
+      std::string s = node.get<std::string>();
+      for (auto [mark, value] : {std::pair{"{i}", k}, std::pair{"{n}", k + 1}})
+        for (size_t at = s.find(mark); at != std::string::npos; at = s.find(mark, at))
+          s.replace(at, 3, std::to_string(value));
+      node = s;
+    } else if (node.is_structured()) {
+      for (auto& item : node) Number(item, k);
+    }
+  }
+
+  bool Pair(const json& v, Vector2& out) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
+    out = {v[0].get<float>(), v[1].get<float>()};
+    return true;
+  }
+
+  // Where the object lies in its parent: "fill" (an inset on every side, the default), "at" (a
+  // point of the parent that is also the object's pivot, with "pos" and "size"), or "anchorMin",
+  // "anchorMax" and "pivot" with "pos" and "size" (anchors that stretch).
+  void Place(GameObject* object, const json& raw) {
+    engine::RectTransform* rect = engine::RectTransform::Require(object);
+    Vector2 pos{0, 0}, size{0, 0};
+    if (raw.contains("pos") && !Pair(raw["pos"], pos)) Fault("\"pos\" of {0} is not [x, y]", object->name);
+    if (raw.contains("size") && !Pair(raw["size"], size)) Fault("\"size\" of {0} is not [w, h]", object->name);
+    if (raw.contains("at")) {
+      Vector2 at;
+      if (!Pair(raw["at"], at)) {
+        Fault("\"at\" of {0} is not [x, y]", object->name);
+        at = {0.5f, 0.5f};
+      }
+      rect->SetAnchors(at, at);
+      rect->SetPivot(at);
+      rect->SetSizeDelta(size);
+      rect->SetAnchoredPosition(pos);
+    } else if (raw.contains("anchorMin") || raw.contains("anchorMax")) {
+      Vector2 lo{0, 0}, hi{1, 1}, pivot{0.5f, 0.5f};
+      if ((raw.contains("anchorMin") && !Pair(raw["anchorMin"], lo)) ||
+          (raw.contains("anchorMax") && !Pair(raw["anchorMax"], hi)) ||
+          (raw.contains("pivot") && !Pair(raw["pivot"], pivot)))
+        Fault("the anchors or pivot of {0} are not [x, y]", object->name);
+      rect->SetAnchors(lo, hi);
+      rect->SetPivot(pivot);
+      rect->SetSizeDelta(size);
+      rect->SetAnchoredPosition(pos);
+    } else {
+      float inset = 0;
+      if (raw.contains("fill")) {
+        if (raw["fill"].is_number())
+          inset = raw["fill"].get<float>();
+        else
+          Fault("\"fill\" of {0} is not a number", object->name);
+      }
+      rect->SetAnchors({0, 0}, {1, 1});
+      rect->SetPivot({0.5f, 0.5f});
+      rect->SetOffsetMin({inset, inset});
+      rect->SetOffsetMax({-inset, -inset});
+    }
+  }
+
+  // The node's parts: its styles in order, then its own "image", "font", "button" and
+  // "labelFont" over them.
+  json Resolve(const json& raw, const std::string& where) {
+    json parts = json::object();
+    if (raw.contains("style")) {
+      const json& style = raw["style"];
+      std::vector<std::string> names;
+      if (style.is_string()) names.push_back(style.get<std::string>());
+      else if (style.is_array())
+        for (const json& s : style)
+          if (s.is_string()) names.push_back(s.get<std::string>());
+      if (names.empty()) Fault("\"style\" of {0} is not a name or a list of names", where);
+      for (const std::string& n : names) parts.merge_patch(Style(n, where, 0));
+    }
+    for (const char* key : {"image", "font", "button", "labelFont"})
+      if (raw.contains(key)) {
+        if (raw[key].is_object()) {
+          if (!parts.contains(key)) parts[key] = json::object();
+          parts[key].merge_patch(raw[key]);
+        } else {
+          Fault("\"{0}\" of {1} is not an object", key, where);
+        }
+      }
+    return parts;
+  }
+
+  json Style(const std::string& name, const std::string& where, int depth) {
+    if (!styles_.contains(name) || !styles_[name].is_object()) {
+      Fault("{0} wears the style \"{1}\", which the style sheet does not have", where, name);
+      return json::object();
+    }
+    json style = styles_[name];
+    json out = json::object();
+    if (style.contains("extends") && style["extends"].is_string()) {
+      if (depth >= kMaxStyleDepth)
+        Fault("the style \"{0}\" extends others more than {1} deep (a loop?)", name, kMaxStyleDepth);
+      else
+        out = Style(style["extends"].get<std::string>(), where, depth + 1);
+    }
+    style.erase("extends");
+    style.erase("about");
+    out.merge_patch(style);
+    return out;
+  }
+
+  engine::Color Colour(const json& part, const std::string& where, engine::Color fallback) {
+    float alpha = part.contains("alpha") && part["alpha"].is_number() ? part["alpha"].get<float>() : fallback.a;
+    if (!part.contains("color")) return {fallback.r, fallback.g, fallback.b, alpha};
+    engine::Color c;
+    const std::string name = part["color"].is_string() ? part["color"].get<std::string>() : "";
+    if (!UILayoutBuilder::PaletteColor(name, alpha, c)) {
+      Fault("{0} has the colour \"{1}\", which is neither a palette role nor #rrggbb", where, name);
+      return {fallback.r, fallback.g, fallback.b, alpha};
+    }
+    return c;
+  }
+
+  static float Num(const json& part, const char* key, float fallback) {
+    return part.contains(key) && part[key].is_number() ? part[key].get<float>() : fallback;
+  }
+  static bool Flag(const json& part, const char* key, bool fallback) {
+    return part.contains(key) && part[key].is_boolean() ? part[key].get<bool>() : fallback;
+  }
+  static std::string Str(const json& raw, const char* key) {
+    return raw.contains(key) && raw[key].is_string() ? raw[key].get<std::string>() : std::string();
+  }
+
+  engine::Image* AddImage(GameObject* object, const json& part, const std::string& where, float radius) {
+    auto* image = object->AddComponent<engine::Image>();
+    image->color = Colour(part, where, engine::Color::Hex(palette::kWhite, 1));
+    image->cornerRadius = Num(part, "radius", radius);
+    if (part.contains("radius") && part["radius"].is_string()) {
+      // "round": half the shorter side, so the ends are half circles whatever the size.
+      const engine::Rect r = engine::RectTransform::Require(object)->rect();
+      if (part["radius"].get<std::string>() == "round")
+        image->cornerRadius = std::min(r.width, r.height) / 2;
+      else
+        Fault("{0} has the radius \"{1}\" (a number or \"round\")", where, part["radius"].get<std::string>());
+    }
+    image->raycastTarget = Flag(part, "raycast", true);
+    const std::string fill = Str(part, "fill");
+    if (!fill.empty()) {
+      image->type = engine::Image::Type::Filled;
+      if (fill == "horizontal") {
+        image->fillMethod = engine::Image::FillMethod::Horizontal;
+        image->fillOrigin = engine::Image::FillOrigin::Left;
+      } else if (fill == "vertical") {
+        image->fillMethod = engine::Image::FillMethod::Vertical;
+        image->fillOrigin = engine::Image::FillOrigin::Bottom;
+      } else if (fill == "radial") {
+        image->fillMethod = engine::Image::FillMethod::Radial360;
+        image->fillOrigin = engine::Image::FillOrigin::Top;
+      } else {
+        Fault("{0} has the fill \"{1}\" (horizontal, vertical or radial)", where, fill);
+      }
+      image->fillAmount = Num(part, "fillAmount", 1);
+    }
+    return image;
+  }
+
+  engine::Text* AddText(GameObject* object, const json& part, const std::string& text, const std::string& where) {
+    auto* t = object->AddComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = Num(part, "size", 40);
+    t->color = Colour(part, where, engine::Color::Hex(palette::kWhite, 1));
+    const std::string align = Str(part, "align");
+    auto a = kAlignments.find(align.empty() ? "MiddleCenter" : align);
+    if (a == kAlignments.end())
+      Fault("{0} has the alignment \"{1}\"", where, align);
+    else
+      t->alignment = a->second;
+    t->fontStyle = Flag(part, "bold", false) ? engine::FontStyle::Bold : engine::FontStyle::Regular;
+    t->raycastTarget = Flag(part, "raycast", false);
+    if (part.contains("bestFit")) {
+      Vector2 range;
+      if (Pair(part["bestFit"], range)) {
+        t->resizeTextForBestFit = true;
+        t->resizeTextMinSize = range.x;
+        t->resizeTextMaxSize = range.y;
+      } else {
+        Fault("\"bestFit\" of {0} is not [smallest, largest]", where);
+      }
+    }
+    return t;
+  }
+
+  // An image, a text, or a button with its label, as the parts ask.
+  void Parts(GameObject* object, const json& parts, const json& raw, const std::string& where) {
+    if (parts.contains("button")) {
+      AddImage(object, parts["button"], where, 36);
+      auto* button = object->AddComponent<engine::Button>();
+      button->interactable = Flag(parts["button"], "interactable", true);
+      const std::string label = Str(raw, "label");
+      if (!label.empty()) {
+        GameObject* text = GameObject::Create(object->name + "Text", object);
+        Place(text, json{{"fill", kLabelInset}});
+        json font = parts.contains("labelFont") ? parts["labelFont"] : json::object();
+        if (!font.contains("bold")) font["bold"] = true;
+        AddText(text, font, label, where);
+      }
+    } else if (parts.contains("image")) {
+      AddImage(object, parts["image"], where, 0);
+    }
+    if (parts.contains("font") || raw.contains("text")) {
+      AddText(object, parts.contains("font") ? parts["font"] : json::object(), Str(raw, "text"), where);
+    }
+  }
+
+  std::string name_;
+  json styles_;
+  bool ok_ = true;
+};
+
+void Collect(GameObject* object, std::map<std::string, std::vector<GameObject*>>& byName) {
+  for (auto& child : object->children()) {
+    if (child->isDestroyed()) continue;
+    byName[child->name].push_back(child.get());
+    Collect(child.get(), byName);
+  }
+}
+
+json Parse(std::string_view text) { return json::parse(text.begin(), text.end(), nullptr, false); }
+
+// The "styles" of a style sheet; empty when it has none.
+json StylesOf(const json& sheet) {
+  return sheet.is_object() && sheet.contains("styles") && sheet["styles"].is_object() ? sheet["styles"] : json::object();
+}
+
+}  // namespace
+
+bool UILayoutBuilder::PaletteColor(const std::string& name, float alpha, engine::Color& out) {
+  if (name.size() == 7 && name[0] == '#') {
+    uint32_t rgb = 0;
+    for (size_t i = 1; i < 7; ++i) {
+      const char c = name[i];
+      int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (digit < 0) return false;
+      rgb = rgb * 16 + static_cast<uint32_t>(digit);
+    }
+    out = engine::Color::Hex(rgb, alpha);
+    return true;
+  }
+  for (const NamedColor& c : kPalette)
+    if (name == c.name) {
+      out = engine::Color::Hex(c.rgb, alpha);
+      return true;
+    }
+  return false;
+}
+
+bool UILayoutBuilder::Build(const std::string& name, GameObject* root, UILayoutBinding& binding) {
+  const std::string_view text = ShippedLayoutText(name);
+  if (text.empty()) {
+    engine::Log::Errorf("UILayout {0}: no such layout is built into the program (content/ui/{0}.json)", name);
+    return false;
+  }
+  return BuildText(name, text, ShippedLayoutText("styles"), root, binding);
+}
+
+namespace {
+bool Bind(LayoutBuild& build, GameObject* root, const UILayoutBinding::Entries& entries) {
+  bool bound = true;
+  std::map<std::string, std::vector<GameObject*>> byName;
+  if (root) {
+    byName[root->name].push_back(root);
+    Collect(root, byName);
+  }
+  for (const UILayoutBinding::Entry& e : entries) {
+    auto found = byName.find(e.name);
+    const size_t n = found == byName.end() ? 0 : found->second.size();
+    if (n == 0) {
+      build.Fault("the field {0} has no object of that name", e.name);
+      bound = false;
+    } else if (e.count > 0 && n != static_cast<size_t>(e.count)) {
+      build.Fault("the field {0} wants {1} objects of that name and there are {2}", e.name, e.count, n);
+      bound = false;
+    } else if (!e.fill(found->second)) {
+      build.Fault("the object {0} lacks the part its field wants (an image, a text, a button?)", e.name);
+      bound = false;
+    }
+  }
+  return bound;
+}
+}  // namespace
+
+GameObject* UILayoutBuilder::BuildPart(const std::string& name, const std::string& part, GameObject* parent,
+                                       UILayoutBinding& binding) {
+  LayoutBuild build(name, StylesOf(Parse(ShippedLayoutText("styles"))));
+  if (!parent) {
+    build.Fault("no parent to build the part \"{0}\" under", part);
+    return nullptr;
+  }
+  const json layout = Parse(ShippedLayoutText(name));
+  GameObject* made = build.Part(parent, layout, part);
+  Bind(build, made, binding.entries());
+  return made;
+}
+
+bool UILayoutBuilder::BuildText(const std::string& name, std::string_view layoutText, std::string_view stylesText,
+                                GameObject* root, UILayoutBinding& binding) {
+  if (!root) {
+    engine::Log::Errorf("UILayout {0}: no root object to build under", name);
+    return false;
+  }
+  const json sheet = Parse(stylesText);
+  LayoutBuild build(name, StylesOf(sheet));
+  if (!sheet.is_object() || !sheet.contains("styles")) build.Fault("the style sheet is not valid JSON with \"styles\"");
+  const json layout = Parse(layoutText);
+  if (!layout.is_object()) {
+    build.Fault("the layout is not valid JSON (an object)");
+  } else {
+    if (layout.contains("root")) build.Root(root, layout["root"]);
+    build.Children(root, layout, "the root");
+  }
+  const bool bound = Bind(build, root, binding.entries());
+  return build.ok() && bound;
+}
+
+}  // namespace trilane
