@@ -14,7 +14,6 @@
 #include "game/services/RewardedOffer.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UILayoutBuilder.h"
-#include "game/ui/framework/XTimer.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/ProgressScoreUIPanel.h"
@@ -121,7 +120,7 @@ void DeathUIPanel::Show(const GameData& data, int type) {
   audioSource->SetVolume(cache && cache->SetVoice() != 0 ? 0.0f : 1.0f);
   if (cache) cache->ShowBanner(kDescription.banner, songPath);
   if (goNoThanks) goNoThanks->SetActive(false);
-  StopNoThanksTimer();
+  noThanksDelay_ = -1;
   gameObject()->SetActive(true);
   gameObject()->SetAsLastSibling();
   countdownTime = sumTime;
@@ -156,14 +155,9 @@ void DeathUIPanel::Show(const GameData& data, int type) {
 void DeathUIPanel::Hide() {
   if (GameCacheData* cache = GameCacheData::Instance()) cache->HideBanner();
   isStop = true;
-  StopNoThanksTimer();
+  noThanksDelay_ = -1;
   if (goGuide) goGuide->SetActive(false);
   gameObject()->SetActive(false);
-}
-
-void DeathUIPanel::StopNoThanksTimer() {
-  if (noThanksTimer_ != 0) StopSequence(noThanksTimer_);
-  noThanksTimer_ = 0;
 }
 
 void DeathUIPanel::Tick() {
@@ -173,6 +167,12 @@ void DeathUIPanel::Tick() {
 
 void DeathUIPanel::Update() {
   float dt = engine::Time::deltaTime();
+  // Counted in the frame's float time rather than by a timed step (which sums double seconds):
+  // the frame the give-up button comes on is part of every recorded run.
+  if (noThanksDelay_ >= 0) {
+    noThanksDelay_ -= dt;
+    if (noThanksDelay_ < 0 && goNoThanks) goNoThanks->SetActive(true);
+  }
   if (isStop) return;
   countdownTime -= dt;
   int shown = std::max(0, static_cast<int>(std::ceil(countdownTime)));
@@ -182,14 +182,11 @@ void DeathUIPanel::Update() {
     aa = shown;
   }
   if (fillAmountImage) fillAmountImage->fillAmount = std::clamp(countdownTime / sumTime, 0.0f, 1.0f);
-  if (countdownTime <= 0 && goNoThanks && !goNoThanks->activeSelf() && noThanksTimer_ == 0) {
+  if (countdownTime <= 0 && goNoThanks && !goNoThanks->activeSelf() && noThanksDelay_ < 0) {
     Tick();
     countdownTime = 0;
     isStop = true;
-    noThanksTimer_ = XTimer::Timing(*this, engine::TimeMode::Scaled, kNoThanksDelay, [this] {
-      noThanksTimer_ = 0;
-      if (goNoThanks) goNoThanks->SetActive(true);
-    });
+    noThanksDelay_ = kNoThanksDelay;
   }
 }
 

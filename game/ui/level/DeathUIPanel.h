@@ -91,8 +91,7 @@ class DeathUIPanel : public UIPanel {
 
   int ticks_ = 0;
   bool freeOffer_ = false;
-  void StopNoThanksTimer();
-  engine::SequenceId noThanksTimer_ = 0;  // the wait for the give-up button; 0 when not waiting
+  float noThanksDelay_ = -1;  // counts down to the give-up button; negative when not waiting
 };
 
 }  // namespace trilane
