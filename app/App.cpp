@@ -8,6 +8,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/GameHost.h"
 #include "app/RunLimitWatch.h"
 #include "game/play/JudgmentLog.h"
 #include "game/startup/GameBoot.h"
@@ -154,66 +155,48 @@ int App::Run() {
   // Made before the engine, whose level runner writes to it, and opened before the game boots.
   JudgmentLog judgmentLog;
   if (!options_.judgmentLog.empty() && !judgmentLog.Open(options_.judgmentLog)) return 1;
-  engine::Engine engine(config);
-
-  tween::TweenManager tweens;  // after the engine, gone before it
-  engine::AudioMixer mixer;  // before the backend, whose audio device must close first
-  std::unique_ptr<engine::Backend> backend;
-  engine::HeadlessBackend* headlessBackend = nullptr;
-  if (!headless) {
-    backend = std::make_unique<engine::SdlBackend>(540, 960);
-    if (!backend->Open(engine)) {
-      backend->Close();
-      std::cerr << "trilane: the window could not open, running headless\n";
-      headless = true;
+  GameHost host(config);
+  engine::Engine& engine = host.engine();
+  {
+    std::unique_ptr<engine::Backend> backend;
+    if (!headless) {
+      backend = std::make_unique<engine::SdlBackend>(540, 960);
+      if (!backend->Open(engine)) {
+        backend->Close();
+        std::cerr << "trilane: the window could not open, running headless\n";
+        headless = true;
+      }
     }
-  }
-  if (headless) {
-    auto h = std::make_unique<engine::HeadlessBackend>(540, 960, options_.fps);
-    for (auto& s : options_.screenshots)
-      if (s.visiblePath.empty()) h->RequestDraw(s.frame);
-    headlessBackend = h.get();
-    backend = std::move(h);
-    if (!backend->Open(engine)) return 1;
-  } else {
-    engine.time().targetFrameRate = static_cast<engine::SdlBackend*>(backend.get())->RefreshRate();
-  }
-  (void)headlessBackend;
-
-  engine::AudioDevice& audio = backend->OpenAudio(mixer);
-  engine.AddFrameHook(engine::FramePhase::PreUpdate, [&engine, &audio, &mixer] {
-    audio.Advance(engine.time().unscaledDeltaTime);
-    mixer.Update();
-  });
-
-  engine::PlayerPrefs prefs(dataDir, [&engine] { return engine.clock().Now(); });
-  engine.AddFrameHook(engine::FramePhase::EndOfFrame, [&prefs] { prefs.CommitFrame(); });
-  struct PauseCommit : engine::Behaviour {
-    engine::PlayerPrefs* prefs = nullptr;
-    void OnApplicationPause(bool paused) override {
-      if (paused) prefs->Commit();
+    if (headless) {
+      auto h = std::make_unique<engine::HeadlessBackend>(540, 960, options_.fps);
+      for (auto& s : options_.screenshots)
+        if (s.visiblePath.empty()) h->RequestDraw(s.frame);
+      backend = std::move(h);
+      if (!backend->Open(engine)) return 1;
+    } else {
+      engine.time().targetFrameRate = static_cast<engine::SdlBackend*>(backend.get())->RefreshRate();
     }
-    void OnApplicationQuit() override { prefs->Commit(); }
-  };
+    host.Adopt(std::move(backend));
+  }
+  engine::Backend* backend = host.backend();
+  host.OpenAudio();
+  engine::PlayerPrefs& prefs = host.OpenPrefs(dataDir);
 
   std::string contentDir = options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
-  catalog::AssetCatalog assets(catalog::CatalogSettings{contentDir, fs::path(dataDir) / "packs", 2, 1u << 20});
-  engine.AddFrameHook(engine::FramePhase::PreUpdate, [&assets] { assets.Pump(); });
+  host.OpenCatalog(catalog::CatalogSettings{contentDir, fs::path(dataDir) / "packs", 2, 1u << 20});
 
   GameBootSettings bootSettings;
   bootSettings.contentRoot = contentDir;
   bootSettings.dataDir = dataDir;
-  bootSettings.catalog = &assets;
+  bootSettings.catalog = host.catalog();
   bootSettings.adsMode = options_.ads;
   bootSettings.autoplay = options_.autoplay;
   bootSettings.headless = headless;
   bootSettings.song = options_.song;
   bootSettings.judgmentLog = judgmentLog.IsOpen() ? &judgmentLog : nullptr;
   bootSettings.openedFromNotification = options_.openedFromNotification;
-  GameBoot boot(engine, bootSettings);
-  if (!engine.scenes().LoadScene(0)) return 1;
-  engine::GameObject* keeper = engine.scenes().activeScene()->CreateObject("PrefsKeeper");
-  keeper->AddComponent<PauseCommit>()->prefs = &prefs;
+  host.Boot(bootSettings);
+  if (!host.StartGame()) return 1;
 
   // UI objects are found by their rectangles; anything else through the main camera.
   engine::InputScript::Locator locator = PlayerLocator();
@@ -334,7 +317,7 @@ int App::Run() {
     engine::Log::Error(engine::Format("Run ended with the input record {0} incomplete", options_.recordFile));
     status = 1;
   }
-  backend->CloseAudio();
+  host.CloseAudio();
   backend->Close();
   engine::Log::Info(engine::Format("Run ended after {0} frames", engine.time().frameCount));
   engine::Log::CloseFile();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/GameHost.h"
 #include "bench/BenchRatios.h"
 #include "game/data/GameCacheData.h"
 #include "game/play/LevelScene.h"
@@ -49,22 +50,17 @@ void PlayFrames(benchmark::State& state, bool draw) {
     return;
   }
   {
-    auto eng = std::make_unique<engine::Engine>(engine::EngineConfig{540, 960, 3, std::nullopt});
-    auto tweens = std::make_unique<tween::TweenManager>();
-    engine::HeadlessBackend backend(540, 960, 60);
+    // The game as the program puts it together, with a pulled sound device of its own.
+    trilane::GameHost host(engine::EngineConfig{540, 960, 3, std::nullopt});
+    engine::Engine* eng = &host.engine();
+    engine::Backend& backend = host.Adopt(std::make_unique<engine::HeadlessBackend>(540, 960, 60));
     if (draw && !backend.Open(*eng)) {
       state.SkipWithError("no headless drawing");
       return;
     }
     engine::DrawList list;
-    engine::AudioMixer mixer;
-    engine::HeadlessAudioDevice device(48000);
-    device.Open(mixer);
-    eng->AddFrameHook(engine::FramePhase::PreUpdate, [&] {
-      device.Advance(eng->time().unscaledDeltaTime);
-      mixer.Update();
-    });
-    engine::PlayerPrefs prefs(folder, [&] { return eng->clock().Now(); });
+    host.OpenHeadlessAudio(48000);
+    host.OpenPrefs(folder);
     eng->scenes().Register("Game", 1, [](engine::Scene& s) { trilane::BuildLevelScene(s); });
     eng->scenes().LoadScene("Game");
     auto* cache = engine::GameObject::Create("GameCacheData", nullptr)->AddComponent<trilane::GameCacheData>();
@@ -107,8 +103,6 @@ void PlayFrames(benchmark::State& state, bool draw) {
     }
     state.counters["liveNotes"] = static_cast<double>(runner->LiveNotes().size());
     backend.Close();
-    tweens.reset();
-    eng.reset();
   }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);

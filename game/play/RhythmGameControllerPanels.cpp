@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Ref.h"
 
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
@@ -151,8 +152,7 @@ void RhythmGameController::ResultsShowAfterInterstitial(const GameData& data) {
   if (results && ads) results->HoldPresentation();
   if (ads)
     ads->PlayInsetScreenAdvertising(InterstitialADScene::Game_Success_Return_Settle, "AdSettleSuc",
-                                    InternalUIRootUIPanel::OnLivePanel<&InternalUIRootUIPanel::GetSettlementUIPanel>(
-                                        [](SettlementUIPanel& panel) { panel.Present(); }));
+                                    engine::Ref<SettlementUIPanel>(results).Bind([](SettlementUIPanel& panel) { panel.Present(); }));
   ResultsShow(data);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/analytics/ReportingApp.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/core/Ref.h"
 
 namespace trilane {
 
@@ -102,22 +103,25 @@ void ADUtility::InitAD() {
   }
   initStarted_ = true;
 
+  // The answers come frames later; this object may be gone by then.
+  const engine::Ref<ADUtility> live(this);
   provider->SetListener(ads::AdFormat::AppOpen,
-                        {[this](const ads::AdInfo& info) {
-                           ad = info;
-                           loadTime = Now();
+                        {[live](const ads::AdInfo& info) {
+                           if (ADUtility* self = live.Get()) {
+                             self->ad = info;
+                             self->loadTime = Now();
+                           }
                          },
                          [](const std::string& unitId, const ads::AdError& error) {
                            engine::Log::Infof("App-open advert failed to load: {0} ({1})", error.message, error.code);
                          }});
-  // The answers come frames later; this object may be gone by then.
-  provider->InitializeMobileAds([self = this](const ads::InitResult&) {
-    if (Instance() == self) self->LoadOpenAd();
+  provider->InitializeMobileAds([live](const ads::InitResult&) {
+    if (ADUtility* self = live.Get()) self->LoadOpenAd();
   });
 
   provider->SetSdkKey(sdkKey);
-  provider->InitializeMediation([self = this](const ads::InitResult& result) {
-    if (Instance() == self) self->OnMediationInitialized(result);
+  provider->InitializeMediation([live](const ads::InitResult& result) {
+    if (ADUtility* self = live.Get()) self->OnMediationInitialized(result);
   });
   provider->SetVerboseLogging(false);
   provider->SetBannerExtraParameter(bannerUnitId, "allow_pause_auto_refresh_immediately", "true");

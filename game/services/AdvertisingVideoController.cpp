@@ -7,6 +7,7 @@
 #include "game/ui/level/InternalUIController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/core/Ref.h"
 
 namespace trilane {
 
@@ -98,13 +99,14 @@ void AdvertisingVideoController::PlayAdvertising(RewardADScene scene, Callback r
         ShowHideLoad(false);
       },
       // The controller lives as long as the process; a test may destroy it first.
-      [self = this, rewards](RewardADScene) {
-        bool live = Instance() == self;
-        if (live && !self->adsType.empty())
+      [live = engine::Ref<AdvertisingVideoController>(this), rewards](RewardADScene) {
+        AdvertisingVideoController* self = live.Get();
+        if (self && !self->adsType.empty())
           AnalyticsUtility::Track_Ads_Return(self->adsType, self->musicName, self->isNew);
         ShowHideLoad(false);
         Run(rewards);
-        if (live) self->adsType.clear();
+        // The reward may have destroyed the controller; look again.
+        if ((self = live.Get())) self->adsType.clear();
       });
 }
 
@@ -132,17 +134,17 @@ void AdvertisingVideoController::PlayInsetScreenAdvertising(InterstitialADScene 
   AnalyticsUtility::AttributionTrack_InsertionADs();
   ads->ShowInterstitial(
       scene,
-      [self = this, name](InterstitialADScene) {
+      [live = engine::Ref<AdvertisingVideoController>(this), name](InterstitialADScene) {
         SetInsertScreen(true);
-        if (Instance() == self) self->InterstitialShown(name);
+        if (AdvertisingVideoController* self = live.Get()) self->InterstitialShown(name);
       },
       [insetScreenReward](InterstitialADScene) {
         SetInsertScreen(false);
         Run(insetScreenReward);
       },
-      [self = this, insetScreenReward](InterstitialADScene) {
+      [live = engine::Ref<AdvertisingVideoController>(this), insetScreenReward](InterstitialADScene) {
         SetInsertScreen(false);
-        if (Instance() == self) self->InterstitialDisplayed();
+        if (AdvertisingVideoController* self = live.Get()) self->InterstitialDisplayed();
         Run(insetScreenReward);
       });
 }

@@ -4,6 +4,7 @@
 #include "game/services/AnalyticsUtility.h"
 #include "platform/ads/AdProvider.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/core/Ref.h"
 #include "platform/engine/core/GameObject.h"
 
 namespace trilane {
@@ -32,8 +33,8 @@ void NativeAdPanel::ShowNativeAD() {
   }
   // The answer comes frames later; the panel may be gone by then.
   provider->SetListener(ads::AdFormat::Native,
-                        {[self = this](const ads::AdInfo& info) {
-                           if (Instance() == self) self->OnLoaded(info);
+                        {[live = engine::Ref<NativeAdPanel>(this)](const ads::AdInfo& info) {
+                           if (NativeAdPanel* self = live.Get()) self->OnLoaded(info);
                          },
                          [](const std::string&, const ads::AdError& error) {
                            engine::Log::Infof("Native advert failed to load: {0} ({1})", error.message, error.code);

@@ -1,6 +1,7 @@
 #include "game/ui/common/LoadUI.h"
 
 #include "game/ui/UILayoutBuilder.h"
+#include "game/ui/framework/XTimer.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Time.h"
 #include "platform/engine/ui/Image.h"
@@ -28,19 +29,20 @@ void LoadUI::Build() {
 
 void LoadUI::Update() {
   if (goLoading) goLoading->transform.localRotationZ += kDegreesPerFrame;
-  if (hideIn_ >= 0) {
-    hideIn_ -= engine::Time::deltaTime();
-    if (hideIn_ < 0) Hide();
-  }
+}
+
+void LoadUI::StopHideTimer() {
+  if (hideTimer_ != 0) StopSequence(hideTimer_);
+  hideTimer_ = 0;
 }
 
 void LoadUI::Show() {
-  hideIn_ = -1;
+  StopHideTimer();
   gameObject()->SetActive(true);
 }
 
 void LoadUI::Hide() {
-  hideIn_ = -1;
+  StopHideTimer();
   gameObject()->SetActive(false);
 }
 
@@ -49,7 +51,11 @@ void LoadUI::TimerHide(float time) {
     Hide();
     return;
   }
-  hideIn_ = time;
+  StopHideTimer();
+  hideTimer_ = XTimer::Timing(*this, engine::TimeMode::Scaled, time, [this] {
+    hideTimer_ = 0;
+    Hide();
+  });
 }
 
 void LoadUI::ShowHide(bool isShow) {

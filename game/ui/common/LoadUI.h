@@ -29,7 +29,8 @@ class LoadUI : public UIPanel {
   engine::GameObject* goLoading = nullptr;  // the turning arc
 
  private:
-  float hideIn_ = -1;  // seconds to a pending TimerHide; negative when none
+  void StopHideTimer();
+  engine::SequenceId hideTimer_ = 0;  // the pending TimerHide; 0 when none
 };
 
 }  // namespace trilane

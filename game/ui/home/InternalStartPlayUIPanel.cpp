@@ -4,8 +4,8 @@
 
 #include "game/data/GameCacheData.h"
 #include "game/play/RhythmGameController.h"
-#include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
+#include "game/services/RewardedOffer.h"
 #include "game/startup/GameManager.h"
 #include "game/themes/GameThemeController.h"
 #include "game/ui/InternalUIRootUIPanel.h"
@@ -447,23 +447,10 @@ engine::Vector3 InternalStartPlayUIPanel::GetStartLovePos() const {
 // ---- Extra heart ----
 
 void InternalStartPlayUIPanel::ExtraHeartVideo(GameObject* noVideoHint) {
-  AdvertisingVideoController* ads = AdvertisingVideoController::Instance();
-  if (!ads) {
-    engine::Log::Warning("InternalStartPlayUIPanel: no advert controller; no video for the extra heart");
-    Flash(noVideoHint);
-    return;
-  }
-  std::weak_ptr<bool> alive = alive_;
-  ads->PlayAdvertisingDataTrack("AdEnergy", musicPath, SceneType::Internal);
-  ads->PlayAdvertising(
-      RewardADScene::Add_Hp,
-      [this, alive] {
-        if (!alive.expired()) PlayVideoRewards();
-      },
-      [this, alive, noVideoHint] {
-        if (!alive.expired()) Flash(noVideoHint);
-      },
-      {}, {}, {});
+  RewardedOffer::Play<InternalStartPlayUIPanel>(
+      *this, {RewardADScene::Add_Hp, "AdEnergy", musicPath, "InternalStartPlayUIPanel", "for the extra heart"},
+      {[](InternalStartPlayUIPanel& p) { p.PlayVideoRewards(); },
+       [noVideoHint](InternalStartPlayUIPanel& p) { p.Flash(noVideoHint); }, {}, {}, {}});
 }
 
 void InternalStartPlayUIPanel::PlayVideoRewards() {

@@ -24,8 +24,6 @@
 #include <vector>
 
 #include "game/play/GameData.h"
-#include "platform/catalog/Handle.h"
-#include "platform/catalog/Picture.h"
 #include "game/ui/UIPanel.h"
 #include "platform/engine/core/DateTime.h"
 #include "platform/engine/core/Math.h"
@@ -207,15 +205,9 @@ class InternalStartPlayUIPanel : public UIPanel {
 
   int playPressCount() const { return plays_; }
   // Icons held, by asset address.
-  bool HoldsIcon(const std::string& key) const { return allIconHandler.count(key) != 0; }
+  bool HoldsIcon(const std::string& key) const;
 
  private:
-  struct LoadedIcon {
-    catalog::Handle<catalog::Picture> handle;
-    engine::TextureId texture = 0;
-    std::vector<engine::Image*> users;  // images showing it, all of this panel's lifetime
-  };
-
   void TakeSong(const datatable_level* row);
   void ShowMilestones();
   void ShowDifficulty();
@@ -271,8 +263,6 @@ class InternalStartPlayUIPanel : public UIPanel {
 
   engine::GameObject* goLevel_ = nullptr;  // the pill behind lvText
   engine::Text* playText_ = nullptr;       // playButton's label
-  std::map<std::string, LoadedIcon> allIconHandler;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // seen by late load callbacks
   int plays_ = 0;
 };
 

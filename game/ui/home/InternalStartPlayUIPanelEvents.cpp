@@ -1,13 +1,13 @@
 // The home panel's event parts: the board and dice event buttons with their countdowns, the
-// event song offered for a video, the role-trial countdown, the flying icons, the icon loading
-// through the asset catalogue, and the theme set-up of a level.
+// event song offered for a video, the role-trial countdown, the flying icons, the song icons
+// (through the shared icon cache), and the theme set-up of a level.
 #include <string>
 
 #include "game/data/GameCacheData.h"
 #include "game/data/SaveDate.h"
 #include "game/play/RhythmGameController.h"
-#include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
+#include "game/services/RewardedOffer.h"
 #include "game/startup/AssetUtility.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/Launch.h"
@@ -15,11 +15,12 @@
 #include "game/themes/GameThemeController.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/common/SongIconCache.h"
 #include "game/ui/level/InternalUIController.h"
-#include "platform/catalog/AssetCatalog.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Ref.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -195,23 +196,10 @@ void InternalStartPlayUIPanel::ActivitesButtonClick() {
     return;
   }
   AnalyticsUtility::Track_Home_Click("ChrisSong");
-  AdvertisingVideoController* ads = AdvertisingVideoController::Instance();
-  if (!ads) {
-    engine::Log::Warning("InternalStartPlayUIPanel: no advert controller; no video for the event song");
-    Flash(goActivitesTips);
-    return;
-  }
-  std::weak_ptr<bool> alive = alive_;
-  ads->PlayAdvertisingDataTrack("AdUnlockChris", musicPath, SceneType::Internal);
-  ads->PlayAdvertising(
-      RewardADScene::Activites,
-      [this, alive] {
-        if (!alive.expired()) PlayVideoActivitesRewards();
-      },
-      [this, alive] {
-        if (!alive.expired()) Flash(goActivitesTips);
-      },
-      {}, {}, {});
+  RewardedOffer::Play<InternalStartPlayUIPanel>(
+      *this, {RewardADScene::Activites, "AdUnlockChris", musicPath, "InternalStartPlayUIPanel", "for the event song"},
+      {[](InternalStartPlayUIPanel& p) { p.PlayVideoActivitesRewards(); },
+       [](InternalStartPlayUIPanel& p) { p.Flash(p.goActivitesTips); }, {}, {}, {}});
 }
 
 void InternalStartPlayUIPanel::PlayVideoActivitesRewards() {
@@ -312,81 +300,24 @@ void InternalStartPlayUIPanel::FlyIcon(GameObject* icon, GameObject* end, GameOb
 // ---- Icons ----
 
 void InternalStartPlayUIPanel::IconImage(const std::string& name, engine::Image* image) {
-  const std::string key = AssetUtility::GetMusicIconPath(name);
-  if (auto held = allIconHandler.find(key); held != allIconHandler.end()) {
-    if (image) {
-      image->texture = held->second.texture;
-      held->second.users.push_back(image);
-    }
-    return;
-  }
-  catalog::AssetCatalog* assets = catalog::AssetCatalog::Instance();
-  if (!assets) {
-    engine::Log::Errorf("InternalStartPlayUIPanel: no asset catalogue to load {0}", key);
-    return;
-  }
-  std::weak_ptr<bool> alive = alive_;
-  assets->GetDownloadSizeAsync(key, [this, alive, key, image](std::uint64_t size) {
-    catalog::AssetCatalog* cat = catalog::AssetCatalog::Instance();
-    if (alive.expired() || !cat) return;
-    catalog::Handle<catalog::Picture> load = cat->LoadPictureAsync(key);
-    load.OnCompleted([this, alive, key, image, size](const catalog::Handle<catalog::Picture>& handle) {
-      catalog::AssetCatalog* owner = catalog::AssetCatalog::Instance();
-      auto drop = [&handle, owner] {
-        if (owner && handle.IsValid()) owner->Release(handle);
-      };
-      if (alive.expired()) {
-        drop();
-        return;
-      }
-      std::shared_ptr<catalog::Picture> picture = handle.Result();
-      if (handle.Status() != catalog::LoadStatus::Succeeded || !picture) {
-        catalog::LoadError error = handle.Error();
-        if (size > 0) AnalyticsUtility::Track_Resource_Update(3, 2, key, static_cast<int64_t>(size), &error);
-        engine::Log::Errorf("InternalStartPlayUIPanel: the icon {0} did not load; the picture stays", key);
-        drop();
-        return;
-      }
-      if (size > 0) AnalyticsUtility::Track_Resource_Update(2, 2, key, static_cast<int64_t>(size), nullptr);
-      auto held = allIconHandler.find(key);
-      if (held == allIconHandler.end()) {
-        LoadedIcon icon;
-        icon.handle = handle;
-        icon.texture = engine::Engine::Instance()->textures().Create(picture->width, picture->height, picture->rgba);
-        held = allIconHandler.emplace(key, std::move(icon)).first;
-      } else {
-        drop();  // a second load of a held icon: the first one is kept
-      }
-      if (image) {
-        image->texture = held->second.texture;
-        held->second.users.push_back(image);
-      }
-    });
-  });
+  if (SongIconCache* icons = SongIconCache::Instance())
+    icons->Show(AssetUtility::GetMusicIconPath(name), image, *this, "InternalStartPlayUIPanel");
+  else
+    engine::Log::Error("InternalStartPlayUIPanel: no song icon cache; the picture stays");
 }
 
 void InternalStartPlayUIPanel::ReleaseLoadIcon(const std::string& key) {
   if (key.empty()) return;
-  auto held = allIconHandler.find(key);
-  if (held == allIconHandler.end()) return;
-  for (engine::Image* image : held->second.users)
-    if (image->texture == held->second.texture) image->texture = 0;
-  if (engine::Engine* engine = engine::Engine::Instance()) engine->textures().Release(held->second.texture);
-  if (catalog::AssetCatalog* assets = catalog::AssetCatalog::Instance(); assets && held->second.handle.IsValid())
-    assets->Release(held->second.handle);
-  allIconHandler.erase(held);
+  if (SongIconCache* icons = SongIconCache::Instance()) icons->Release(key, *this);
+}
+
+bool InternalStartPlayUIPanel::HoldsIcon(const std::string& key) const {
+  SongIconCache* icons = SongIconCache::Instance();
+  return icons && icons->Holds(key, *this);
 }
 
 void InternalStartPlayUIPanel::OnDestroy() {
-  alive_.reset();
-  // The images may already be gone with their objects; only the textures and assets are freed.
-  engine::Engine* engine = engine::Engine::Instance();
-  catalog::AssetCatalog* assets = catalog::AssetCatalog::Instance();
-  for (auto& [key, icon] : allIconHandler) {
-    if (engine) engine->textures().Release(icon.texture);
-    if (assets && icon.handle.IsValid()) assets->Release(icon.handle);
-  }
-  allIconHandler.clear();
+  if (SongIconCache* icons = SongIconCache::Instance()) icons->ReleaseAll(*this);
 }
 
 // ---- Theme ----

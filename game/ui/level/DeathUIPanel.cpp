@@ -11,6 +11,7 @@
 #include "game/services/ADUtility.h"
 #include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
+#include "game/services/RewardedOffer.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UILayoutBuilder.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
@@ -30,12 +31,6 @@ using engine::GameObject;
 
 namespace {
 constexpr float kNoThanksDelay = 0.3f;
-
-// The advert callbacks come on a later frame, to the panel as it is then.
-template <typename F>
-std::function<void()> OnLivePanel(F call) {
-  return InternalUIRootUIPanel::OnLivePanel<&InternalUIRootUIPanel::GetDeathUIPanel>(std::move(call));
-}
 }  // namespace
 
 const UIPanelDescription DeathUIPanel::kDescription = {
@@ -172,6 +167,8 @@ void DeathUIPanel::Tick() {
 
 void DeathUIPanel::Update() {
   float dt = engine::Time::deltaTime();
+  // Counted in the frame's float time rather than by a timed step (which sums double seconds):
+  // the frame the give-up button comes on is part of every recorded run.
   if (noThanksDelay_ >= 0) {
     noThanksDelay_ -= dt;
     if (noThanksDelay_ < 0 && goNoThanks) goNoThanks->SetActive(true);
@@ -201,20 +198,13 @@ void DeathUIPanel::AccelerateButtonClick() {
 void DeathUIPanel::PlayVideoResurrection() {
   reviveType = "Ads";
   isStop = true;
-  AdvertisingVideoController* ads = AdvertisingVideoController::Instance();
-  if (!ads) {
-    engine::Log::Warning("DeathUIPanel: no advert controller; no video to revive with");
-    FilailTap();
-    return;
-  }
   RhythmGameController* runner = Runner();
   const datatable_level* row = runner ? runner->CurrentMusicInfo() : nullptr;
-  ads->PlayAdvertisingDataTrack("AdRevive", row ? row->musicPath : std::string(), SceneType::Internal);
-  ads->PlayAdvertising(RewardADScene::Death_Resurrection, OnLivePanel([](DeathUIPanel& p) { p.RewardCallback(); }),
-                       OnLivePanel([](DeathUIPanel& p) { p.FilailTap(); }),
-                       OnLivePanel([](DeathUIPanel& p) { p.DisplayVideo(); }),
-                       OnLivePanel([](DeathUIPanel& p) { p.HideVideo(); }),
-                       OnLivePanel([](DeathUIPanel& p) { p.DisplayFilailVideo(); }));
+  RewardedOffer::Play<DeathUIPanel>(
+      *this, {RewardADScene::Death_Resurrection, "AdRevive", row ? row->musicPath : std::string(), "DeathUIPanel", "to revive with"},
+      {[](DeathUIPanel& p) { p.RewardCallback(); }, [](DeathUIPanel& p) { p.FilailTap(); },
+       [](DeathUIPanel& p) { p.DisplayVideo(); }, [](DeathUIPanel& p) { p.HideVideo(); },
+       [](DeathUIPanel& p) { p.DisplayFilailVideo(); }});
 }
 
 void DeathUIPanel::GuideButtonCilck() {

@@ -9,8 +9,8 @@
 #include "game/data/GameCacheData.h"
 #include "game/data/store/MilestoneRule.h"
 #include "game/play/RhythmGameController.h"
-#include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
+#include "game/services/RewardedOffer.h"
 #include "game/services/NativeAdPanel.h"
 #include "game/startup/GameBoot.h"
 #include "game/startup/GameManager.h"
@@ -27,6 +27,7 @@
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Ref.h"
 #include "platform/engine/core/Sequence.h"
 #include "platform/engine/prefs/PlayerPrefs.h"
 #include "platform/engine/ui/Animator.h"
@@ -67,12 +68,6 @@ bool IsDebug() { return Launch::Instance() && Launch::Instance()->IsDebug(); }
 float SoundVolume() {
   GameCacheData* store = GameCacheData::Instance();
   return store ? static_cast<float>(store->SoundSwitch()) : 1.0f;
-}
-
-// The advert callbacks come on a later frame, to the panel as it is then.
-template <typename F>
-std::function<void()> OnLivePanel(F call) {
-  return InternalUIRootUIPanel::OnLivePanel<&InternalUIRootUIPanel::GetSettlementUIPanel>(std::move(call));
 }
 }  // namespace
 
@@ -495,18 +490,11 @@ void SettlementUIPanel::Ad_ButtonClcik() {
     PlayVideoAdRewards();
     return;
   }
-  AdvertisingVideoController* ads = AdvertisingVideoController::Instance();
-  if (!ads) {
-    engine::Log::Warning("SettlementUIPanel: no advert controller; no video for the reward");
-    NewFilailTap();
-    return;
-  }
-  ads->PlayAdvertisingDataTrack("AdSettleReward", songPath_, SceneType::Internal);
-  ads->PlayAdvertising(RewardADScene::Unlock_Settle_Level, OnLivePanel([](SettlementUIPanel& p) { p.PlayVideoAdRewards(); }),
-                       OnLivePanel([](SettlementUIPanel& p) { p.NewFilailTap(); }),
-                       OnLivePanel([](SettlementUIPanel& p) { p.AdDisplay(); }),
-                       OnLivePanel([](SettlementUIPanel& p) { p.AdHide(); }),
-                       OnLivePanel([](SettlementUIPanel& p) { p.AdDisplayFilail(); }));
+  RewardedOffer::Play<SettlementUIPanel>(
+      *this, {RewardADScene::Unlock_Settle_Level, "AdSettleReward", songPath_, "SettlementUIPanel", "for the reward"},
+      {[](SettlementUIPanel& p) { p.PlayVideoAdRewards(); }, [](SettlementUIPanel& p) { p.NewFilailTap(); },
+       [](SettlementUIPanel& p) { p.AdDisplay(); }, [](SettlementUIPanel& p) { p.AdHide(); },
+       [](SettlementUIPanel& p) { p.AdDisplayFilail(); }});
 }
 
 void SettlementUIPanel::NewFilailTap() {
@@ -540,7 +528,8 @@ void SettlementUIPanel::Pay(int coins, const char* reason, bool isDouble) {
   AnalyticsUtility::Track_Coins_Get(total, coins, reason, songPath_, isDouble);
   engine::Vector2 start = goGoldStartPosition ? engine::RectTransform::Require(goGoldStartPosition)->anchoredPosition()
                                               : engine::Vector2{0, 0};
-  auto next = [this] { SkinUIPanelShow(); };
+  // The currency bar calls back when its last coin lands, frames from now.
+  std::function<void()> next = engine::Ref<SettlementUIPanel>(this).Bind([](SettlementUIPanel& p) { p.SkinUIPanelShow(); });
   if (TokensUIPanel* bar = CurrencyBar())
     bar->SettlementGoldAnimator(start, next);
   else

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+Behaviour::~Behaviour() { LiveSlot::Release(liveId_); }
+
 Transform& Behaviour::transform() const { return gameObject_->transform; }
 
 bool Behaviour::isActiveAndEnabled() const {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/engine/core/LiveSlot.h"
 #include "platform/engine/core/Sequence.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ class Behaviour {
   Behaviour() = default;
   Behaviour(const Behaviour&) = delete;
   Behaviour& operator=(const Behaviour&) = delete;
-  virtual ~Behaviour() = default;
+  virtual ~Behaviour();
 
   GameObject* gameObject() const { return gameObject_; }
   Transform& transform() const;
@@ -36,6 +37,8 @@ class Behaviour {
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
   bool isDestroyed() const { return destroyed_; }
+  // This behaviour's liveness slot, for Ref<T>.
+  LiveSlot::Id liveId() const { return liveId_; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -63,6 +66,7 @@ class Behaviour {
   void CallEnableIfNeeded();
   void CallDisableIfNeeded();
 
+  LiveSlot::Id liveId_ = LiveSlot::Claim();
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -15,7 +15,8 @@ GameObject::GameObject(std::string name_, Scene* scene, World* world)
       world_(world),
       activeSinceFrame_(world ? world->frameCount() : 0) {}
 
-GameObject::~GameObject() = default;
+// The slot goes before the components and children are freed: from here on the object is gone.
+GameObject::~GameObject() { LiveSlot::Release(liveId_); }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
   if (parent) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/core/Behaviour.h"
+#include "platform/engine/core/LiveSlot.h"
 #include "platform/engine/core/Transform.h"
 
 namespace engine {
@@ -45,6 +46,8 @@ class GameObject {
   int activeSinceFrame() const { return activeSinceFrame_; }
   void SetActive(bool on);
   bool isDestroyed() const { return pendingDestroy_; }
+  // This object's liveness slot, for Ref<T>.
+  LiveSlot::Id liveId() const { return liveId_; }
 
   Scene* scene() const { return scene_; }
   GameObject* parent() const { return parent_; }
@@ -114,6 +117,7 @@ class GameObject {
   void MarkDestroyed();
   void SetSceneRecursive(Scene* scene);
 
+  LiveSlot::Id liveId_ = LiveSlot::Claim();
   Scene* scene_;
   World* world_;
   GameObject* parent_ = nullptr;

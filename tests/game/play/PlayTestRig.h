@@ -1,7 +1,7 @@
 #pragma once
-// A level scene for one play test: an engine with a seeded random source, tweens, a mixer pulled
-// by a headless audio device, a preference store and a save store in a temporary folder, and the
-// real level scene. A song is a hand-made chart over a silent clip, handed to the runner as if
+// A level scene for one play test: the game's host (an engine with a seeded random source, tweens,
+// a mixer pulled by a headless audio device, a preference store in a temporary folder), a save
+// store, and the real level scene. A song is a hand-made chart over a silent clip, handed to the runner as if
 // the catalogue had loaded it. Frames are 1/60 s.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameHost.h"
 #include "game/data/GameCacheData.h"
 #include "game/play/LevelScene.h"
 #include "game/play/NoteObject.h"
@@ -48,16 +49,12 @@ class PlayRig : public ::testing::Test {
     base = pattern;
     engine::Log::SetEcho(false);
     listener = engine::Log::AddListener([this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
-    eng = std::make_unique<engine::Engine>(engine::EngineConfig{540, 960, 7, engine::DateTime{2026, 12, 22, 10, 0, 0, 0}});
-    tweens = std::make_unique<tween::TweenManager>();
-    mixer = std::make_unique<engine::AudioMixer>();
-    device = std::make_unique<engine::HeadlessAudioDevice>(48000);
-    device->Open(*mixer);
-    eng->AddFrameHook(engine::FramePhase::PreUpdate, [this] {
-      device->Advance(eng->time().unscaledDeltaTime);
-      mixer->Update();
-    });
-    prefs = std::make_unique<engine::PlayerPrefs>((base / "data").string(), [this] { return eng->clock().Now(); });
+    host = std::make_unique<GameHost>(engine::EngineConfig{540, 960, 7, engine::DateTime{2026, 12, 22, 10, 0, 0, 0}});
+    eng = &host->engine();
+    tweens = &host->tweens();
+    device = &host->OpenHeadlessAudio(48000);
+    mixer = host->mixer();
+    prefs = &host->OpenPrefs(base / "data");
     eng->scenes().Register("Game", 1, [](engine::Scene& s) { BuildLevelScene(s); });
     eng->scenes().LoadScene("Game");
     cache = engine::GameObject::Create("GameCacheData", nullptr)->AddComponent<GameCacheData>();
@@ -75,11 +72,7 @@ class PlayRig : public ::testing::Test {
   }
 
   void TearDown() override {
-    device.reset();
-    tweens.reset();
-    eng.reset();
-    mixer.reset();
-    prefs.reset();
+    host.reset();
     engine::Log::RemoveListener(listener);
     engine::Log::SetEcho(true);
     std::error_code ec;
@@ -147,11 +140,12 @@ class PlayRig : public ::testing::Test {
   std::filesystem::path base;
   std::vector<std::string> lines;
   int listener = 0;
-  std::unique_ptr<engine::Engine> eng;
-  std::unique_ptr<tween::TweenManager> tweens;
-  std::unique_ptr<engine::AudioMixer> mixer;
-  std::unique_ptr<engine::HeadlessAudioDevice> device;
-  std::unique_ptr<engine::PlayerPrefs> prefs;
+  std::unique_ptr<GameHost> host;
+  engine::Engine* eng = nullptr;
+  tween::TweenManager* tweens = nullptr;
+  engine::AudioMixer* mixer = nullptr;
+  engine::AudioDevice* device = nullptr;
+  engine::PlayerPrefs* prefs = nullptr;
   GameCacheData* cache = nullptr;
   RhythmGameController* runner = nullptr;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// A game world for the service facades: a fresh data folder, an engine at a chosen moment with
-// the boot scene, the preference store, the desktop services (GameServices, with the shipped
+// A game world for the service facades: a fresh data folder, the game's host (an engine at a
+// chosen moment with an empty boot scene, the preference store committed at each frame's end), the desktop services (GameServices, with the shipped
 // content's AdSettings.json), a save store over a small level table, and the facades' static
 // state reset before and after.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameHost.h"
 #include "game/data/DataCfg.h"
 #include "game/data/GameCacheData.h"
 #include "game/services/AnalyticsUtility.h"
@@ -38,8 +39,11 @@ class ServicesTest : public ::testing::Test {
       row.scene = "Level";
       DataCfg::datatable_levels[id] = row;
     }
-    engine_ = services_test::MakeEngine(now);
-    prefs_ = std::make_unique<engine::PlayerPrefs>(folder_.Path(), [this] { return engine_->clock().Now(); });
+    host_ = std::make_unique<GameHost>(engine::EngineConfig{540, 960, 1, now});
+    engine_ = &host_->engine();
+    prefs_ = &host_->OpenPrefs(folder_.Path());
+    engine_->scenes().Register("Boot", 0, nullptr);
+    ASSERT_TRUE(host_->StartGame());
     GameServices::Options options;
     options.dataDir = folder_.Path();
     options.contentDir = std::string(TRILANE_SOURCE_DIR) + "/content";
@@ -51,9 +55,10 @@ class ServicesTest : public ::testing::Test {
   }
 
   void Stop() {
-    engine_.reset();
+    host_.reset();
+    engine_ = nullptr;
+    prefs_ = nullptr;
     services_.reset();
-    prefs_.reset();
     store_ = nullptr;
   }
 
@@ -71,8 +76,9 @@ class ServicesTest : public ::testing::Test {
   services_test::TempFolder folder_;
   services_test::LogCapture log_;
   std::string ads_ = "fill";
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::PlayerPrefs> prefs_;
+  std::unique_ptr<GameHost> host_;
+  engine::Engine* engine_ = nullptr;
+  engine::PlayerPrefs* prefs_ = nullptr;
   std::unique_ptr<GameServices> services_;
   GameCacheData* store_ = nullptr;
 };

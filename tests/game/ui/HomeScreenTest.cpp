@@ -474,6 +474,30 @@ TEST_F(HomeScreen, SongIconsLoadThroughTheCatalogueOnceAndAreReleasedWithTheirIm
   EXPECT_EQ(assets->PendingCount(), 0u);
 }
 
+TEST_F(HomeScreen, AnIconImageDestroyedWhileItsIconLoadsIsLeftAlone) {
+  namespace fs = std::filesystem;
+  fs::path content = fs::path(folder_.Path()) / "content";
+  fs::create_directories(content / "Assets/_Resources/Icon");
+  ASSERT_TRUE(engine::WritePng((content / "Assets/_Resources/Icon/Song1.png").string(), 2, 2,
+                               std::vector<uint8_t>(16, 200)));
+  auto assets = std::make_unique<catalog::AssetCatalog>(catalog::CatalogSettings{content, {}, 1, 1u << 20});
+  catalog::OperationHandle init = assets->InitializeAsync(nullptr);
+  auto pump = [&] {
+    for (int i = 0; i < 10; ++i) assets->Pump();
+  };
+  pump();
+  ASSERT_TRUE(init.IsDone());
+  // A row of a list that is torn down before its icon arrives.
+  engine::Image* row = engine::GameObject::Create("row", nullptr)->AddComponent<engine::Image>();
+  home_->IconImage("Song1", row);
+  engine::GameObject::Destroy(row->gameObject());
+  Frames(1, 1.0 / 60);
+  pump();
+  EXPECT_TRUE(home_->HoldsIcon("Assets/_Resources/Icon/Song1.png")) << "the icon is still loaded for the panel";
+  home_->ReleaseLoadIcon("Assets/_Resources/Icon/Song1.png");
+  assets.reset();
+}
+
 TEST_F(HomeScreen, RoleTrialCountsDownEachSecondAndEndsTheTrial) {
   EXPECT_EQ(Home::TrialText(65), "00:01:05");
   EXPECT_EQ(Home::TrialText(600), "00:10:00");

@@ -13,11 +13,8 @@ namespace {
 
 class SaveNoticeTest : public UITest {
  protected:
-  // A frame as the program runs it: the frame, then the store's commit at its end.
-  void Frame() {
-    Frames(1, 1.0 / 60);
-    prefs_->CommitFrame();
-  }
+  // A frame as the program runs it (the host commits the store at its end).
+  void Frame() { Frames(1, 1.0 / 60); }
   bool NoticeOnScreen(SaveNotice* notice) {
     engine::GameObject* text = notice->gameObject()->FindChild("saveNoticeRoot/noticeBox/noticeText");
     return text && engine::IsVisibleOnScreen(text) && text->GetComponent<engine::Text>()->text == notice->shown();

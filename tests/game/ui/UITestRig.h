@@ -1,12 +1,14 @@
 #pragma once
-// A level scene with the panel root for one UI test: a temporary folder holding the preference
-// store, an engine with a fixed clock, the tween manager, the UI templates, and a "UIRoot" object
-// under which the root is made as the level runner makes it. The save store is optional.
+// A level scene with the panel root for one UI test: the game's host (an engine with a fixed
+// clock, the tween manager, the preference store in a temporary folder, committed at the end of
+// each frame as the program does), the UI templates, and a "UIRoot" object under which the root
+// is made as the level runner makes it. The save store is optional.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "app/GameHost.h"
 #include "game/data/GameCacheData.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UITemplates.h"
@@ -23,19 +25,17 @@ class UITest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetEcho(false);
-    engine_ = std::make_unique<engine::Engine>(
-        engine::EngineConfig{540, 960, 7, engine::DateTime{2026, 12, 22, 10, 0, 0, 0}});
-    prefs_ = std::make_unique<engine::PlayerPrefs>(folder_.File("data"), [this] { return engine_->clock().Now(); });
-    tweens_ = std::make_unique<tween::TweenManager>();
+    host_ = std::make_unique<GameHost>(engine::EngineConfig{540, 960, 7, engine::DateTime{2026, 12, 22, 10, 0, 0, 0}});
+    engine_ = &host_->engine();
+    tweens_ = &host_->tweens();
+    prefs_ = &host_->OpenPrefs(folder_.File("data"));
     engine_->scenes().Register("Level", 1, [](engine::Scene& s) { s.CreateObject("UIRoot")->tag = "UIRoot"; });
     engine_->scenes().LoadScene("Level");
     RegisterUITemplates(*engine_);
   }
 
   void TearDown() override {
-    tweens_.reset();
-    engine_.reset();
-    prefs_.reset();
+    host_.reset();
     engine::Log::SetEcho(true);
   }
 
@@ -56,9 +56,10 @@ class UITest : public ::testing::Test {
   }
 
   test_support::TempFolder folder_;
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::PlayerPrefs> prefs_;
-  std::unique_ptr<tween::TweenManager> tweens_;
+  std::unique_ptr<GameHost> host_;
+  engine::Engine* engine_ = nullptr;
+  engine::PlayerPrefs* prefs_ = nullptr;
+  tween::TweenManager* tweens_ = nullptr;
 };
 
 }  // namespace trilane::test

@@ -1,0 +1,70 @@
+// The game's host as the program, the rigs and the benchmarks use it: the store's writes reach
+// the disk at the end of each frame and when the game is paused, and sound is pulled per frame.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/GameHost.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/backend/headless/audio/HeadlessAudioDevice.h"
+#include "platform/engine/prefs/PlayerPrefs.h"
+#include "tests/support/TempFolder.h"
+
+namespace trilane {
+namespace {
+
+class GameHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::Log::SetEcho(false); }
+  void TearDown() override {
+    host_.reset();
+    engine::Log::SetEcho(true);
+  }
+  // What another reader of the data folder finds on disk now.
+  std::string OnDisk() const {
+    std::ostringstream out;
+    std::string error;
+    engine::PlayerPrefs::DumpStore(folder_.Path(), out, error);
+    return out.str();
+  }
+
+  test_support::TempFolder folder_;
+  std::unique_ptr<GameHost> host_ =
+      std::make_unique<GameHost>(engine::EngineConfig{540, 960, 1, engine::DateTime{2026, 12, 22, 10, 0, 0, 0}});
+};
+
+TEST_F(GameHostTest, StoreWritesOfAFrameReachTheDiskAtItsEnd) {
+  engine::PlayerPrefs& prefs = host_->OpenPrefs(folder_.Path());
+  host_->engine().scenes().Register("Boot", 0, nullptr);
+  ASSERT_TRUE(host_->StartGame());
+  prefs.SetInt("PlayerGold", 40);
+  EXPECT_EQ(OnDisk().find("PlayerGold"), std::string::npos);
+  host_->engine().RunFrame(1.0 / 60);
+  EXPECT_NE(OnDisk().find("PlayerGold"), std::string::npos);
+}
+
+TEST_F(GameHostTest, PausingTheGameSavesWithoutWaitingForTheFrame) {
+  engine::PlayerPrefs& prefs = host_->OpenPrefs(folder_.Path());
+  host_->engine().scenes().Register("Boot", 0, nullptr);
+  ASSERT_TRUE(host_->StartGame());
+  host_->engine().RunFrame(1.0 / 60);
+  prefs.SetInt("PlayerGold", 41);
+  host_->engine().SendApplicationPause(true);
+  EXPECT_NE(OnDisk().find("PlayerGold"), std::string::npos);
+}
+
+TEST_F(GameHostTest, StartGameFailsWithoutABootScene) { EXPECT_FALSE(host_->StartGame()); }
+
+TEST_F(GameHostTest, PulledSoundAdvancesWithEveryFrame) {
+  auto& device = static_cast<engine::HeadlessAudioDevice&>(host_->OpenHeadlessAudio(48000));
+  EXPECT_EQ(&host_->OpenHeadlessAudio(48000), &device) << "opened once";
+  host_->engine().scenes().Register("Boot", 0, nullptr);
+  ASSERT_TRUE(host_->StartGame());
+  const auto before = device.FramesMixed();
+  for (int i = 0; i < 6; ++i) host_->engine().RunFrame(1.0 / 60);
+  EXPECT_EQ(device.FramesMixed() - before, 6 * 800);
+}
+
+}  // namespace
+}  // namespace trilane
