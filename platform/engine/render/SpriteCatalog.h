@@ -1,0 +1,45 @@
+#pragma once
+// The game's pictures by name ("ui/pill", "play/ring"): textures loaded once from the art folder
+// of the content root, each with its size and nine-slice border. The folder holds pictures.json,
+// which lists every picture with its size in design units (the 1080 × 1920 canvas) and its
+// border, and <name>.png beside it, rasterized at build time; the scale at which a picture was
+// drawn is read back from its width. A picture that is missing or unreadable is one log line when
+// the catalogue loads and no entry afterwards: callers draw their shape instead. Main thread only.
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/engine/render/DrawList.h"
+
+namespace engine {
+
+class TextureStore;
+
+struct Sprite {
+  TextureId texture = 0;
+  int width = 0, height = 0;  // picture pixels
+  // The nine-slice border in picture pixels; all zero for a picture that is only stretched.
+  float left = 0, bottom = 0, right = 0, top = 0;
+  float pixelsPerUnit = 1;  // picture pixels per design unit
+  bool sliced() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+};
+
+class SpriteCatalog {
+ public:
+  // Reads `folder`/pictures.json and loads the pictures it lists into `store`, replacing what an
+  // earlier load held. Returns how many loaded; every manifest entry or picture that fails is
+  // logged once and left out.
+  int Load(const std::string& folder, TextureStore& store);
+  // The picture called `name`, or null. After a load, a name the manifest never listed is logged
+  // once (a misspelt name in a layout); before any load nothing is logged.
+  const Sprite* Find(const std::string& name) const;
+  size_t size() const { return sprites_.size(); }
+
+ private:
+  std::map<std::string, Sprite> sprites_;
+  std::set<std::string> listed_;  // every valid name in the manifest, loaded or not
+  mutable std::set<std::string> warned_;
+  bool loadTried_ = false;
+};
+
+}  // namespace engine
