@@ -62,6 +62,19 @@ bool Image::SetNativeSize() {
   return true;
 }
 
+bool Image::UseSprite(const std::string& name) {
+  Engine* e = Engine::Instance();
+  const Sprite* sprite = e ? e->sprites().Find(name) : nullptr;
+  if (!sprite) return false;
+  texture = sprite->texture;
+  uvRect = {0, 0, 1, 1};
+  border = {sprite->left, sprite->bottom, sprite->right, sprite->top};
+  pixelsPerUnitMultiplier = sprite->pixelsPerUnit;
+  if (type == Type::Simple && sprite->sliced()) type = Type::Sliced;
+  cornerRadius = 0;
+  return true;
+}
+
 void Image::Draw(UIDrawContext& ctx, const RectFrame& frame) {
   Color c = DrawColor(ctx.alpha);
   if (c.a <= 0 || frame.rect.width <= 0 || frame.rect.height <= 0) return;
