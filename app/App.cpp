@@ -175,6 +175,7 @@ int App::Run() {
   };
 
   std::string contentDir = options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
+  engine.sprites().Load((fs::path(contentDir) / "art").string(), engine.textures());
   catalog::AssetCatalog assets(catalog::CatalogSettings{contentDir, fs::path(dataDir) / "packs", 2, 1u << 20});
   engine.AddFrameHook(engine::FramePhase::PreUpdate, [&assets] { assets.Pump(); });
 
