@@ -6,8 +6,10 @@
 namespace engine {
 
 namespace {
-// How far, in pixels, the curved edges of rounded rectangles, circles and rings fade out.
-constexpr float kFade = 1.0f;
+// Half the width, in pixels, of the band over which the edges of rounded rectangles, circles and
+// rings fade: solid to half a pixel inside the edge, clear half a pixel outside it, so a pixel's
+// colour follows how much of it the shape covers.
+constexpr float kHalfFade = 0.5f;
 }  // namespace
 
 void DrawList::Clear() {
@@ -75,10 +77,10 @@ void DrawList::FillRoundedRect(Rect r, float radius, Color c) {
     return;
   }
   uint32_t first = static_cast<uint32_t>(indices.size());
-  // A fan around the centre through the four corner arcs, ending one pixel inside the edge; the
-  // last pixel fades out (kFade), so curves are smooth without the shape growing.
+  // A fan around the centre through the four corner arcs, solid to half a pixel inside the edge
+  // and fading out to half a pixel outside it, so curves are smooth.
   const int seg = std::clamp(static_cast<int>(radius / 2), 4, 16);
-  const float fade = std::min(kFade, radius / 2);
+  const float fade = std::min(kHalfFade, radius / 2);
   Vector2 center = r.center();
   uint32_t ci = AddVertex(center, c, {0.5f, 0.5f});
   const Vector2 corners[4] = {{r.xMax() - radius, r.y + radius},
@@ -93,7 +95,7 @@ void DrawList::FillRoundedRect(Rect r, float radius, Color c) {
     for (int i = 0; i <= seg; ++i, ++count) {
       float a = (startDeg[k] + 90.0f * i / seg) * Mathf::PI / 180.0f;
       Vector2 d{std::cos(a), std::sin(a)};
-      Vector2 inner = corners[k] + d * (radius - fade), outer = corners[k] + d * radius;
+      Vector2 inner = corners[k] + d * (radius - fade), outer = corners[k] + d * (radius + kHalfFade);
       AddVertex(inner, c, uvOf(inner));
       AddVertex(outer, c.WithAlpha(0), uvOf(outer));
     }
@@ -124,23 +126,24 @@ void DrawList::Ring(Vector2 center, float inner, float outer, float fromDeg, flo
   if (outer <= 0 || sweepDeg == 0) return;
   uint32_t first = static_cast<uint32_t>(indices.size());
   const int seg = std::clamp(static_cast<int>(std::fabs(sweepDeg) / 360.0f * std::max(24.0f, outer)), 6, 128);
-  // The edges fade over kFade pixels, less on a ring too thin to hold two fades.
-  const float fade = std::min(kFade, (outer - std::max(0.0f, inner)) / 3);
+  // The edges fade from half a pixel inside to half a pixel outside, a thin ring's inner half less.
+  const float fade = std::min(kHalfFade, (outer - std::max(0.0f, inner)) / 3);
+  const float outerFade = outer + kHalfFade, innerFade = std::max(0.0f, inner - kHalfFade);
   const Color clear = c.WithAlpha(0);
   for (int i = 0; i < seg; ++i) {
     float a0 = (fromDeg + sweepDeg * i / seg) * Mathf::PI / 180.0f;
     float a1 = (fromDeg + sweepDeg * (i + 1) / seg) * Mathf::PI / 180.0f;
     Vector2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
-    // Solid between the radii moved inwards by `fade`, fading out over that last stretch.
+    // Solid between the radii moved inwards by `fade`, fading out to half a pixel beyond them.
     uint32_t o0 = AddVertex(center + d0 * (outer - fade), c, {}), o1 = AddVertex(center + d1 * (outer - fade), c, {});
-    uint32_t e0 = AddVertex(center + d0 * outer, clear, {}), e1 = AddVertex(center + d1 * outer, clear, {});
+    uint32_t e0 = AddVertex(center + d0 * outerFade, clear, {}), e1 = AddVertex(center + d1 * outerFade, clear, {});
     indices.insert(indices.end(), {o0, e0, e1, o0, e1, o1});
     if (inner <= 0) {
       uint32_t m = AddVertex(center, c, {});
       indices.insert(indices.end(), {m, o0, o1});
     } else {
       uint32_t i0 = AddVertex(center + d0 * (inner + fade), c, {}), i1 = AddVertex(center + d1 * (inner + fade), c, {});
-      uint32_t f0 = AddVertex(center + d0 * inner, clear, {}), f1 = AddVertex(center + d1 * inner, clear, {});
+      uint32_t f0 = AddVertex(center + d0 * innerFade, clear, {}), f1 = AddVertex(center + d1 * innerFade, clear, {});
       indices.insert(indices.end(), {i0, o0, o1, i0, o1, i1, f0, i0, i1, f0, i1, f1});
     }
   }

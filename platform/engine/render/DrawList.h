@@ -53,8 +53,8 @@ class DrawList {
   // Top and bottom colours blended down the rectangle.
   void VerticalGradient(Rect r, Color top, Color bottom);
   void HorizontalGradient(Rect r, Color left, Color right);
-  // Rounded rectangles, circles and rings fade out over their last pixel inside the shape, so
-  // their curves are smooth and they cover no more than their outline.
+  // Rounded rectangles, circles and rings fade out over one pixel centred on their outline, so
+  // their curves are smooth (they reach half a pixel beyond it, faintly).
   void FillRoundedRect(Rect r, float radius, Color c);
   void StrokeRect(Rect r, float thickness, Color c);
   void Triangle(Vector2 a, Vector2 b, Vector2 c, Color color);

@@ -113,17 +113,15 @@ void UIMeshBuilder::EmitPolygon(DrawList& list, TextureId texture, Color color, 
   const size_t n = work_.size();
   if (n < 3) return;
 
-  // One screen pixel in own units; no fading for shapes too small or squashed to hold it.
+  // Half a screen pixel in own units; no fading for shapes too small or squashed to hold it.
   const float pixelScale = std::min(std::fabs(scale_.x), std::fabs(scale_.y));
-  float w = pixelScale > 1e-6f ? 1.0f / pixelScale : 0;
-  if (rounded_ && w > 0) {
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (const Point& pt : work_) {
-      x0 = std::min(x0, pt.p.x), y0 = std::min(y0, pt.p.y);
-      x1 = std::max(x1, pt.p.x), y1 = std::max(y1, pt.p.y);
-    }
-    if (std::min(x1 - x0, y1 - y0) < 4 * w) w = 0;
+  float w = pixelScale > 1e-6f ? 0.5f / pixelScale : 0;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const Point& pt : work_) {
+    x0 = std::min(x0, pt.p.x), y0 = std::min(y0, pt.p.y);
+    x1 = std::max(x1, pt.p.x), y1 = std::max(y1, pt.p.y);
   }
+  if (std::min(x1 - x0, y1 - y0) < 8 * w) w = 0;
   if (!rounded_ || w <= 0) {
     for (const Point& pt : work_) AddVertex(pt.p, pt.uv, color);
     for (uint32_t i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {0u, i, i + 1});
@@ -131,8 +129,10 @@ void UIMeshBuilder::EmitPolygon(DrawList& list, TextureId texture, Color color, 
     return;
   }
 
-  // The inner outline: each point moved inwards by w from its uncut sides (mitred where two
-  // meet), so that the solid part ends one pixel inside and the fade covers the last pixel.
+  // The inner and outer outlines: each point moved in by w and out by w / 2 from its uncut sides
+  // (mitred where two meet), the outer one kept within the bounding box. The solid part ends half
+  // a pixel inside and the colour fades to clear a quarter pixel outside, so an edge pixel shows
+  // about how much of it the shape covers while the shape keeps to its outline.
   const float side = ccw ? 1.0f : -1.0f;
   auto inward = [&](const Point& a, const Point& b) {
     Vector2 d = b.p - a.p;
@@ -140,6 +140,7 @@ void UIMeshBuilder::EmitPolygon(DrawList& list, TextureId texture, Color color, 
     return len > 0 ? Vector2{-d.y * side / len, d.x * side / len} : Vector2{0, 0};
   };
   inset_.resize(n);
+  outset_.resize(n);
   for (size_t i = 0; i < n; ++i) {
     const Point& prev = work_[(i + n - 1) % n];
     const Point& cur = work_[i];
@@ -149,18 +150,20 @@ void UIMeshBuilder::EmitPolygon(DrawList& list, TextureId texture, Color color, 
     Vector2 m = n0 + n1;
     float len = m.magnitude();
     if (len < 1e-6f) {
-      inset_[i] = cur.p;
+      inset_[i] = outset_[i] = cur.p;
       continue;
     }
     m = m * (1.0f / len);
     float along = std::max(0.5f, std::max(Dot(m, n0), Dot(m, n1)));
     inset_[i] = cur.p + m * (w / along);
+    Vector2 out = cur.p - m * (0.5f * w / along);
+    outset_[i] = {std::clamp(out.x, x0, x1), std::clamp(out.y, y0, y1)};
   }
   const Color clear = color.WithAlpha(0);
   uint32_t base = static_cast<uint32_t>(verts_.size());
   for (size_t i = 0; i < n; ++i) AddVertex(inset_[i], UvAt(inset_[i]), color);  // base + i: inner
   for (size_t i = 0; i < n; ++i)                                                  // base + n + i: rim
-    AddVertex(work_[i].p, work_[i].uv, work_[i].cutAfter || work_[(i + n - 1) % n].cutAfter ? color : clear);
+    AddVertex(outset_[i], UvAt(outset_[i]), work_[i].cutAfter || work_[(i + n - 1) % n].cutAfter ? color : clear);
   for (uint32_t i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
   for (size_t i = 0; i < n; ++i) {
     size_t j = (i + 1) % n;

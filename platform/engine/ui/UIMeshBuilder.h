@@ -6,9 +6,11 @@
 // (scale, then rotation about the pivot). Texture coordinates follow positions linearly, so a cut
 // keeps the picture in place. The buffers are kept between shapes: building allocates nothing
 // once they have grown. Owned by one canvas; main thread only.
-// Rounded outlines get smooth edges: their curved and straight sides fade out over the last
-// screen pixel inside the shape (so the shape never grows), while the lines a fill cuts along
-// stay sharp. Square outlines are drawn as they are, pixel-aligned as they usually are.
+// Rounded outlines get smooth edges: their curved and straight sides fade from full colour half a
+// screen pixel inside to clear a quarter pixel outside, but never beyond the outline's bounding
+// box (an image draws nothing outside its rectangle, which is what touches and masks go by); the
+// lines a fill cuts along stay sharp. Square outlines are drawn as they are, pixel-aligned as
+// they usually are.
 #include <cstdint>
 #include <vector>
 
@@ -58,6 +60,7 @@ class UIMeshBuilder {
   std::vector<Point> work_;
   std::vector<Point> poly_;
   std::vector<Vector2> inset_;
+  std::vector<Vector2> outset_;
   bool rounded_ = false;
   std::vector<std::pair<float, int>> order_;
   std::vector<DrawVertex> verts_;

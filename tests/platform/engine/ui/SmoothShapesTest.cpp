@@ -20,8 +20,8 @@ namespace {
 
 float Radius(const DrawVertex& v, Vector2 c) { return Vector2::Distance(v.position, c); }
 
-// DrawList's circles and rings: nothing drawn beyond the outer radius or inside the inner one,
-// the rims fully transparent, and solid colour in between.
+// DrawList's circles and rings: nothing drawn more than half a pixel beyond the outer radius or
+// inside the inner one, clear there, and solid colour from half a pixel inside.
 TEST(SmoothShapes, RingsAndCirclesFadeOutAtTheirRimsAndStayInsideThem) {
   struct Case {
     float inner, outer;
@@ -33,24 +33,24 @@ TEST(SmoothShapes, RingsAndCirclesFadeOutAtTheirRimsAndStayInsideThem) {
     int clearRim = 0, solid = 0;
     for (const DrawVertex& v : list.vertices) {
       float r = Radius(v, c);
-      EXPECT_LE(r, k.outer + 1e-3f);
+      EXPECT_LE(r, k.outer + 0.5f + 1e-3f);
       if (k.inner > 0) {
-        EXPECT_GE(r, k.inner - 1e-3f);
+        EXPECT_GE(r, k.inner - 0.5f - 1e-3f);
       }
-      if (std::fabs(r - k.outer) < 1e-3f) clearRim += v.color.a == 0;
+      if (std::fabs(r - k.outer - 0.5f) < 1e-3f) clearRim += v.color.a == 0;
       if (r < k.outer - 0.1f && r > k.inner + 0.1f) solid += v.color.a == 1;
     }
     EXPECT_GT(clearRim, 0) << k.inner;
     EXPECT_GT(solid, 0) << k.inner;
   }
-  // A rounded rectangle: every vertex within the rectangle, its outline clear.
+  // A rounded rectangle: every vertex within half a pixel of the rectangle, clear there.
   DrawList list;
   Rect r{10, 20, 200, 60};
   list.FillRoundedRect(r, 30, Color{1, 0, 0, 1});
   int clear = 0;
   for (const DrawVertex& v : list.vertices) {
-    EXPECT_TRUE(v.position.x >= r.x - 1e-3f && v.position.x <= r.xMax() + 1e-3f && v.position.y >= r.y - 1e-3f &&
-                v.position.y <= r.yMax() + 1e-3f);
+    EXPECT_TRUE(v.position.x >= r.x - 0.501f && v.position.x <= r.xMax() + 0.501f && v.position.y >= r.y - 0.501f &&
+                v.position.y <= r.yMax() + 0.501f);
     clear += v.color.a == 0;
   }
   EXPECT_GT(clear, 16);
@@ -65,14 +65,19 @@ struct SmoothImages : UIFixture {
   DrawList list;
 };
 
-// A rounded image fades at its outline; a fill's cut line stays solid, so a bar's end is sharp.
+// A rounded image fades out across its outline but draws nothing outside its rectangle; a fill's
+// cut line stays solid, so a bar's end is sharp.
 TEST_F(SmoothImages, RoundedImagesFadeAtTheirOutlineButNotAlongACut) {
   GameObject* bar = Box("bar", nullptr, {0, 0}, {400, 100});  // (170, 455) 200 × 50 px
   Image* img = bar->GetComponent<Image>();
   img->cornerRadius = 50;
   Draw();
   int clear = 0;
-  for (const DrawVertex& v : list.vertices) clear += v.color.a == 0;
+  for (const DrawVertex& v : list.vertices) {
+    clear += v.color.a == 0;
+    EXPECT_TRUE(v.position.x >= 170 - 1e-3f && v.position.x <= 370 + 1e-3f && v.position.y >= 455 - 1e-3f &&
+                v.position.y <= 505 + 1e-3f);
+  }
   EXPECT_GT(clear, 8);
 
   img->type = Image::Type::Filled;
