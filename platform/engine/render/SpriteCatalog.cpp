@@ -1,5 +1,6 @@
 #include "platform/engine/render/SpriteCatalog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -22,6 +23,31 @@ bool ValidName(const std::string& name) {
   return true;
 }
 
+// Half the size (at least one pixel), each pixel the mean of the two by two it covers, weighted
+// by their alpha so that clear pixels lend no colour to the edge.
+TextureData HalfSize(const TextureData& src) {
+  TextureData out;
+  out.width = std::max(1, src.width / 2);
+  out.height = std::max(1, src.height / 2);
+  out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      float sum[4] = {0, 0, 0, 0};
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          int sx = std::min(src.width - 1, 2 * x + dx), sy = std::min(src.height - 1, 2 * y + dy);
+          const uint8_t* p = &src.pixels[(static_cast<size_t>(sy) * static_cast<size_t>(src.width) + static_cast<size_t>(sx)) * 4];
+          float a = p[3] / 255.0f;
+          for (int c = 0; c < 3; ++c) sum[c] += p[c] * a;
+          sum[3] += a;
+        }
+      uint8_t* q = &out.pixels[(static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)) * 4];
+      for (int c = 0; c < 3; ++c) q[c] = static_cast<uint8_t>(sum[3] > 0 ? std::lround(sum[c] / sum[3]) : 0);
+      q[3] = static_cast<uint8_t>(std::lround(sum[3] / 4 * 255));
+    }
+  return out;
+}
+
 bool ReadPair(const nlohmann::json& j, const char* key, int count, float* out, bool required) {
   if (!j.contains(key)) return !required;
   const nlohmann::json& a = j[key];
@@ -36,7 +62,10 @@ bool ReadPair(const nlohmann::json& j, const char* key, int count, float* out, b
 }  // namespace
 
 int SpriteCatalog::Load(const std::string& folder, TextureStore& store) {
-  for (auto& [name, sprite] : sprites_) store.Release(sprite.texture);
+  for (auto& [name, sprite] : sprites_) {
+    store.Release(sprite.texture);
+    for (const SpriteLevel& level : sprite.smaller) store.Release(level.texture);
+  }
   sprites_.clear();
   listed_.clear();
   warned_.clear();
@@ -87,9 +116,25 @@ int SpriteCatalog::Load(const std::string& folder, TextureStore& store) {
     s.bottom = border[1] * s.pixelsPerUnit;
     s.right = border[2] * s.pixelsPerUnit;
     s.top = border[3] * s.pixelsPerUnit;
+    TextureData level = *data;
+    while (level.width >= 8 && level.height >= 8) {
+      level = HalfSize(level);
+      TextureId smaller = store.Create(level.width, level.height, level.pixels);
+      if (!smaller) break;
+      s.smaller.push_back({smaller, level.width, level.height});
+    }
     sprites_[name] = s;
   }
   return static_cast<int>(sprites_.size());
+}
+
+SpriteLevel Sprite::LevelFor(float drawnWidth, float drawnHeight) const {
+  SpriteLevel best{texture, width, height};
+  for (const SpriteLevel& level : smaller) {
+    if (static_cast<float>(level.width) < drawnWidth || static_cast<float>(level.height) < drawnHeight) break;
+    best = level;
+  }
+  return best;
 }
 
 const Sprite* SpriteCatalog::Find(const std::string& name) const {

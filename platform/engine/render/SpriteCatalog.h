@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/engine/render/DrawList.h"
 
@@ -15,13 +16,26 @@ namespace engine {
 
 class TextureStore;
 
+// One size of a picture: its texture and its size in pixels.
+struct SpriteLevel {
+  TextureId texture = 0;
+  int width = 0, height = 0;
+};
+
 struct Sprite {
   TextureId texture = 0;
   int width = 0, height = 0;  // picture pixels
   // The nine-slice border in picture pixels; all zero for a picture that is only stretched.
   float left = 0, bottom = 0, right = 0, top = 0;
   float pixelsPerUnit = 1;  // picture pixels per design unit
+  // The picture again at half, a quarter, ... of its size (area-averaged), down to a few pixels:
+  // the renderers sample the nearest pixel, so a picture drawn much smaller than it is would
+  // lose its smooth edges.
+  std::vector<SpriteLevel> smaller;
   bool sliced() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+  // The size to draw `drawnWidth` × `drawnHeight` screen pixels from: the smallest one that is
+  // still at least that large, else the smallest there is.
+  SpriteLevel LevelFor(float drawnWidth, float drawnHeight) const;
 };
 
 class SpriteCatalog {

@@ -2,6 +2,7 @@
 // when the pictures are not there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -48,9 +49,17 @@ struct PlayPictures : ::testing::TestWithParam<bool> {
       if (c.kind == engine::DrawCommand::Kind::Triangles) out.insert(c.texture);
     return out;
   }
-  engine::TextureId Picture(const char* name) {
-    const engine::Sprite* s = engine_->sprites().Find(name);
-    return s ? s->texture : 0;
+  // The picture's textures, every size of it.
+  std::set<engine::TextureId> Picture(const char* name) {
+    std::set<engine::TextureId> out;
+    if (const engine::Sprite* s = engine_->sprites().Find(name)) {
+      out.insert(s->texture);
+      for (const engine::SpriteLevel& level : s->smaller) out.insert(level.texture);
+    }
+    return out;
+  }
+  static bool Within(const std::set<engine::TextureId>& used, const std::set<engine::TextureId>& allowed) {
+    return !used.empty() && std::includes(allowed.begin(), allowed.end(), used.begin(), used.end());
   }
   std::unique_ptr<engine::Engine> engine_;
   engine::Camera* camera_ = nullptr;
@@ -85,15 +94,17 @@ TEST_P(PlayPictures, NotesAndBurstsUseTheirPicturesOrFallBackToShapes) {
   for (const Case& c : cases) {
     std::set<engine::TextureId> used = Textures(c.draw);
     if (art)
-      EXPECT_EQ(used, (std::set<engine::TextureId>{Picture(c.picture)})) << c.what;
+      EXPECT_TRUE(Within(used, Picture(c.picture))) << c.what;
     else
       EXPECT_EQ(used, (std::set<engine::TextureId>{0})) << c.what;
   }
   // A hold note: its head and cap from the note picture; its body stays a gradient.
   std::set<engine::TextureId> used = Textures([&](engine::DrawList& l) { hold->Render(l, *camera_); });
-  if (art)
-    EXPECT_EQ(used, (std::set<engine::TextureId>{0, Picture("play/note")}));
-  else
+  if (art) {
+    EXPECT_TRUE(used.count(0));
+    used.erase(0);
+    EXPECT_TRUE(Within(used, Picture("play/note")));
+  } else
     EXPECT_EQ(used, (std::set<engine::TextureId>{0}));
 }
 

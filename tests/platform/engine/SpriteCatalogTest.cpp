@@ -75,12 +75,47 @@ TEST(SpriteCatalog, LoadsListedPicturesAndLeavesOutEachBadOneWithOneLine) {
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Count(LogLevel::Warning, {"Picture ui/pil ", "not in the list"}), 1);
 
-  // Loading again replaces the pictures and gives their textures back.
-  TextureId old = pill->texture;
+  // Loading again replaces the pictures and gives their textures back, smaller sizes included.
+  std::vector<TextureId> old{pill->texture};
+  for (const SpriteLevel& level : pill->smaller) old.push_back(level.texture);
+  EXPECT_EQ(old.size(), 4u);  // 48, 24, 12 and 6 pixels
   std::filesystem::remove(art.File("ui/pill.png"));
   EXPECT_EQ(catalog.Load(art.Path(), store), 1);
-  EXPECT_EQ(store.Get(old), nullptr);
+  for (TextureId id : old) EXPECT_EQ(store.Get(id), nullptr) << id;
   EXPECT_EQ(catalog.Find("ui/pill"), nullptr);
+}
+
+// Smaller sizes average what they cover, weighting colour by alpha (a clear pixel lends no black
+// to an edge), and a draw takes the smallest size still at least as large as it is drawn.
+TEST(SpriteCatalog, SmallerSizesKeepEdgeColoursAndTheNearestLargerOneIsDrawn) {
+  test_support::TempFolder art;
+  WriteText(art.File("pictures.json"), R"({"pictures": [{"name": "dots", "size": [64, 32]}]})");
+  std::vector<uint8_t> rgba(32 * 16 * 4, 0);  // clear black, with one opaque red in every 2 × 2
+  for (int y = 0; y < 16; y += 2)
+    for (int x = 0; x < 32; x += 2) {
+      rgba[(static_cast<size_t>(y) * 32 + static_cast<size_t>(x)) * 4] = 255;
+      rgba[(static_cast<size_t>(y) * 32 + static_cast<size_t>(x)) * 4 + 3] = 255;
+    }
+  ASSERT_TRUE(WritePng(art.File("dots.png"), 32, 16, rgba));
+  TextureStore store;
+  SpriteCatalog catalog;
+  ASSERT_EQ(catalog.Load(art.Path(), store), 1);
+  const Sprite* s = catalog.Find("dots");
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->smaller.size(), 2u);  // 16 × 8, 8 × 4
+  const TextureData* half = store.Get(s->smaller[0].texture);
+  ASSERT_NE(half, nullptr);
+  EXPECT_EQ(half->width, 16);
+  EXPECT_EQ(half->pixels[0], 255);  // red, not darkened by the clear pixels
+  EXPECT_EQ(half->pixels[3], 64);   // a quarter covered
+
+  struct Case {
+    float w, h;
+    int expectWidth;
+  };
+  for (Case c : {Case{40, 20, 32}, Case{32, 16, 32}, Case{20, 10, 32}, Case{16, 8, 16}, Case{9, 2, 16},
+                 Case{3, 1, 8}})
+    EXPECT_EQ(s->LevelFor(c.w, c.h).width, c.expectWidth) << c.w << " x " << c.h;
 }
 
 TEST(SpriteCatalog, AMissingOrUnreadableListIsOneLineAndNoPictures) {
