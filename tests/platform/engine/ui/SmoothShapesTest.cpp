@@ -135,7 +135,8 @@ TEST_F(SmoothImages, AnImageTakesAPictureByNameOrKeepsItsShape) {
   });
   EXPECT_NE(corner, list.vertices.end());
 
-  // A countdown ring: a radial fill of the disc picture keeps its fill.
+  // A countdown ring: a radial fill of the disc picture keeps its fill. Drawn at 100 px from a
+  // picture of 40, it uses the picture itself; at 10 px, its 10-pixel size.
   Image* ring = Box("ring", nullptr, {0, 300}, {200, 200})->GetComponent<Image>();
   ring->type = Image::Type::Filled;
   ring->fillMethod = Image::FillMethod::Radial360;
@@ -144,7 +145,13 @@ TEST_F(SmoothImages, AnImageTakesAPictureByNameOrKeepsItsShape) {
   EXPECT_EQ(ring->type, Image::Type::Filled);
   Draw();
   ASSERT_EQ(list.commands.size(), 2u);
-  EXPECT_EQ(list.commands[1].texture, engine.sprites().Find("disc")->texture);
+  const Sprite* disc = engine.sprites().Find("disc");
+  EXPECT_EQ(list.commands[1].texture, disc->texture);
+  ring->rectTransform()->SetSizeDelta({20, 20});
+  Draw();
+  ASSERT_EQ(list.commands.size(), 2u);
+  ASSERT_EQ(disc->smaller.size(), 3u);  // 20, 10 and 5 pixels
+  EXPECT_EQ(list.commands[1].texture, disc->smaller[1].texture);
 
   // A name that is not there: false, one line, and the image still draws its rounded shape.
   Image* other = Box("other", nullptr, {0, -300}, {200, 100})->GetComponent<Image>();
