@@ -69,7 +69,7 @@ int SpriteCatalog::Load(const std::string& folder, TextureStore& store) {
   sprites_.clear();
   listed_.clear();
   warned_.clear();
-  loadTried_ = true;
+  listRead_ = false;
 
   const std::filesystem::path manifestPath = std::filesystem::path(folder) / "pictures.json";
   std::string text;
@@ -84,6 +84,7 @@ int SpriteCatalog::Load(const std::string& folder, TextureStore& store) {
     Log::Warningf("Pictures: {0} is not a list of pictures; every shape is drawn instead", manifestPath.string());
     return 0;
   }
+  listRead_ = true;
   int index = -1;
   for (const nlohmann::json& entry : manifest["pictures"]) {
     ++index;
@@ -140,7 +141,7 @@ SpriteLevel Sprite::LevelFor(float drawnWidth, float drawnHeight) const {
 const Sprite* SpriteCatalog::Find(const std::string& name) const {
   auto it = sprites_.find(name);
   if (it != sprites_.end()) return &it->second;
-  if (loadTried_ && !listed_.count(name) && warned_.insert(name).second)
+  if (listRead_ && !listed_.count(name) && warned_.insert(name).second)
     Log::Warningf("Picture {0} is not in the list of pictures; drawn as a shape", name);
   return nullptr;
 }

@@ -44,8 +44,9 @@ class SpriteCatalog {
   // earlier load held. Returns how many loaded; every manifest entry or picture that fails is
   // logged once and left out.
   int Load(const std::string& folder, TextureStore& store);
-  // The picture called `name`, or null. After a load, a name the manifest never listed is logged
-  // once (a misspelt name in a layout); before any load nothing is logged.
+  // The picture called `name`, or null. After a load that read the list, a name it never listed
+  // is logged once (a misspelt name in a layout); before, or when the list could not be read
+  // (already said), nothing is.
   const Sprite* Find(const std::string& name) const;
   size_t size() const { return sprites_.size(); }
 
@@ -53,7 +54,7 @@ class SpriteCatalog {
   std::map<std::string, Sprite> sprites_;
   std::set<std::string> listed_;  // every valid name in the manifest, loaded or not
   mutable std::set<std::string> warned_;
-  bool loadTried_ = false;
+  bool listRead_ = false;  // the last load read a list: an unlisted name is then worth a line
 };
 
 }  // namespace engine

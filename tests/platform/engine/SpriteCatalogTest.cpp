@@ -132,6 +132,7 @@ TEST(SpriteCatalog, AMissingOrUnreadableListIsOneLineAndNoPictures) {
     test_support::LogCapture log;
     EXPECT_EQ(catalog.Load(art.Path(), store), 0) << text;
     EXPECT_EQ(log.Count(LogLevel::Warning, {"Pictures: ", "every shape is drawn instead"}), 1) << text;
+    EXPECT_EQ(catalog.Find("ui/pill"), nullptr);  // no list: no second line for each name
     EXPECT_EQ(log.Lines().size(), 1u) << text;
   }
   EXPECT_TRUE(store.all().empty());
