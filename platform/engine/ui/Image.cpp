@@ -162,9 +162,11 @@ void Image::DrawSliced(UIDrawContext& ctx, const RectFrame& frame, const Texture
   const Rect& r = frame.rect;
   float ppu = pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.0f;
   float bl = border.left / ppu, br = border.right / ppu, bb = border.bottom / ppu, bt = border.top / ppu;
-  // Borders that do not fit shrink together.
+  // Borders that do not fit shrink together, by the same factor across and up, so that a round
+  // corner stays round (a pill lower than its picture keeps semicircular ends).
   float sx = std::min(1.0f, r.width / std::max(1e-6f, bl + br));
   float sy = std::min(1.0f, r.height / std::max(1e-6f, bb + bt));
+  sx = sy = std::min(sx, sy);
   const float xs[4] = {r.x, r.x + bl * sx, r.xMax() - br * sx, r.xMax()};
   const float ys[4] = {r.y, r.y + bb * sy, r.yMax() - bt * sy, r.yMax()};
   Vector2 px = RegionPixels(tex);

@@ -135,6 +135,15 @@ TEST_F(SmoothImages, AnImageTakesAPictureByNameOrKeepsItsShape) {
   });
   EXPECT_NE(corner, list.vertices.end());
 
+  // A pill lower than its picture's borders: the corners shrink alike across and up, so the
+  // ends stay round (28 × 28 units, 14 px), not 40 wide and 28 high.
+  button->rectTransform()->SetSizeDelta({400, 56});
+  Draw();
+  float leftColumn = 1e9f;
+  for (const DrawVertex& v : list.vertices)
+    if (v.position.x > 170.01f) leftColumn = std::min(leftColumn, v.position.x);
+  EXPECT_NEAR(leftColumn, 184, 0.01f);
+
   // A countdown ring: a radial fill of the disc picture keeps its fill. Drawn at 100 px from a
   // picture of 40, it uses the picture itself; at 10 px, its 10-pixel size.
   Image* ring = Box("ring", nullptr, {0, 300}, {200, 200})->GetComponent<Image>();
