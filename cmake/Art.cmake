@@ -34,4 +34,11 @@ foreach(i RANGE ${art_last})
     VERBATIM)
   list(APPEND art_pngs ${png})
 endforeach()
-add_custom_target(art ALL DEPENDS ${art_pngs})
+# The list goes beside the pictures, so that this target alone makes a complete art folder (the
+# content copy brings the same file).
+add_custom_command(
+  OUTPUT ${art_out}/pictures.json
+  COMMAND ${CMAKE_COMMAND} -E copy ${art_dir}/pictures.json ${art_out}/pictures.json
+  DEPENDS ${art_dir}/pictures.json
+  VERBATIM)
+add_custom_target(art ALL DEPENDS ${art_pngs} ${art_out}/pictures.json)
