@@ -183,6 +183,7 @@ int App::Run() {
   engine::PlayerPrefs& prefs = host.OpenPrefs(dataDir);
 
   std::string contentDir = options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
+  engine.sprites().Load((fs::path(contentDir) / "art").string(), engine.textures());
   host.OpenCatalog(catalog::CatalogSettings{contentDir, fs::path(dataDir) / "packs", 2, 1u << 20});
 
   GameBootSettings bootSettings;

@@ -25,6 +25,7 @@ packages=(
   nlohmann-json3-dev               # JSON reader
   libkissfft-dev                   # spectrum
   libstb-dev                       # PNG read and write
+  librsvg2-bin                     # rsvg-convert: rasterizes the SVG art at build time
   fonts-dejavu-core                # the UI font
   libgtest-dev libgmock-dev libbenchmark-dev
 )

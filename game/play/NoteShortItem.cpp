@@ -1,5 +1,6 @@
 #include "game/play/NoteShortItem.h"
 
+#include "game/play/PlayPictures.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/space/Camera.h"
 
@@ -28,13 +29,13 @@ void NoteShortItem::Render(engine::DrawList& list, const engine::Camera& camera)
   float ppu = 1.0f / camera.WorldPerPixel();
   float w = width * ppu, h = height * ppu;
   engine::Rect outer{screen.x - w / 2, screen.y - h / 2, w, h};
-  list.FillRoundedRect(outer, h / 2, rim);
+  play_pictures::Pill(list, outer, rim);
   float inset = 3;
   engine::Rect inner{outer.x + inset, outer.y + inset, w - 2 * inset, h - 2 * inset};
-  list.FillRoundedRect(inner, inner.height / 2, color);
-  list.FillRoundedRect({inner.x + inner.width * 0.15f, inner.y + inner.height * 0.55f, inner.width * 0.7f,
-                        inner.height * 0.22f},
-                       inner.height * 0.11f, rim.WithAlpha(0.55f));
+  play_pictures::Pill(list, inner, color);
+  play_pictures::Pill(list, {inner.x + inner.width * 0.15f, inner.y + inner.height * 0.55f, inner.width * 0.7f,
+                             inner.height * 0.22f},
+                      rim.WithAlpha(0.55f));
 }
 
 }  // namespace trilane

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/play/PlayPictures.h"
 #include "game/play/RhythmLine.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/GameObject.h"
@@ -33,7 +34,9 @@ void PlayFieldRenderer::Render(engine::DrawList& list, const engine::Camera& cam
   list.FillRect({left, l.y - 3, right - left, 6}, lineColor);
   for (int i = 0; i < static_cast<int>(line->rhythmPoints.size()); ++i) {
     engine::Vector3 c = camera.WorldToScreenPoint(line->GetRhythmPoint(i));
-    list.Ring({c.x, c.y}, laneW * 0.30f, laneW * 0.34f, 0, 360, engine::Color::Hex(0xffffff, 0.55f));
+    const engine::Color ring = engine::Color::Hex(0xffffff, 0.55f);
+    if (!play_pictures::Disc(list, play_pictures::kRing, {c.x, c.y}, laneW * 0.68f, ring))
+      list.Ring({c.x, c.y}, laneW * 0.30f, laneW * 0.34f, 0, 360, ring);
   }
   float now = engine::Time::time();
   for (int i = 0; i < static_cast<int>(line->shownGrades.size()) && i < static_cast<int>(line->rhythmPoints.size()); ++i) {

@@ -27,6 +27,7 @@
 #include "platform/engine/core/World.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/render/DrawList.h"
+#include "platform/engine/render/SpriteCatalog.h"
 #include "platform/engine/render/TextMetrics.h"
 #include "platform/engine/render/TextureStore.h"
 
@@ -63,6 +64,7 @@ class Engine {
   RandomSource& random() { return random_; }
   Templates& templates() { return templates_; }
   TextureStore& textures() { return textures_; }
+  SpriteCatalog& sprites() { return sprites_; }
   TextMetrics& textMetrics() { return metrics_ ? *metrics_ : estimated_; }
   // The backend's real metrics (not owned); null returns to the estimate.
   void SetTextMetrics(TextMetrics* metrics) { metrics_ = metrics; }
@@ -114,6 +116,7 @@ class Engine {
   RandomSource random_;
   Templates templates_;
   TextureStore textures_;
+  SpriteCatalog sprites_;
   EstimatedTextMetrics estimated_;
   TextMetrics* metrics_ = nullptr;
   std::array<std::string, 32> layerNames_{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/play/PlayPictures.h"
 #include "game/play/RhythmGameController.h"
 #include "game/play/RhythmLine.h"
 #include "game/ui/InternalUIRootUIPanel.h"
@@ -76,6 +77,7 @@ void GoldAwardItem::Render(engine::DrawList& list, const engine::Camera& camera)
   float perPixel = camera.WorldPerPixel();
   if (perPixel <= 0) return;
   float r = radius / perPixel;
+  if (play_pictures::Disc(list, play_pictures::kCoin, {s.x, s.y}, 2 * r, engine::Color::Hex(0xffffff, 1))) return;
   list.FillCircle({s.x, s.y}, r, engine::Color::Hex(0xb8860b, 1));
   list.FillCircle({s.x, s.y}, r * 0.82f, engine::Color::Hex(palette::kGold, 1));
   list.FillCircle({s.x - r * 0.25f, s.y + r * 0.25f}, r * 0.22f, engine::Color::Hex(0xfff1c1, 0.9f));

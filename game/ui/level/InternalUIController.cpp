@@ -17,6 +17,7 @@
 #include "game/ui/level/GoldMoveAnimator.h"
 #include "game/ui/level/ProgressScoreUIPanel.h"
 #include "game/ui/level/StopUIPanel.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
@@ -83,9 +84,15 @@ void InternalUIController::Build() {
   goSkill = UIFactory::Rect("goSkill", root, {0, 1}, {0, 1}, {0, 1}, {40, -320}, {640, 90});
 
   // Level with the score, above the progress bar and clear of its last milestone; opaque, as the
-  // notes pass under its edge.
+  // notes pass under its edge. The pause picture, or the old "II" label when the art is not there.
   GameObject* stop = UIFactory::At("stopButton", root, {1, 1}, {-96, -32}, {112, 112});
-  stopButton = UIFactory::AddButton(stop, Color::Hex(palette::kPlum, 1), "II", 54, kWhite);
+  const bool pauseIcon = engine::Engine::Instance() && engine::Engine::Instance()->sprites().Find("ui/icon_pause");
+  stopButton = UIFactory::AddButton(stop, Color::Hex(palette::kPlum, 1), pauseIcon ? "" : "II", 54, kWhite);
+  if (pauseIcon) {
+    engine::Image* icon = UIFactory::AddImage(UIFactory::Fill("stopButtonIcon", stop, 26), kWhite, 0);
+    icon->raycastTarget = false;
+    icon->UseSprite("ui/icon_pause");
+  }
   stopButton->onClick.AddListener([this] { StopButtonClick(); });
   stop->SetActive(false);
 
@@ -100,7 +107,9 @@ void InternalUIController::Build() {
   // Opaque: the shower's coins pass under it.
   UIFactory::AddImage(goHappyGold, Color::Hex(palette::kPlum, 1), 46)->raycastTarget = false;
   goGoldEndPosition = UIFactory::At("goGoldEndPosition", goHappyGold, {0, 0.5f}, {50, 0}, {60, 60});
-  UIFactory::AddImage(goGoldEndPosition, kGold, 30)->raycastTarget = false;
+  engine::Image* endCoin = UIFactory::AddImage(goGoldEndPosition, kGold, 30);
+  endCoin->raycastTarget = false;
+  if (endCoin->UseSprite("ui/coin")) endCoin->color = kWhite;
   goHappyCoinsText = UIFactory::AddText(UIFactory::Rect("goHappyCoinsText", goHappyGold, {0, 0}, {1, 1}, {0, 0.5f},
                                                         {96, 0}, {-110, 0}),
                                         "0", 56, kWhite, TextAnchor::MiddleLeft, engine::FontStyle::Bold);
@@ -146,9 +155,12 @@ GameObject* InternalUIController::MakeHeart() {
   // Opaque (a faint white over the lanes' dark): notes pass under a heart, not through it.
   engine::Image* frame = UIFactory::AddImage(heart, Color::Hex(0x414355, 1), kHeartSize / 2);
   frame->raycastTarget = false;
+  // Heart pictures where the art is there (a lost heart keeps its outline), else round dots.
+  if (frame->UseSprite("ui/heart_empty")) frame->color = Color::Hex(0xffffff, 0.5f);
   GameObject* fill = UIFactory::Fill("fill", heart, 9);
   engine::Image* fillImage = UIFactory::AddImage(fill, kPink, (kHeartSize - 18) / 2);
   fillImage->raycastTarget = false;
+  fillImage->UseSprite("ui/heart_full");
   frame->SetEnabled(false);
   fillImage->SetEnabled(false);
   return heart;
@@ -156,14 +168,18 @@ GameObject* InternalUIController::MakeHeart() {
 
 GameObject* InternalUIController::MakeFlyingCoin() {
   GameObject* coin = UIFactory::At("goHappyCoins", goHappyGold, {0.5f, 0.5f}, {0, 0}, {56, 56});
-  UIFactory::AddImage(coin, kGold, 28)->raycastTarget = false;
+  engine::Image* coinImage = UIFactory::AddImage(coin, kGold, 28);
+  coinImage->raycastTarget = false;
+  if (coinImage->UseSprite("ui/coin")) coinImage->color = kWhite;
   coin->AddComponent<GoldMoveAnimator>()->owner = this;
   return coin;
 }
 
 GameObject* InternalUIController::MakeFlyingHeart() {
   GameObject* love = UIFactory::At("goLove", gameObject(), {0.5f, 0.5f}, {0, 0}, {kHeartSize, kHeartSize});
-  UIFactory::AddImage(love, kPink, kHeartSize / 2)->raycastTarget = false;
+  engine::Image* loveImage = UIFactory::AddImage(love, kPink, kHeartSize / 2);
+  loveImage->raycastTarget = false;
+  loveImage->UseSprite("ui/heart_full");
   love->AddComponent<GoldMoveAnimator>()->owner = this;
   return love;
 }

@@ -200,9 +200,10 @@ void SettlementUIPanel::Build() {
   UIFactory::AddImage(adTag, Color::Hex(palette::kPlum, 0.85f), 18)->raycastTarget = false;
   UIFactory::AddText(UIFactory::Fill("adTagText", adTag, 0), "\u25B6 AD", 34, Color::Hex(0xffffff, 1),
                      TextAnchor::MiddleCenter, FontStyle::Bold);
-  UIFactory::AddImage(UIFactory::At("coinIcon", ad, {0.5f, 0.5f}, {-40, 0}, {64, 64}), Color::Hex(palette::kGold, 1),
-                      32)
-      ->raycastTarget = false;
+  engine::Image* coinIcon = UIFactory::AddImage(UIFactory::At("coinIcon", ad, {0.5f, 0.5f}, {-40, 0}, {64, 64}),
+                                                Color::Hex(palette::kGold, 1), 32);
+  coinIcon->raycastTarget = false;
+  if (coinIcon->UseSprite("ui/coin")) coinIcon->color = Color::Hex(0xffffff, 1);
   playGoldText = UIFactory::AddText(UIFactory::At("playGoldText", ad, {0.5f, 0.5f}, {150, 0}, {260, 120}), "0", 80,
                                     Color::Hex(0xffffff, 1), TextAnchor::MiddleLeft, FontStyle::Bold);
   goGoldStartPosition = UIFactory::At("goGoldStartPosition", root, {0.5f, 0.5f}, {0, -672}, {10, 10});

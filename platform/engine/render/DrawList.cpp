@@ -5,6 +5,13 @@
 
 namespace engine {
 
+namespace {
+// Half the width, in pixels, of the band over which the edges of rounded rectangles, circles and
+// rings fade: solid to half a pixel inside the edge, clear half a pixel outside it, so a pixel's
+// colour follows how much of it the shape covers.
+constexpr float kHalfFade = 0.5f;
+}  // namespace
+
 void DrawList::Clear() {
   vertices.clear();
   indices.clear();
@@ -70,8 +77,10 @@ void DrawList::FillRoundedRect(Rect r, float radius, Color c) {
     return;
   }
   uint32_t first = static_cast<uint32_t>(indices.size());
-  // A fan around the centre through the four corner arcs.
+  // A fan around the centre through the four corner arcs, solid to half a pixel inside the edge
+  // and fading out to half a pixel outside it, so curves are smooth.
   const int seg = std::clamp(static_cast<int>(radius / 2), 4, 16);
+  const float fade = std::min(kHalfFade, radius / 2);
   Vector2 center = r.center();
   uint32_t ci = AddVertex(center, c, {0.5f, 0.5f});
   const Vector2 corners[4] = {{r.xMax() - radius, r.y + radius},
@@ -79,14 +88,22 @@ void DrawList::FillRoundedRect(Rect r, float radius, Color c) {
                               {r.x + radius, r.yMax() - radius},
                               {r.x + radius, r.y + radius}};
   const float startDeg[4] = {270, 0, 90, 180};
-  std::vector<uint32_t> ring;
+  auto uvOf = [&r](Vector2 p) { return Vector2{(p.x - r.x) / r.width, 1 - (p.y - r.y) / r.height}; };
+  uint32_t base = static_cast<uint32_t>(vertices.size());
+  int count = 0;
   for (int k = 0; k < 4; ++k)
-    for (int i = 0; i <= seg; ++i) {
+    for (int i = 0; i <= seg; ++i, ++count) {
       float a = (startDeg[k] + 90.0f * i / seg) * Mathf::PI / 180.0f;
-      Vector2 p = corners[k] + Vector2{std::cos(a), std::sin(a)} * radius;
-      ring.push_back(AddVertex(p, c, {(p.x - r.x) / r.width, 1 - (p.y - r.y) / r.height}));
+      Vector2 d{std::cos(a), std::sin(a)};
+      Vector2 inner = corners[k] + d * (radius - fade), outer = corners[k] + d * (radius + kHalfFade);
+      AddVertex(inner, c, uvOf(inner));
+      AddVertex(outer, c.WithAlpha(0), uvOf(outer));
     }
-  for (size_t i = 0; i < ring.size(); ++i) indices.insert(indices.end(), {ci, ring[i], ring[(i + 1) % ring.size()]});
+  for (int i = 0; i < count; ++i) {
+    uint32_t q0 = base + 2 * i, p0 = q0 + 1;
+    uint32_t q1 = base + 2 * ((i + 1) % count), p1 = q1 + 1;
+    indices.insert(indices.end(), {ci, q0, q1, q0, p0, p1, q0, p1, q1});
+  }
   AddTriangles(0, first);
 }
 
@@ -109,17 +126,25 @@ void DrawList::Ring(Vector2 center, float inner, float outer, float fromDeg, flo
   if (outer <= 0 || sweepDeg == 0) return;
   uint32_t first = static_cast<uint32_t>(indices.size());
   const int seg = std::clamp(static_cast<int>(std::fabs(sweepDeg) / 360.0f * std::max(24.0f, outer)), 6, 128);
+  // The edges fade from half a pixel inside to half a pixel outside, a thin ring's inner half less.
+  const float fade = std::min(kHalfFade, (outer - std::max(0.0f, inner)) / 3);
+  const float outerFade = outer + kHalfFade, innerFade = std::max(0.0f, inner - kHalfFade);
+  const Color clear = c.WithAlpha(0);
   for (int i = 0; i < seg; ++i) {
     float a0 = (fromDeg + sweepDeg * i / seg) * Mathf::PI / 180.0f;
     float a1 = (fromDeg + sweepDeg * (i + 1) / seg) * Mathf::PI / 180.0f;
     Vector2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
-    uint32_t o0 = AddVertex(center + d0 * outer, c, {}), o1 = AddVertex(center + d1 * outer, c, {});
+    // Solid between the radii moved inwards by `fade`, fading out to half a pixel beyond them.
+    uint32_t o0 = AddVertex(center + d0 * (outer - fade), c, {}), o1 = AddVertex(center + d1 * (outer - fade), c, {});
+    uint32_t e0 = AddVertex(center + d0 * outerFade, clear, {}), e1 = AddVertex(center + d1 * outerFade, clear, {});
+    indices.insert(indices.end(), {o0, e0, e1, o0, e1, o1});
     if (inner <= 0) {
       uint32_t m = AddVertex(center, c, {});
       indices.insert(indices.end(), {m, o0, o1});
     } else {
-      uint32_t i0 = AddVertex(center + d0 * inner, c, {}), i1 = AddVertex(center + d1 * inner, c, {});
-      indices.insert(indices.end(), {i0, o0, o1, i0, o1, i1});
+      uint32_t i0 = AddVertex(center + d0 * (inner + fade), c, {}), i1 = AddVertex(center + d1 * (inner + fade), c, {});
+      uint32_t f0 = AddVertex(center + d0 * innerFade, clear, {}), f1 = AddVertex(center + d1 * innerFade, clear, {});
+      indices.insert(indices.end(), {i0, o0, o1, i0, o1, i1, f0, i0, i1, f0, i1, f1});
     }
   }
   AddTriangles(0, first);
@@ -158,10 +183,15 @@ void DrawList::ImageRotated(Rect r, float degrees, TextureId texture, Rect uv, C
 
 void DrawList::ImageSliced(Rect r, TextureId texture, int tw, int th, float bl, float bb, float br, float bt,
                            Color tint) {
-  if (tw <= 0 || th <= 0) return;
+  ImageSlicedScaled(r, texture, tw, th, bl, bb, br, bt, 1, tint);
+}
+
+void DrawList::ImageSlicedScaled(Rect r, TextureId texture, int tw, int th, float bl, float bb, float br, float bt,
+                                 float k, Color tint) {
+  if (tw <= 0 || th <= 0 || k <= 0) return;
   // Shrink borders that do not fit.
-  float sx = std::min(1.0f, r.width / std::max(1.0f, bl + br));
-  float sy = std::min(1.0f, r.height / std::max(1.0f, bb + bt));
+  float sx = k * std::min(1.0f, r.width / std::max(1.0f, k * (bl + br)));
+  float sy = k * std::min(1.0f, r.height / std::max(1.0f, k * (bb + bt)));
   const float xs[4] = {r.x, r.x + bl * sx, r.xMax() - br * sx, r.xMax()};
   const float ys[4] = {r.y, r.y + bb * sy, r.yMax() - bt * sy, r.yMax()};
   const float us[4] = {0, bl / tw, 1 - br / tw, 1};

@@ -53,6 +53,8 @@ class DrawList {
   // Top and bottom colours blended down the rectangle.
   void VerticalGradient(Rect r, Color top, Color bottom);
   void HorizontalGradient(Rect r, Color left, Color right);
+  // Rounded rectangles, circles and rings fade out over one pixel centred on their outline, so
+  // their curves are smooth (they reach half a pixel beyond it, faintly).
   void FillRoundedRect(Rect r, float radius, Color c);
   void StrokeRect(Rect r, float thickness, Color c);
   void Triangle(Vector2 a, Vector2 b, Vector2 c, Color color);
@@ -69,6 +71,10 @@ class DrawList {
   // Nine-slice: corners of `border` pixels (left, bottom, right, top of the picture) stay unscaled.
   void ImageSliced(Rect r, TextureId texture, int texWidth, int texHeight, float borderL, float borderB,
                    float borderR, float borderT, Color tint);
+  // The same with the corner cells drawn at `borderScale` screen pixels per picture pixel, so a
+  // picture of round ends keeps them round at any height (borders still shrink to fit).
+  void ImageSlicedScaled(Rect r, TextureId texture, int texWidth, int texHeight, float borderL, float borderB,
+                         float borderR, float borderT, float borderScale, Color tint);
   void Text(TextRun run);
   // Raw triangles: vertices and indices relative to the given vertex list.
   void Mesh(TextureId texture, const std::vector<DrawVertex>& verts, const std::vector<uint32_t>& idx);

@@ -62,6 +62,20 @@ bool Image::SetNativeSize() {
   return true;
 }
 
+bool Image::UseSprite(const std::string& name) {
+  Engine* e = Engine::Instance();
+  const Sprite* sprite = e ? e->sprites().Find(name) : nullptr;
+  if (!sprite) return false;
+  texture = sprite->texture;
+  uvRect = {0, 0, 1, 1};
+  border = {sprite->left, sprite->bottom, sprite->right, sprite->top};
+  pixelsPerUnitMultiplier = sprite->pixelsPerUnit;
+  if (type == Type::Simple && sprite->sliced()) type = Type::Sliced;
+  cornerRadius = 0;
+  spriteName_ = name;
+  return true;
+}
+
 void Image::Draw(UIDrawContext& ctx, const RectFrame& frame) {
   Color c = DrawColor(ctx.alpha);
   if (c.a <= 0 || frame.rect.width <= 0 || frame.rect.height <= 0) return;
@@ -75,10 +89,25 @@ void Image::Draw(UIDrawContext& ctx, const RectFrame& frame) {
     Log::Warning(Format("Image {0}: texture {1} does not exist; drawn as plain colour", gameObject()->Path(), texture));
   }
   TextureId tid = tex ? texture : 0;
+  // A picture from the catalogue is drawn from its size nearest above the drawn one (the
+  // coordinates are fractions of the picture, the same for every size).
+  if (tid && !spriteName_.empty()) {
+    Engine* e = Engine::Instance();
+    const Sprite* sprite = e ? e->sprites().Find(spriteName_) : nullptr;
+    if (sprite && sprite->texture == texture) {
+      const float sx = std::fabs(frame.scale.x), sy = std::fabs(frame.scale.y);
+      const bool sliced = type == Type::Sliced && sprite->sliced();
+      // Sliced: the corners set the scale (screen pixels per picture pixel); else the rectangle.
+      const float ppu = pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.0f;
+      float w = sliced ? static_cast<float>(sprite->width) * sx / ppu : frame.rect.width * sx / std::max(1e-6f, std::fabs(uvRect.width));
+      float h = sliced ? static_cast<float>(sprite->height) * sy / ppu : frame.rect.height * sy / std::max(1e-6f, std::fabs(uvRect.height));
+      tid = sprite->LevelFor(w, h).texture;
+    }
+  }
 
   if (type == Type::Sliced && tex &&
       (border.left > 0 || border.right > 0 || border.top > 0 || border.bottom > 0)) {
-    DrawSliced(ctx, frame, *tex, c);
+    DrawSliced(ctx, frame, *tex, tid, c);
     return;
   }
 
@@ -129,13 +158,15 @@ void Image::Draw(UIDrawContext& ctx, const RectFrame& frame) {
   }
 }
 
-void Image::DrawSliced(UIDrawContext& ctx, const RectFrame& frame, const TextureData& tex, Color c) {
+void Image::DrawSliced(UIDrawContext& ctx, const RectFrame& frame, const TextureData& tex, TextureId drawn, Color c) {
   const Rect& r = frame.rect;
   float ppu = pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.0f;
   float bl = border.left / ppu, br = border.right / ppu, bb = border.bottom / ppu, bt = border.top / ppu;
-  // Borders that do not fit shrink together.
+  // Borders that do not fit shrink together, by the same factor across and up, so that a round
+  // corner stays round (a pill lower than its picture keeps semicircular ends).
   float sx = std::min(1.0f, r.width / std::max(1e-6f, bl + br));
   float sy = std::min(1.0f, r.height / std::max(1e-6f, bb + bt));
+  sx = sy = std::min(sx, sy);
   const float xs[4] = {r.x, r.x + bl * sx, r.xMax() - br * sx, r.xMax()};
   const float ys[4] = {r.y, r.y + bb * sy, r.yMax() - bt * sy, r.yMax()};
   Vector2 px = RegionPixels(tex);
@@ -146,7 +177,7 @@ void Image::DrawSliced(UIDrawContext& ctx, const RectFrame& frame, const Texture
   // v runs down from the top of the picture while ys run up.
   const float vs[4] = {uvRect.y + uvRect.height, uvRect.y + uvRect.height * (1 - fb), uvRect.y + uvRect.height * ft,
                        uvRect.y};
-  ctx.mesh->EmitGrid(*ctx.list, texture, c, frame, xs, ys, us, vs, fillCenter);
+  ctx.mesh->EmitGrid(*ctx.list, drawn, c, frame, xs, ys, us, vs, fillCenter);
 }
 
 }  // namespace engine

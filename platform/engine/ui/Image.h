@@ -11,6 +11,8 @@
 // Fill origins: for the straight fills Left and Bottom both mean the near edge (left or
 // bottom), Right and Top the far one; a radial fill starts at the named side's middle and turns
 // clockwise with `fillClockwise`, counter-clockwise without it.
+#include <string>
+
 #include "platform/engine/render/DrawList.h"
 #include "platform/engine/ui/Graphic.h"
 
@@ -45,11 +47,19 @@ class Image : public Graphic {
   bool CalculateLayoutSizes(int axis, LayoutSizes& out) override;
   // Sizes the rectangle to the picture's region; false without a texture.
   bool SetNativeSize();
+  // Draws the engine's picture called `name` ("ui/pill"): its texture, its nine-slice border
+  // (Simple becomes Sliced when the picture has one) and its scale; square corners, since the
+  // picture draws them. False, with the image left as it was (its shape still drawn), when no
+  // such picture is loaded. The colour stays: it tints the picture. Drawn smaller than the
+  // picture, the image uses the picture's smaller size nearest above the drawn one.
+  bool UseSprite(const std::string& name);
 
  private:
   Vector2 RegionPixels(const TextureData& tex) const;
-  void DrawSliced(UIDrawContext& ctx, const RectFrame& frame, const TextureData& tex, Color color);
+  // `drawn`: the texture drawn, the picture's or one of its smaller sizes.
+  void DrawSliced(UIDrawContext& ctx, const RectFrame& frame, const TextureData& tex, TextureId drawn, Color color);
   bool warnedTexture_ = false;
+  std::string spriteName_;  // the catalogue's picture set by UseSprite, for its smaller sizes
 };
 
 }  // namespace engine

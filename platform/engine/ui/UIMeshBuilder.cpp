@@ -8,6 +8,8 @@ namespace engine {
 namespace {
 constexpr float kDegToRad = Mathf::PI / 180.0f;
 
+float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+
 float NormalizeDegrees(float d) {
   d = std::fmod(d, 360.0f);
   return d < 0 ? d + 360.0f : d;
@@ -24,8 +26,10 @@ void UIMeshBuilder::BeginRect(Rect r, float radius, int segments, Rect uvSpace, 
   uvSpace_ = uvSpace;
   uvRect_ = uvRect;
   outline_.clear();
+  rounded_ = false;
   if (r.width <= 0 || r.height <= 0) return;
   radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) / 2);
+  rounded_ = radius > 0 && segments >= 1;
   auto add = [&](Vector2 p) { outline_.push_back({p, UvAt(p)}); };
   if (radius <= 0 || segments < 1) {
     add({r.x, r.y});
@@ -61,7 +65,8 @@ void UIMeshBuilder::ClipOutline(int axis, float value, bool keepBelow) {
     if (ia != ib) {
       float t = (value - coord(a)) / (coord(b) - coord(a));
       Vector2 p = a.p + (b.p - a.p) * t;
-      work_.push_back({p, a.uv + (b.uv - a.uv) * t});
+      // Leaving the kept side starts the cut; entering it continues a's side.
+      work_.push_back({p, a.uv + (b.uv - a.uv) * t, ia ? true : a.cutAfter});
     }
   }
   outline_.swap(work_);
@@ -90,8 +95,88 @@ void UIMeshBuilder::Flush(DrawList& list, TextureId texture) {
 void UIMeshBuilder::EmitOutline(DrawList& list, TextureId texture, Color color, const RectFrame& frame) {
   if (outline_.size() < 3) return;
   BeginEmit(frame);
-  for (const Point& pt : outline_) AddVertex(pt.p, pt.uv, color);
-  for (uint32_t i = 1; i + 1 < outline_.size(); ++i) indices_.insert(indices_.end(), {0u, i, i + 1});
+  poly_.assign(outline_.begin(), outline_.end());
+  EmitPolygon(list, texture, color, true);
+}
+
+void UIMeshBuilder::EmitPolygon(DrawList& list, TextureId texture, Color color, bool ccw) {
+  // Points closer than this (own units) are one: corner arcs meet without a straight side.
+  work_.clear();
+  for (const Point& pt : poly_) {
+    if (!work_.empty() && Vector2::Distance(work_.back().p, pt.p) < 1e-4f) {
+      work_.back().cutAfter = pt.cutAfter;
+      continue;
+    }
+    work_.push_back(pt);
+  }
+  if (work_.size() > 1 && Vector2::Distance(work_.back().p, work_.front().p) < 1e-4f) work_.pop_back();
+  const size_t n = work_.size();
+  if (n < 3) return;
+
+  // Half a screen pixel in own units; no fading for shapes too small or squashed to hold it.
+  const float pixelScale = std::min(std::fabs(scale_.x), std::fabs(scale_.y));
+  float w = pixelScale > 1e-6f ? 0.5f / pixelScale : 0;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const Point& pt : work_) {
+    x0 = std::min(x0, pt.p.x), y0 = std::min(y0, pt.p.y);
+    x1 = std::max(x1, pt.p.x), y1 = std::max(y1, pt.p.y);
+  }
+  if (std::min(x1 - x0, y1 - y0) < 8 * w) w = 0;
+  if (!rounded_ || w <= 0) {
+    for (const Point& pt : work_) AddVertex(pt.p, pt.uv, color);
+    for (uint32_t i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {0u, i, i + 1});
+    Flush(list, texture);
+    return;
+  }
+
+  // The inner and outer outlines: each point moved in by w and out by w / 2 from its uncut sides
+  // (mitred where two meet), the outer one kept within the bounding box. The solid part ends half
+  // a pixel inside and the colour fades to clear a quarter pixel outside, so an edge pixel shows
+  // about how much of it the shape covers while the shape keeps to its outline.
+  const float side = ccw ? 1.0f : -1.0f;
+  auto inward = [&](const Point& a, const Point& b) {
+    Vector2 d = b.p - a.p;
+    float len = d.magnitude();
+    return len > 0 ? Vector2{-d.y * side / len, d.x * side / len} : Vector2{0, 0};
+  };
+  inset_.resize(n);
+  outset_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Point& prev = work_[(i + n - 1) % n];
+    const Point& cur = work_[i];
+    const Point& next = work_[(i + 1) % n];
+    Vector2 n0 = prev.cutAfter ? Vector2{0, 0} : inward(prev, cur);
+    Vector2 n1 = cur.cutAfter ? Vector2{0, 0} : inward(cur, next);
+    Vector2 m = n0 + n1;
+    float len = m.magnitude();
+    if (len < 1e-6f) {
+      inset_[i] = outset_[i] = cur.p;
+      continue;
+    }
+    m = m * (1.0f / len);
+    float along = std::max(0.5f, std::max(Dot(m, n0), Dot(m, n1)));
+    inset_[i] = cur.p + m * (w / along);
+    Vector2 out = cur.p - m * (0.5f * w / along);
+    outset_[i] = {std::clamp(out.x, x0, x1), std::clamp(out.y, y0, y1)};
+  }
+  const Color clear = color.WithAlpha(0);
+  uint32_t base = static_cast<uint32_t>(verts_.size());
+  for (size_t i = 0; i < n; ++i) AddVertex(inset_[i], UvAt(inset_[i]), color);  // base + i: inner
+  for (size_t i = 0; i < n; ++i)                                                  // base + n + i: rim
+    AddVertex(outset_[i], UvAt(outset_[i]), work_[i].cutAfter || work_[(i + n - 1) % n].cutAfter ? color : clear);
+  for (uint32_t i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+  for (size_t i = 0; i < n; ++i) {
+    size_t j = (i + 1) % n;
+    uint32_t qi = base + static_cast<uint32_t>(i), qj = base + static_cast<uint32_t>(j);
+    uint32_t pi = base + static_cast<uint32_t>(n + i), pj = base + static_cast<uint32_t>(n + j);
+    if (work_[i].cutAfter) {
+      // A cut side stays solid to its line: its own corners in full colour.
+      uint32_t a = AddVertex(work_[i].p, work_[i].uv, color), b = AddVertex(work_[j].p, work_[j].uv, color);
+      indices_.insert(indices_.end(), {a, b, qj, a, qj, qi});
+    } else {
+      indices_.insert(indices_.end(), {pi, pj, qj, pi, qj, qi});
+    }
+  }
   Flush(list, texture);
 }
 
@@ -133,16 +218,13 @@ void UIMeshBuilder::EmitRadial(DrawList& list, TextureId texture, Color color, c
   }
   std::sort(order_.begin(), order_.end());
   BeginEmit(frame);
-  uint32_t centre = AddVertex(c, UvAt(c), color);
-  uint32_t prev = AddVertex(first.p, first.uv, color);
-  for (auto& [rel, i] : order_) {
-    uint32_t v = AddVertex(outline_[static_cast<size_t>(i)].p, outline_[static_cast<size_t>(i)].uv, color);
-    indices_.insert(indices_.end(), {centre, prev, v});
-    prev = v;
-  }
-  uint32_t end = AddVertex(last.p, last.uv, color);
-  indices_.insert(indices_.end(), {centre, prev, end});
-  Flush(list, texture);
+  // The swept part as a fan from the centre; the two lines from the centre are cuts.
+  poly_.clear();
+  poly_.push_back({c, UvAt(c), true});
+  poly_.push_back({first.p, first.uv, false});
+  for (auto& [rel, i] : order_) poly_.push_back({outline_[static_cast<size_t>(i)].p, outline_[static_cast<size_t>(i)].uv, false});
+  poly_.push_back({last.p, last.uv, true});
+  EmitPolygon(list, texture, color, dir > 0);
 }
 
 void UIMeshBuilder::EmitGrid(DrawList& list, TextureId texture, Color color, const RectFrame& frame, const float xs[4],

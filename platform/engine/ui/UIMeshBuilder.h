@@ -6,6 +6,11 @@
 // (scale, then rotation about the pivot). Texture coordinates follow positions linearly, so a cut
 // keeps the picture in place. The buffers are kept between shapes: building allocates nothing
 // once they have grown. Owned by one canvas; main thread only.
+// Rounded outlines get smooth edges: their curved and straight sides fade from full colour half a
+// screen pixel inside to clear a quarter pixel outside, but never beyond the outline's bounding
+// box (an image draws nothing outside its rectangle, which is what touches and masks go by); the
+// lines a fill cuts along stay sharp. Square outlines are drawn as they are, pixel-aligned as
+// they usually are.
 #include <cstdint>
 #include <vector>
 
@@ -40,15 +45,23 @@ class UIMeshBuilder {
   struct Point {
     Vector2 p;
     Vector2 uv;
+    bool cutAfter = false;  // the side from this point to the next is a line a fill cut along
   };
   Vector2 UvAt(Vector2 p) const;
   bool RayHit(Vector2 centre, float deg, Point& out) const;
   void BeginEmit(const RectFrame& frame);
   uint32_t AddVertex(Vector2 local, Vector2 uv, Color color);
   void Flush(DrawList& list, TextureId texture);
+  // Fills the polygon `poly_` (own units, a fan from its first point, counter-clockwise when
+  // `ccw`), fading its uncut sides over one screen pixel when the outline is rounded.
+  void EmitPolygon(DrawList& list, TextureId texture, Color color, bool ccw);
 
   std::vector<Point> outline_;
   std::vector<Point> work_;
+  std::vector<Point> poly_;
+  std::vector<Vector2> inset_;
+  std::vector<Vector2> outset_;
+  bool rounded_ = false;
   std::vector<std::pair<float, int>> order_;
   std::vector<DrawVertex> verts_;
   std::vector<uint32_t> indices_;
