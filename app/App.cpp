@@ -7,6 +7,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/ResultPrinter.h"
 #include "app/RunLimitWatch.h"
 #include "game/play/JudgmentLog.h"
 #include "game/startup/GameBoot.h"
@@ -188,6 +189,8 @@ int App::Run() {
   bootSettings.song = options_.song;
   bootSettings.judgmentLog = judgmentLog.IsOpen() ? &judgmentLog : nullptr;
   bootSettings.openedFromNotification = options_.openedFromNotification;
+  // Before the first scene, so that it hears the first run's results.
+  ResultPrinter resultPrinter(headless);
   GameBoot boot(engine, bootSettings);
   if (!engine.scenes().LoadScene(0)) return 1;
   engine::GameObject* keeper = engine.scenes().activeScene()->CreateObject("PrefsKeeper");

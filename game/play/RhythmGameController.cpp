@@ -28,9 +28,11 @@ namespace trilane {
 RhythmGameController::RhythmGameController() {
   if (!instance_) instance_ = this;
   MakeHitSound();
+  Open();
 }
 
 RhythmGameController::~RhythmGameController() {
+  Close();
   if (instance_ == this) instance_ = nullptr;
 }
 
@@ -248,14 +250,15 @@ void RhythmGameController::InitGame() {
   isGoldClick = false;
   TouchEnable = true;
   currentGameData = GameData{};
+  record_.StartTallies();
   HudInit();
-  hp = StartingHp();
-  HudHpInit(hp);
+  record_.hp = StartingHp();
+  HudHpInit(record_.hp);
   HomeResetThemeData();
 }
 
 void RhythmGameController::LoadMusicFinish() {
-  FuHuoCiShuAD = 0;
+  record_.revives = 0;
   isInvincible = false;
   invincibleTimeLeft = 0;
   deathPending = false;
@@ -467,7 +470,23 @@ void RhythmGameController::ShowResult() {
   TouchEnable = false;
   HudHide();
   currentGameData.IsSuccess = true;
-  ResultsShowAfterInterstitial(currentGameData);
+  Finish(currentGameData, true);
+}
+
+void RhythmGameController::Finish(const GameData& data, bool afterInterstitial) {
+  playing = false;
+  if (!finished.HasSubscribers()) {
+    engine::Log::Infof("RhythmGameController: result - Music Name : {0}  Score : {1}  Progress : {2}",
+                       CurrentMusicInfo() ? CurrentMusicInfo()->musicName : std::string(), data.Score, data.Progress);
+    return;
+  }
+  GameCacheData* cache = GameCacheData::Instance();
+  RunResult result;
+  result.song = cache ? cache->PlayerPlayMusicID() : std::string();
+  result.data = data;
+  result.record = record_;
+  result.afterInterstitial = afterInterstitial;
+  finished.Emit(result);
 }
 
 void RhythmGameController::ResetMusic(bool) {
@@ -496,15 +515,15 @@ void RhythmGameController::ResetMusic(bool) {
 
 void RhythmGameController::RestartLevel() {
   AnalyticsUtility::GameMode("Normal");
-  missTimes.clear();
-  FuHuoCiShuAD = 0;
+  record_.missTimes.clear();
+  record_.revives = 0;
   speedUpIdx = 0;
   GameCacheData* cache = GameCacheData::Instance();
-  hp = cache ? cache->HP : 3;
+  record_.hp = cache ? cache->HP : 3;
   engine::Time::SetTimeScale(1);
   paused = false;
-  score = 0;
-  combo = 0;
+  record_.score = 0;
+  record_.combo = 0;
   isStartLevel = false;
   isInvincible = false;
   invincibleTimeLeft = 0;
@@ -522,8 +541,8 @@ void RhythmGameController::RestartLevel() {
 void RhythmGameController::GoNextLevel() {
   engine::Time::SetTimeScale(1);
   paused = false;
-  score = 0;
-  combo = 0;
+  record_.score = 0;
+  record_.combo = 0;
   isStartLevel = false;
   UnloadLevel();
   musicInfos.clear();
@@ -569,6 +588,43 @@ void RhythmGameController::QuitPass() {
 }
 
 void RhythmGameController::GameStop(bool isStop) { playing = !isStop; }
+
+void RhythmGameController::Pause() {
+  Pause(true);
+  pauseChanged.Emit(true);
+}
+
+void RhythmGameController::Resume() {
+  Pause(false);
+  pauseChanged.Emit(false);
+}
+
+void RhythmGameController::Quit() {
+  // Quit from the pause, or given up on the death panel (whose results are those it was shown).
+  const bool givenUp = deathPending;
+  GameData data = givenUp ? deathData_ : currentGameData;
+  if (!givenUp) QuitPass();
+  if (data.IfiniteCount > 0) {
+    if (finished.HasSubscribers()) {
+      data.IsSuccess = !givenUp;
+      Finish(data, false);
+      return;
+    }
+    engine::Log::Warning("RhythmGameController: nothing shows the results; the song starts over");
+  }
+  Restart();
+}
+
+void RhythmGameController::Restart() {
+  // A death's report names the note that caused it; a pass quit from the pause names none.
+  if (deathPending) {
+    Level_Fail(deathData_.IsDouble);
+  } else {
+    deathType_ = RhythmItmeType::None;
+    Level_Fail(false);
+  }
+  RestartLevel();
+}
 
 void RhythmGameController::StartDelay(float time, std::function<void()> action) {
   tween::TweenManager* tweens = tween::TweenManager::Instance();

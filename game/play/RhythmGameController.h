@@ -25,8 +25,10 @@
 #include "game/play/ChangeThemeSample.h"
 #include "game/play/GameData.h"
 #include "game/play/JudgmentLog.h"
+#include "game/play/LevelRun.h"
 #include "game/play/LongPressType.h"
 #include "game/play/NewChartEvent.h"
+#include "game/play/RunRecord.h"
 #include "platform/catalog/Handle.h"
 #include "platform/catalog/LoadedFile.h"
 #include "platform/choreography/Choreographer.h"
@@ -51,7 +53,7 @@ class LaneController;
 class NoteObject;
 class RhythmLine;
 
-class RhythmGameController : public engine::Behaviour {
+class RhythmGameController : public engine::Behaviour, public ILevelRun {
  public:
   RhythmGameController();
   ~RhythmGameController() override;
@@ -59,6 +61,13 @@ class RhythmGameController : public engine::Behaviour {
 
   void Update() override;
   void OnDestroy() override;
+
+  // ---- Commands of the level run ----
+  void Pause() override;
+  void Resume() override;
+  void Quit() override;
+  void Restart() override;
+  const RunRecord& Record() const override { return record_; }
 
   // ---- Scene objects (set by the level scene's builder) ----
   engine::Camera* mainCamera = nullptr;
@@ -94,6 +103,8 @@ class RhythmGameController : public engine::Behaviour {
   // stop, and time runs again for what follows (a restart or the results).
   void QuitPass();
   void GameStop(bool isStop);
+  // The results have been left: the next song loads (the one the save store has chosen).
+  void PlayNext() override { GoNextLevel(); }
   void Stop();
   void ShowResult();
   void RefreshVolume() {}
@@ -106,22 +117,22 @@ class RhythmGameController : public engine::Behaviour {
   // Notes fall on the play field: a pass runs, not paused, and no death or revive wait holds it.
   // No banner is shown then.
   bool NotesFalling() const { return playing && !paused && !deathPending && !reviveWaiting; }
-  int Score() const { return score; }
+  int Score() const { return record_.score; }
   float SpeedUp() const;
   float MusicSpeed() const;
   bool InfiniteModeEnable();
   int SpeedUpLevel() const { return speedUpIdx; }
-  const std::vector<std::string>& MissTimes() const { return missTimes; }
+  const std::vector<std::string>& MissTimes() const { return record_.missTimes; }
   bool GetIsSuccess() const { return IsSuccess; }
   float GetMusicProgress() const { return MusicProgress; }
   bool IsLoadingSong() const { return isLoadingSong; }
   float LevelSpeed() const { return levelSpeed; }
   bool IfiniteMode() const { return ifiniteMode; }
-  int FuHuoNumber() const { return FuHuoCiShuAD; }
+  int FuHuoNumber() const { return record_.revives; }
   bool IsInvincible() const { return isInvincible; }
-  int HP() const { return hp; }
+  int HP() const { return record_.hp; }
   // The home screen's extra heart bought by video, before the song starts.
-  void AddHp(int value) { hp += value; }
+  void AddHp(int value) { record_.hp += value; }
   const GameData& CurrentGameData() const { return currentGameData; }
   InternalUIRootUIPanel* UIRoot() const { return uiRootUIPanel; }
   choreo::Choreographer& Library() { return *choreographer; }
@@ -191,7 +202,7 @@ class RhythmGameController : public engine::Behaviour {
   float AudioTime() const;
   // Records one judgment in the judgment log (no-op without one).
   void LogJudgment(const NoteObject& note, const char* kind, ComboType grade);
-  int Combo() const { return combo; }
+  int Combo() const { return record_.combo; }
 
   // ---- Death: the music rewinds under the fatal note, then the death panel offers a revive, or the
   // song starts over when no revive is left (or there is no death panel) ----
@@ -202,7 +213,7 @@ class RhythmGameController : public engine::Behaviour {
   // A granted revive: the music goes back two seconds (the part before the start becomes lead-in),
   // the played notes are cleared and the run waits, paused, for ReviveStart. Refused (logged)
   // when no death is waiting for one.
-  void Revive();
+  void Revive() override;
   // Play pressed after a revive: the song goes on with invincibility (pressed before the revive's
   // rewind has settled, once it has). Refused (logged) when no revive is waiting.
   void ReviveStart();
@@ -229,12 +240,11 @@ class RhythmGameController : public engine::Behaviour {
   bool isStartPlay = false;
   bool outScreen = false;
   float FailMusicTime = 0;
-  RhythmItmeType DeathType = RhythmItmeType::None;
   NoteObject* CurMiss = nullptr;
   bool MuteVibration = false;
-  int FuHuoCiShuAD = 0;
   bool isInvincible = false;
-  std::vector<std::string> missTimes;
+  // The kind of note that caused the last death (None before one).
+  RhythmItmeType LastDeathType() const { return deathType_; }
 
  private:
   friend class RhythmGameControllerTestAccess;
@@ -274,9 +284,6 @@ class RhythmGameController : public engine::Behaviour {
   void PanelsInitRoot(engine::GameObject* uiRootObject);
   void HudInit();
   void HudHpInit(int hearts);
-  void HudScore(int value);
-  void HudCombo(ComboType grade);
-  void HudHoldCompleted();
   void HudHp(int val, int hearts, NoteObject* note);
   void HudProgress(float progress);
   void HudPauseButton(bool show);
@@ -301,9 +308,10 @@ class RhythmGameController : public engine::Behaviour {
   void CoinShowerShow();
   // Hands a coin hit by a touch to the coin shower; false when the object is no coin.
   bool GoldClick(engine::GameObject* coin);
-  void ResultsShow(const GameData& data);
-  // Won: the interstitial first (if one may show), the results stored under it at once.
-  void ResultsShowAfterInterstitial(const GameData& data);
+  // The pass ends with its results: `finished` is sent with the run's record (without a listener
+  // the result is logged). `afterInterstitial` for a won pass, whose results wait for an
+  // interstitial in front of them.
+  void Finish(const GameData& data, bool afterInterstitial);
   // The hit effect of a lane at world z.
   void ShowHitEffect(int track, float z, ComboType grade);
   // A counted miss shows "Miss" over its lane and the lane's miss effect at the judgment point.
@@ -337,9 +345,8 @@ class RhythmGameController : public engine::Behaviour {
 
   // Input.
   std::map<int, NoteObject*> noDic;
-  int score = 0;
-  int hp = 0;
-  int combo = 0;  // consecutive Perfect hits, as the judgment log reports it
+  RunRecord record_;
+  RhythmItmeType deathType_ = RhythmItmeType::None;
 
   // Death and revive.
   bool deathPending = false;
@@ -347,6 +354,9 @@ class RhythmGameController : public engine::Behaviour {
   bool reviveReady = false;
   bool startWhenReady = false;
   float invincibleTimeLeft = 0;
+  // The result record as the death panel was given it: a pass given up after an endless cycle
+  // ends with these results.
+  GameData deathData_;
 
   // Run.
   std::vector<datatable_level> musicInfos;

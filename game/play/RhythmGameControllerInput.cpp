@@ -119,19 +119,15 @@ void RhythmGameController::GoldClickAnimator(int number, float vecZ) {
   if (auto* effect = item->GetComponent<NoteHitEffect>()) effect->Play(ComboType::Prefect);
 }
 
-void RhythmGameController::OnMatch(RhythmItmeType, ComboType grade, NoteObject*) {
+void RhythmGameController::OnMatch(RhythmItmeType, ComboType grade, NoteObject* note) {
   GameCacheData* cache = GameCacheData::Instance();
   int prefect = cache ? cache->NotePrefectScore : 100;
   int great = cache ? cache->NoteGreatScore : 50;
-  score += grade == ComboType::Prefect ? prefect : great;
-  HudScore(score);
-  currentGameData.Score = score;
-  if (grade != ComboType::None) {
-    combo = grade == ComboType::Prefect ? combo + 1 : 0;
-    HudCombo(grade);
-  } else {
-    HudHoldCompleted();  // a held-through hold's second award, worth a Great
-  }
+  record_.score += grade == ComboType::Prefect ? prefect : great;
+  currentGameData.Score = record_.score;
+  if (grade != ComboType::None) record_.Judge(grade);
+  else record_.CountHoldCompletion();  // a held-through hold's second award, worth a Great
+  judged.Emit(RunJudgment{note ? note->track : 0, grade, &record_});
 }
 
 void RhythmGameController::OutScreenMiss(NoteObject* note) {
@@ -144,27 +140,27 @@ void RhythmGameController::OutScreenMiss(NoteObject* note) {
   }
   outScreen = true;
   note->OnMiss();
-  if (hp > 0) note->Disable();
+  if (record_.hp > 0) note->Disable();
 }
 
 void RhythmGameController::OnMiss(RhythmItmeType, LongPressType l, NoteObject* note) {
   if (l == LongPressType::Middle || l == LongPressType::End) return;
-  combo = 0;
-  HudCombo(ComboType::Miss);
+  record_.Judge(ComboType::Miss);
+  judged.Emit(RunJudgment{note ? note->track : 0, ComboType::Miss, &record_});
   if (note) ShowMiss(note->track);
   char when[32];
   std::snprintf(when, sizeof when, "%.2f", AudioTime());
-  missTimes.emplace_back(when);
+  record_.missTimes.emplace_back(when);
   UpdateHP(-1, RhythmItmeType::None, note);
   if (note) LogJudgment(*note, note->rhythmItmeType == RhythmItmeType::Long ? "hold" : "tap", ComboType::Miss);
 }
 
 void RhythmGameController::UpdateHP(int val, RhythmItmeType, NoteObject* note) {
-  hp += val;
-  HudHp(val, hp, note);
-  if (hp > 0) return;
+  record_.hp += val;
+  HudHp(val, record_.hp, note);
+  if (record_.hp > 0) return;
   FailMusicTime = AudioTime();
-  DeathType = note && note->rhythmItmeType == RhythmItmeType::Short ? RhythmItmeType::Short : RhythmItmeType::Long;
+  deathType_ = note && note->rhythmItmeType == RhythmItmeType::Short ? RhythmItmeType::Short : RhythmItmeType::Long;
   CurMiss = note;
   currentGameData.IsDouble = note && note->trackedEvent.IsDouble;
   HudPauseButton(false);
@@ -215,7 +211,8 @@ float RhythmGameController::AudioTime() const { return audioCom->time(); }
 void RhythmGameController::LogJudgment(const NoteObject& note, const char* kind, ComboType grade) {
   if (!judgmentLog || !judgmentLog->IsOpen()) return;
   const char* result = grade == ComboType::Prefect ? "Prefect" : grade == ComboType::Great ? "Great" : "Miss";
-  judgmentLog->Write(engine::Time::frameCount(), note.index, note.track, kind, result, score, combo, hp);
+  judgmentLog->Write(engine::Time::frameCount(), note.index, note.track, kind, result, record_.score, record_.combo,
+                    record_.hp);
 }
 
 }  // namespace trilane

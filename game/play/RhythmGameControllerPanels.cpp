@@ -44,15 +44,6 @@ void RhythmGameController::HudInit() {
 void RhythmGameController::HudHpInit(int hearts) {
   if (auto* hud = Hud(uiRootUIPanel)) hud->HPInit(hearts, false);
 }
-void RhythmGameController::HudScore(int value) {
-  if (auto* hud = Hud(uiRootUIPanel)) hud->SetScoresUI(value, false);
-}
-void RhythmGameController::HudCombo(ComboType grade) {
-  if (auto* hud = Hud(uiRootUIPanel)) hud->SetCombo(grade);
-}
-void RhythmGameController::HudHoldCompleted() {
-  if (auto* hud = Hud(uiRootUIPanel)) hud->CountHoldCompletion();
-}
 void RhythmGameController::HudHp(int val, int hearts, NoteObject* note) {
   auto* hud = Hud(uiRootUIPanel);
   if (!hud) return;
@@ -108,6 +99,8 @@ bool RhythmGameController::DeathPanelShow() {
   if (!uiRootUIPanel) return false;
   DeathUIPanel* panel = uiRootUIPanel->GetDeathUIPanel();
   if (!panel) return false;
+  deathData_ = currentGameData;
+  died.Emit();
   panel->Show(currentGameData, 0);
   return true;
 }
@@ -143,28 +136,6 @@ bool RhythmGameController::HomeShowsNewSong() const {
   return home && home->gameObject()->activeInHierarchy() && !home->isResurrection;
 }
 
-void RhythmGameController::ResultsShowAfterInterstitial(const GameData& data) {
-  // The results are stored and announced at once; their count-up and reveals wait until the
-  // interstitial in front of them has gone (its flow always ends in the callback, shown or not).
-  SettlementUIPanel* results = uiRootUIPanel ? uiRootUIPanel->GetSettlementUIPanel() : nullptr;
-  AdvertisingVideoController* ads = AdvertisingVideoController::Instance();
-  if (results && ads) results->HoldPresentation();
-  if (ads)
-    ads->PlayInsetScreenAdvertising(InterstitialADScene::Game_Success_Return_Settle, "AdSettleSuc",
-                                    InternalUIRootUIPanel::OnLivePanel<&InternalUIRootUIPanel::GetSettlementUIPanel>(
-                                        [](SettlementUIPanel& panel) { panel.Present(); }));
-  ResultsShow(data);
-}
-
-void RhythmGameController::ResultsShow(const GameData& data) {
-  if (uiRootUIPanel)
-    if (SettlementUIPanel* results = uiRootUIPanel->GetSettlementUIPanel()) {
-      results->Show(data);
-      return;
-    }
-  engine::Log::Infof("RhythmGameController: result - Music Name : {0}  Score : {1}  Progress : {2}",
-                     CurrentMusicInfo() ? CurrentMusicInfo()->musicName : std::string(), data.Score, data.Progress);
-}
 
 void RhythmGameController::CoinShowerShow() {
   if (GoldAward* shower = GoldAward::Instance()) shower->Show();

@@ -84,7 +84,7 @@ bool RhythmGameController::GuideWithoutScore() const {
   return cache && row && row->musicPath == cache->GuideMusicName && cache->GetMaxScore(row->musicPath) == 0;
 }
 
-bool RhythmGameController::KeYiFuHuo() const { return GuideWithoutScore() || FuHuoCiShuAD < kMaxRevives; }
+bool RhythmGameController::KeYiFuHuo() const { return GuideWithoutScore() || record_.revives < kMaxRevives; }
 
 void RhythmGameController::Revive() {
   if (!deathPending) {
@@ -121,10 +121,11 @@ void RhythmGameController::Revive() {
                    reviveReady = true;
                    if (startWhenReady) ReviveStart();
                  })});
-  ++FuHuoCiShuAD;
+  ++record_.revives;
   // One heart: the first counted miss after the revive is a death again.
-  hp = 1;
+  record_.hp = 1;
   HudHp(1, 1, nullptr);
+  revived.Emit();
 }
 
 void RhythmGameController::ReviveStart() {
@@ -192,11 +193,11 @@ void RhythmGameController::Level_Fail(bool isDouble) {
   GameCacheData* cache = GameCacheData::Instance();
   report.name = cache ? cache->PlayerPlayMusicID() : std::string();
   report.rate = std::ceil((currentGameData.Progress + speedUpIdx) * 100);
-  if (DeathType == RhythmItmeType::Short) report.type = isDouble ? 3 : 1;
-  else if (DeathType == RhythmItmeType::Long) report.type = isDouble ? 4 : 2;
-  report.scores = score;
-  report.miss = missTimes;
-  report.revive = FuHuoCiShuAD;
+  if (deathType_ == RhythmItmeType::Short) report.type = isDouble ? 3 : 1;
+  else if (deathType_ == RhythmItmeType::Long) report.type = isDouble ? 4 : 2;
+  report.scores = record_.score;
+  report.miss = record_.missTimes;
+  report.revive = record_.revives;
   report.star = GetStar();
   HudFailCounters(report);
   AnalyticsUtility::Track_Level_Fail(report);

@@ -7,6 +7,7 @@
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/StopUIPanel.h"
 #include "game/ui/level/SettlementUIPanel.h"
+#include "game/play/RhythmGameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
@@ -62,6 +63,7 @@ InternalUIRootUIPanel::~InternalUIRootUIPanel() {
 
 void InternalUIRootUIPanel::Init(RhythmGameController* runner) {
   rhythmGameController = runner;
+  FollowRun(runner);
   ResetRect(gameObject(), UIPanelType::Null);
   GameObject* parent = gameObject()->parent();
   if (!parent) {
@@ -74,6 +76,13 @@ void InternalUIRootUIPanel::Init(RhythmGameController* runner) {
   // The currency bar comes with the root and is always there.
   if (TokensUIPanel* tokens = GetTokensUIPanel()) tokens->Init();
 
+}
+
+void InternalUIRootUIPanel::FollowRun(ILevelRun* run) {
+  runFinished_ = run ? run->finished.Connect([this](const RunResult& result) {
+    if (SettlementUIPanel* results = GetSettlementUIPanel()) results->OnFinished(result);
+  })
+                     : Subscription();
 }
 
 void InternalUIRootUIPanel::ResetRect(GameObject* object, UIPanelType layer) const {

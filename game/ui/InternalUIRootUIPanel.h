@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "game/play/LevelRun.h"
 #include "platform/engine/core/Behaviour.h"
 #include "platform/engine/core/Math.h"
 
@@ -72,6 +73,8 @@ class InternalUIRootUIPanel : public engine::Behaviour {
   static InternalUIController* CurrentHud();
 
   void Init(RhythmGameController* runner);
+  // The results panel opens on `run`'s finished event (none: on no run's).
+  void FollowRun(ILevelRun* run);
 
   InternalUIController* GetInternalUIController();
   InternalStartPlayUIPanel* GetInternalStartUIPanel();
@@ -109,6 +112,7 @@ class InternalUIRootUIPanel : public engine::Behaviour {
   engine::Camera* UICamera = nullptr;
   engine::Canvas* UICanvas = nullptr;
   RhythmGameController* rhythmGameController = nullptr;
+  Subscription runFinished_;
   engine::GameObject* normalUIPanelParent = nullptr;
   engine::GameObject* permanentUIPanelParent = nullptr;
   engine::GameObject* notificationUIPanelParent = nullptr;

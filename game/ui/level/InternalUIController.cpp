@@ -169,7 +169,9 @@ void InternalUIController::Init(RhythmGameController* runner) {
   getGold = 0;
   numberHp = 0;
   comboValue = 0;
-  perfectCount = greatCount = missCount = maxCombo = reviveCount = deathAudioCount = 0;
+  deathAudioCount = reviveCount = 0;
+  judged_ = runner ? runner->judged.Connect([this](const RunJudgment& judgment) { ShowJudgment(judgment); })
+                   : Subscription();
   isStay = false;
   isEnergy = false;
   energy = 1;
@@ -273,19 +275,11 @@ int InternalUIController::ReportStars(float progress, int ifiniteCount) {
   return stars;
 }
 
-void InternalUIController::SetCombo(ComboType comboType) {
-  switch (comboType) {
-    case ComboType::Prefect: ++perfectCount; break;
-    case ComboType::Great: ++greatCount; break;
-    case ComboType::Miss: ++missCount; break;
-    default:
-      engine::Log::Warningf("InternalUIController: combo type {0} is not a judgment; ignored",
-                            static_cast<int>(comboType));
-      return;
-  }
-  // Only unbroken Perfect hits build the combo.
-  comboValue = comboType == ComboType::Prefect ? comboValue + 1 : 0;
-  maxCombo = std::max(maxCombo, comboValue);
+void InternalUIController::ShowJudgment(const RunJudgment& judgment) {
+  if (!judgment.record) return;
+  if (judgment.grade != ComboType::Miss) SetScoresUI(judgment.record->score, false);
+  if (judgment.grade == ComboType::None) return;
+  comboValue = judgment.record->combo;
   ShowComboText();
 }
 
