@@ -146,10 +146,6 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   // played out (all logged).
   void InitializeEvents();
   std::shared_ptr<const choreo::Choreography> GetChart() const;
-  void Sort();
-  // Lane choice from the lane or lanes of the previous event (empty before the first).
-  static int NewRandomSingleTrack(const std::vector<int>& trackValue, engine::RandomSource& random);
-  static std::pair<int, int> NewRandomMultipleTrack(const std::vector<int>& trackValue, engine::RandomSource& random);
   void ResetHappyTime();
   void SetChangeTheme(int sample, bool end);
   void UpdateHappyTime();
@@ -324,8 +320,6 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
 
   // Chart.
   std::vector<NewChartEvent> allNewEvents;
-  std::vector<int> availableTrackList{0, 1, 2};
-  std::vector<int> usedTrack;
   std::vector<ChangeThemeSample> changeSamplesList;
   int curThemeTimeIdx = 0;
   int themeChangeNumber = 0;
