@@ -62,6 +62,10 @@ class ILevelRun {
   Signal<bool> pauseChanged;
   // The pass has ended with its results.
   Signal<const RunResult&> finished;
+  // The song is loaded and its pass set up (the loading screen may go).
+  Signal<> songReady;
+  // Each frame of the run, before it plays the frame.
+  Signal<> frameBegins;
 
   static ILevelRun* Current() { return current_; }
   static Signal<ILevelRun&>& Opened() {

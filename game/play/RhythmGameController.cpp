@@ -8,7 +8,6 @@
 #include "game/play/LaneController.h"
 #include "game/play/NoteObject.h"
 #include "game/play/RhythmLine.h"
-#include "game/services/ADUtility.h"
 #include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/startup/AssetUtility.h"
@@ -268,64 +267,9 @@ void RhythmGameController::LoadMusicFinish() {
   GameCacheData* cache = GameCacheData::Instance();
   if (cache) cache->levelInTime = engine::Engine::Instance()->clock().Now();
   isLoadingSong = false;
-  if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) {
-    if (!loading->IsInitLoading) {
-      // The home panel showing the new song has put its own banner up already: keep it.
-      loading->Hide(false, !HomeShowsNewSong());
-    } else if (!loading->AwaitsOpenAdvert()) {  // the very first start
-      loading->Hide(false, true);
-      loading->IsInitLoading = false;
-    } else if (ADUtility* ads = ADUtility::Instance(); ads && ads->IsOpenAdAvailable()) {
-      ShowOpenAD();
-    } else {
-      // Wait up to 5 s for an app-open advert; without one the start-up screen just goes.
-      loading->StartWaiting();
-      openAdWaitLeft = LoadingUIPanel::kOpenAdWaitSeconds;
-    }
-  }
+  songReady.Emit();
   HomeInitGameData();
   HomeAwaitPlay();
-}
-
-void RhythmGameController::ShowOpenAD() {
-  openAD = false;
-  openAdWaitLeft = -1;
-  if (GameCacheData* cache = GameCacheData::Instance()) cache->HideBanner();
-  AnalyticsUtility::Track_Ads_Splash("AdSplashLogin");
-  ADUtility* ads = ADUtility::Instance();
-  // Either way the advert is over when it calls back; the start-up screen goes on the next frame.
-  auto over = [] {
-    if (RhythmGameController* runner = RhythmGameController::Instance()) runner->openAD = true;
-  };
-  if (!ads || !ads->ShowAdIfAvailable(over, over)) openAD = true;
-}
-
-void RhythmGameController::UpdateOpenAd() {
-  LoadingUIPanel* loading = LoadingUIPanel::Instance();
-  if (openAD) {
-    openAD = false;
-    // A refused show may also call back its failure: the screen goes once.
-    if (loading && loading->IsInitLoading) {
-      loading->Hide(false, false);
-      loading->IsInitLoading = false;
-      // The advert took the home panel's banner down; it comes back with the home panel.
-      if (GameCacheData* cache = GameCacheData::Instance(); cache && HomeShowsNewSong())
-        cache->ShowBanner("AdStart", cache->PlayerPlayMusicID());
-    }
-  }
-  if (openAdWaitLeft < 0) return;
-  ADUtility* ads = ADUtility::Instance();
-  if (ads && ads->IsOpenAdAvailable()) {
-    ShowOpenAD();
-    if (loading) loading->Waiting(false);
-    return;
-  }
-  openAdWaitLeft -= engine::Time::unscaledDeltaTime();
-  if (openAdWaitLeft < 0 && loading) {
-    loading->Hide(false, true);
-    loading->IsInitLoading = false;
-    loading->Waiting(true);
-  }
 }
 
 void RhythmGameController::StartLevel() {
@@ -372,7 +316,7 @@ void RhythmGameController::Update() {
   if (isLoadingSong && opHandle.IsValid() && !opHandle.IsDone())
     if (LoadingUIPanel* loading = LoadingUIPanel::Instance())
       loading->Progress(kLoadBarFrom + (kSettleBarFrom - kLoadBarFrom) * opHandle.PercentComplete());
-  UpdateOpenAd();
+  frameBegins.Emit();
   musicPlayer->Update();
   UserInputAndroid();
   if (!playing) return;

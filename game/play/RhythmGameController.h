@@ -262,11 +262,6 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void InitUIRoot();
   void InitGame();
   void LoadMusicFinish();
-  // The app-open advert over the start-up screen, when the first song of a later launch has loaded.
-  void ShowOpenAD();
-  void UpdateOpenAd();
-  // The home panel is up for a new song (not in its continue state).
-  bool HomeShowsNewSong() const;
   void InitializeLeadIn();
   // See InitializeEvents: fits a chart that runs past its audio to the audio.
   void EndWithTheAudio(bool hasEndMark);
@@ -364,10 +359,6 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   static constexpr const char* kFailedAgainText = "The song could not be loaded again.";
   static constexpr const char* kAnotherSongLabel = "Play another song";
   static constexpr const char* kSongFilesDamagedText = "The song files are damaged. Reinstall Trilane to repair them.";
-  // The start-up app-open advert: over (shown or failed), and the seconds left of the wait for one
-  // (negative when not waiting).
-  bool openAD = false;
-  float openAdWaitLeft = -1;
   // The loading screen's bar over a song's load: the chart's load moves it from kLoadBarFrom to
   // kSettleBarFrom, and the settling moment after it (kLoadSettleSeconds) on to full.
   static constexpr float kLoadBarFrom = 0.2f;

@@ -131,12 +131,6 @@ void RhythmGameController::HomeAwaitPlay() {
   StartLevel();
 }
 
-bool RhythmGameController::HomeShowsNewSong() const {
-  InternalStartPlayUIPanel* home = uiRootUIPanel ? uiRootUIPanel->GetInternalStartUIPanel() : nullptr;
-  return home && home->gameObject()->activeInHierarchy() && !home->isResurrection;
-}
-
-
 void RhythmGameController::CoinShowerShow() {
   if (GoldAward* shower = GoldAward::Instance()) shower->Show();
   else ShowResult();

@@ -5,6 +5,7 @@
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/GameServices.h"
 #include "game/startup/GameScenes.h"
+#include "game/startup/OpenAdGate.h"
 #include "game/ui/UITemplates.h"
 #include "platform/catalog/LoadError.h"
 #include "platform/engine/Engine.h"
@@ -26,6 +27,7 @@ GameBoot::GameBoot(engine::Engine& engine, GameBootSettings settings) : settings
                              AnalyticsUtility::Track_Resource_Update(state, type, address, static_cast<int64_t>(size),
                                                                      state == 3 ? &error : nullptr);
                            }});
+  openAdGate_ = std::make_unique<OpenAdGate>();
   RegisterUITemplates(engine);
   RegisterGameScenes(engine);
 }

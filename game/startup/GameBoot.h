@@ -18,6 +18,7 @@ class Engine;
 namespace trilane {
 
 class GameServices;
+class OpenAdGate;
 class JudgmentLog;
 class SceneValues;
 
@@ -47,6 +48,7 @@ class GameBoot {
   GameBootSettings settings_;
   std::unique_ptr<SceneValues> sceneValues_;
   std::unique_ptr<GameServices> services_;
+  std::unique_ptr<OpenAdGate> openAdGate_;
   static inline GameBoot* instance_ = nullptr;
 };
 

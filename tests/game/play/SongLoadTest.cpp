@@ -12,6 +12,7 @@
 
 #include "game/data/DataCfg.h"
 #include "game/startup/LoadingUIPanel.h"
+#include "game/startup/OpenAdGate.h"
 #include "platform/catalog/AssetCatalog.h"
 #include "platform/engine/ui/Canvas.h"
 #include "tests/game/play/PlayTestRig.h"
@@ -79,9 +80,11 @@ class SongLoad : public PlayRig {
     canvas->AddComponent<engine::Canvas>();
     loading = canvas->AddComponent<LoadingUIPanel>();
     loading->Build(canvas);
+    gate = std::make_unique<OpenAdGate>();  // the start-up side that takes the screen down
     Frames(2);
   }
   void TearDown() override {
+    gate.reset();
     PlayRig::TearDown();
     assets.reset();
     DataCfg::Reset();
@@ -89,6 +92,7 @@ class SongLoad : public PlayRig {
 
   std::unique_ptr<catalog::AssetCatalog> assets;
   LoadingUIPanel* loading = nullptr;
+  std::unique_ptr<OpenAdGate> gate;
 };
 
 // Later loadings have no minimum time, but the runner keeps the screen a moment after the chart
