@@ -3,6 +3,7 @@
 // and pause panels and the app send commands and subscribe to events; the run never calls them
 // for these. One run is open per level scene (Current()); Opened() tells of each new one, so that
 // a listener that lives longer than the scene (the app) can subscribe to every run.
+#include <functional>
 #include <string>
 
 #include "game/data/GameEnums.h"
@@ -17,6 +18,16 @@ struct RunJudgment {
   int lane = 0;
   ComboType grade = ComboType::None;  // None: a hold held to its end (the Great-worth award)
   const RunRecord* record = nullptr;
+};
+
+// A song that could not be loaded, as the loading screen's failure notice shows it: its words
+// (empty: the screen's standard ones) and what its button does. The screen that shows it says so
+// in `shown`; a notice nobody shows leaves the run to go on by itself.
+struct LoadNotice {
+  std::function<void()> action;
+  std::string message;
+  std::string buttonLabel;
+  mutable bool shown = false;
 };
 
 // A pass that ends with the results.
@@ -62,6 +73,10 @@ class ILevelRun {
   Signal<bool> pauseChanged;
   // The pass has ended with its results.
   Signal<const RunResult&> finished;
+  // How far the song's load has come, 0 to 1 (the loading screen's bar).
+  Signal<float> loadProgress;
+  // The song could not be loaded: the notice to show.
+  Signal<const LoadNotice&> loadFailed;
   // The song is loaded and its pass set up (the loading screen may go).
   Signal<> songReady;
   // Each frame of the run, before it plays the frame.

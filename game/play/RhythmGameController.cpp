@@ -10,9 +10,7 @@
 #include "game/play/RhythmLine.h"
 #include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
-#include "game/startup/AssetUtility.h"
-#include "game/startup/GameBoot.h"
-#include "game/startup/LoadingUIPanel.h"
+#include "game/data/AssetUtility.h"
 #include "platform/catalog/AssetCatalog.h"
 #include "platform/choreography/ChoreographyLoader.h"
 #include "platform/engine/Engine.h"
@@ -64,7 +62,7 @@ void RhythmGameController::Init() {
   GameCacheData* cache = GameCacheData::Instance();
   std::string song = cache ? cache->PlayerPlayMusicID() : std::string();
   engine::Log::Infof("RhythmGameController ready - Music Name : {0}", song);
-  if (GameBoot* boot = GameBoot::Instance()) judgmentLog = boot->settings().judgmentLog;
+  judgmentLog = settings_.judgmentLog;
   InitPools();
   musicInfos.clear();
   if (const datatable_level* row = PlayRow()) musicInfos.push_back(*row);
@@ -80,7 +78,7 @@ void RhythmGameController::LoadMusic() {
   if (!row) {
     engine::Log::Error("RhythmGameController: the current song has no level row; nothing to load");
     isLoadingSong = false;
-    if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->ShowFailed([this] { GoNextLevel(); });
+    ShowLoadFailure({[this] { GoNextLevel(); }, "", ""});
     return;
   }
   musicInfo = *row;
@@ -113,8 +111,7 @@ void RhythmGameController::LoadMusic() {
 void RhythmGameController::SettleThenFinish(std::shared_ptr<choreo::Choreography> asset, int load) {
   auto report = [this, load](float settled) {
     if (load != loadSequence) return;
-    if (LoadingUIPanel* loading = LoadingUIPanel::Instance())
-      loading->Progress(kSettleBarFrom + (1 - kSettleBarFrom) * settled);
+    loadProgress.Emit(kSettleBarFrom + (1 - kSettleBarFrom) * settled);
   };
   auto finish = [this, asset, load] {
     if (load == loadSequence) LoadFinish(asset);
@@ -156,7 +153,6 @@ void RhythmGameController::LoadFailed(const std::string& key, std::uint64_t size
   if (size > 0) AnalyticsUtility::Track_Resource_Update(3, 4, key, static_cast<int64_t>(size), &error);
   const std::string failed = musicInfo.musicPath;
   failedSongs.insert(failed);
-  LoadingUIPanel* loading = LoadingUIPanel::Instance();
   GameCacheData* store = GameCacheData::Instance();
   if (loadRecovery == LoadRecovery::None) {
     // The retry: the last song that loaded, or the guide song.
@@ -172,8 +168,7 @@ void RhythmGameController::LoadFailed(const std::string& key, std::uint64_t size
       }
       GoNextLevel();
     };
-    if (loading) loading->ShowFailed(fallback);
-    else isLoadingSong = false;
+    if (!ShowLoadFailure({fallback, "", ""})) isLoadingSong = false;
     return;
   }
   const std::string next = store ? store->NextPlayableMusic(failed, failedSongs) : std::string();
@@ -194,8 +189,7 @@ void RhythmGameController::LoadFailed(const std::string& key, std::uint64_t size
   if (loadRecovery == LoadRecovery::Retrying) {
     // The retry failed too: the player is offered another song.
     loadRecovery = LoadRecovery::Walking;
-    if (loading) loading->ShowFailed(playNext, kFailedAgainText, kAnotherSongLabel);
-    else playNext();
+    if (!ShowLoadFailure({playNext, kFailedAgainText, kAnotherSongLabel})) playNext();
     return;
   }
   // Another song was asked for: the rotation is walked on without a further press. Not from inside
@@ -205,14 +199,18 @@ void RhythmGameController::LoadFailed(const std::string& key, std::uint64_t size
 
 void RhythmGameController::ShowSongFilesDamaged() {
   isLoadingSong = false;
-  const GameBoot* boot = GameBoot::Instance();
   engine::Log::Errorf("RhythmGameController: no song could be loaded from {0}: {1}",
-                      boot ? boot->settings().contentRoot.string() : std::string("the content folder"),
+                      settings_.contentRoot.empty() ? std::string("the content folder") : settings_.contentRoot,
                       kSongFilesDamagedText);
   auto close = [] {
     if (engine::Engine* e = engine::Engine::Instance()) e->Quit();
   };
-  if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->ShowFailed(close, kSongFilesDamagedText, "Close");
+  ShowLoadFailure({close, kSongFilesDamagedText, "Close"});
+}
+
+bool RhythmGameController::ShowLoadFailure(const LoadNotice& notice) {
+  loadFailed.Emit(notice);
+  return notice.shown;
 }
 
 void RhythmGameController::LoadFinish(const std::shared_ptr<choreo::Choreography>& asset) {
@@ -314,8 +312,7 @@ void RhythmGameController::StartAudio(float overshootSeconds) {
 
 void RhythmGameController::Update() {
   if (isLoadingSong && opHandle.IsValid() && !opHandle.IsDone())
-    if (LoadingUIPanel* loading = LoadingUIPanel::Instance())
-      loading->Progress(kLoadBarFrom + (kSettleBarFrom - kLoadBarFrom) * opHandle.PercentComplete());
+    loadProgress.Emit(kLoadBarFrom + (kSettleBarFrom - kLoadBarFrom) * opHandle.PercentComplete());
   frameBegins.Emit();
   musicPlayer->Update();
   UserInputAndroid();

@@ -29,6 +29,7 @@
 #include "game/play/LongPressType.h"
 #include "game/play/NewChartEvent.h"
 #include "game/play/RunRecord.h"
+#include "game/play/RunSettings.h"
 #include "platform/catalog/Handle.h"
 #include "platform/catalog/LoadedFile.h"
 #include "platform/choreography/Choreographer.h"
@@ -58,6 +59,9 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   RhythmGameController();
   ~RhythmGameController() override;
   static RhythmGameController* Instance() { return instance_; }
+  // The program's settings for every run (start-up sets them; the defaults until it does).
+  static void Configure(RunSettings settings) { settings_ = std::move(settings); }
+  static const RunSettings& Settings() { return settings_; }
 
   void Update() override;
   void OnDestroy() override;
@@ -259,6 +263,8 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   // succeeds ends the recovery. Everything is logged.
   void LoadFailed(const std::string& key, std::uint64_t size, const catalog::LoadError& error);
   void ShowSongFilesDamaged();
+  // Sends the notice to the loading screen; false when nothing shows it.
+  bool ShowLoadFailure(const LoadNotice& notice);
   void InitUIRoot();
   void InitGame();
   void LoadMusicFinish();
@@ -312,6 +318,7 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void Hit(NoteObject* note, float touchZ, int fingerId, bool isAndroid);
 
   static inline RhythmGameController* instance_ = nullptr;
+  static inline RunSettings settings_;
 
   // Chart.
   std::vector<NewChartEvent> allNewEvents;

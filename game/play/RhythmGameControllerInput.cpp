@@ -10,7 +10,6 @@
 #include "game/play/RhythmGameController.h"
 #include "game/play/RhythmLine.h"
 #include "game/services/AnalyticsUtility.h"
-#include "game/startup/Launch.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
@@ -191,8 +190,7 @@ void RhythmGameController::ShowHitEffect(int track, float z, ComboType grade) {
 }
 
 void RhythmGameController::NewAuto() {
-  Launch* launch = Launch::Instance();
-  if (!launch || !launch->Auto() || !rhythmLine) return;
+  if (!settings_.autoplay || !rhythmLine) return;
   float lineZ = rhythmLine->transform().position().z;
   // Hits take notes off the list, so walk a copy.
   std::vector<NoteObject*> notes = noteObjectsEvent;

@@ -19,6 +19,7 @@ namespace trilane {
 
 class GameServices;
 class OpenAdGate;
+class SongLoadScreen;
 class JudgmentLog;
 class SceneValues;
 
@@ -49,6 +50,7 @@ class GameBoot {
   std::unique_ptr<SceneValues> sceneValues_;
   std::unique_ptr<GameServices> services_;
   std::unique_ptr<OpenAdGate> openAdGate_;
+  std::unique_ptr<SongLoadScreen> songLoadScreen_;
   static inline GameBoot* instance_ = nullptr;
 };
 

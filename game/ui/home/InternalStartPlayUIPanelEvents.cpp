@@ -8,7 +8,7 @@
 #include "game/play/RhythmGameController.h"
 #include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
-#include "game/startup/AssetUtility.h"
+#include "game/data/AssetUtility.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/Launch.h"
 #include "game/startup/LoadingUIPanel.h"

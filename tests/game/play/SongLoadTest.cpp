@@ -13,6 +13,7 @@
 #include "game/data/DataCfg.h"
 #include "game/startup/LoadingUIPanel.h"
 #include "game/startup/OpenAdGate.h"
+#include "game/startup/SongLoadScreen.h"
 #include "platform/catalog/AssetCatalog.h"
 #include "platform/engine/ui/Canvas.h"
 #include "tests/game/play/PlayTestRig.h"
@@ -80,11 +81,14 @@ class SongLoad : public PlayRig {
     canvas->AddComponent<engine::Canvas>();
     loading = canvas->AddComponent<LoadingUIPanel>();
     loading->Build(canvas);
-    gate = std::make_unique<OpenAdGate>();  // the start-up side that takes the screen down
+    // The start-up side of the screen: its bar and notice, and its end.
+    screen = std::make_unique<SongLoadScreen>();
+    gate = std::make_unique<OpenAdGate>();
     Frames(2);
   }
   void TearDown() override {
     gate.reset();
+    screen.reset();
     PlayRig::TearDown();
     assets.reset();
     DataCfg::Reset();
@@ -92,6 +96,7 @@ class SongLoad : public PlayRig {
 
   std::unique_ptr<catalog::AssetCatalog> assets;
   LoadingUIPanel* loading = nullptr;
+  std::unique_ptr<SongLoadScreen> screen;
   std::unique_ptr<OpenAdGate> gate;
 };
 
