@@ -258,8 +258,7 @@ void RhythmGameController::LoadMusicFinish() {
   record_.revives = 0;
   isInvincible = false;
   invincibleTimeLeft = 0;
-  deathPending = false;
-  reviveWaiting = false;
+  deathPhase_ = DeathPhase::Alive;
   speedUpIdx = 0;
   InitializeEvents();
   GameCacheData* cache = GameCacheData::Instance();
@@ -468,8 +467,7 @@ void RhythmGameController::RestartLevel() {
   isStartLevel = false;
   isInvincible = false;
   invincibleTimeLeft = 0;
-  deathPending = false;
-  reviveWaiting = false;
+  deathPhase_ = DeathPhase::Alive;
   P = true;
   ResetMusic(true);
   if (const datatable_level* row = CurrentMusicInfo()) levelSpeed = row->baseSpeed;
@@ -542,7 +540,7 @@ void RhythmGameController::Resume() {
 
 void RhythmGameController::Quit() {
   // Quit from the pause, or given up on the death panel (whose results are those it was shown).
-  const bool givenUp = deathPending;
+  const bool givenUp = IsDeathPending();
   GameData data = givenUp ? deathData_ : currentGameData;
   if (!givenUp) QuitPass();
   if (data.IfiniteCount > 0) {
@@ -558,7 +556,7 @@ void RhythmGameController::Quit() {
 
 void RhythmGameController::Restart() {
   // A death's report names the note that caused it; a pass quit from the pause names none.
-  if (deathPending) {
+  if (IsDeathPending()) {
     Level_Fail(deathData_.IsDouble);
   } else {
     deathType_ = RhythmItmeType::None;

@@ -120,7 +120,7 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   bool Playing() const { return playing; }
   // Notes fall on the play field: a pass runs, not paused, and no death or revive wait holds it.
   // No banner is shown then.
-  bool NotesFalling() const { return playing && !paused && !deathPending && !reviveWaiting; }
+  bool NotesFalling() const { return playing && !paused && deathPhase_ == DeathPhase::Alive; }
   int Score() const { return record_.score; }
   float SpeedUp() const;
   float MusicSpeed() const;
@@ -220,16 +220,16 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void ResurrectionResetData();
   void ResetData();
   // A death whose rewind or panel is running and not yet revived or restarted.
-  bool IsDeathPending() const { return deathPending; }
+  bool IsDeathPending() const { return deathPhase_ == DeathPhase::Dead; }
   // Notes are judged (hit, missed, held to their end) only while this is true: from the frame of
   // a death until play resumes after its revive (or the song starts over), nothing is; nor once
   // the pass has been won (its end mark passed, or its clip played out), so that a note still on
   // its way cannot kill a player who has already won.
-  bool IsJudging() const { return !deathPending && !reviveWaiting && !IsSuccess; }
+  bool IsJudging() const { return deathPhase_ == DeathPhase::Alive && !IsSuccess; }
   // A revive done, waiting for ReviveStart.
-  bool IsReviveWaiting() const { return reviveWaiting; }
+  bool IsReviveWaiting() const { return deathPhase_ == DeathPhase::ReviveSettling || deathPhase_ == DeathPhase::ReviveReady; }
   // The revive's rewind has settled (three frame ends after Revive): Play may resume the song.
-  bool IsReviveReady() const { return reviveWaiting && reviveReady; }
+  bool IsReviveReady() const { return deathPhase_ == DeathPhase::ReviveReady; }
   float InvincibleTimeLeft() const { return invincibleTimeLeft; }
 
   // ---- State (public fields, as the panels read them) ----
@@ -345,9 +345,11 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   RhythmItmeType deathType_ = RhythmItmeType::None;
 
   // Death and revive.
-  bool deathPending = false;
-  bool reviveWaiting = false;
-  bool reviveReady = false;
+  // Where the pass stands between a death and play going on again: alive; dead (the rewind, then
+  // the death panel's offer); revived, waiting for the rewind to settle; revived and settled,
+  // waiting for Play. A restart or a new song makes it alive.
+  enum class DeathPhase { Alive, Dead, ReviveSettling, ReviveReady };
+  DeathPhase deathPhase_ = DeathPhase::Alive;
   bool startWhenReady = false;
   float invincibleTimeLeft = 0;
   // The result record as the death panel was given it: a pass given up after an endless cycle

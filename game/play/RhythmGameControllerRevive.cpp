@@ -36,8 +36,8 @@ void RhythmGameController::Zhun_Bei_Fu_Huo(NoteObject* note) {
   audioCom->SetVolume(0);
   audioCom->SetPitch(0);
   TouchEnable = false;
-  deathPending = true;
-  reviveWaiting = false;
+  deathPhase_ = DeathPhase::Dead;
+  deathData_ = currentGameData;
   int rate = SampleRate();
   int back = static_cast<int>(std::ceil(rate * kTapRewindSeconds));
   if (auto* hold = dynamic_cast<NoteLongPress*>(note); hold && NoteSpeed() > 0)
@@ -45,19 +45,19 @@ void RhythmGameController::Zhun_Bei_Fu_Huo(NoteObject* note) {
   int s0 = musicPlayer->GetCurrentSampleTime();
   bool isDouble = note && note->trackedEvent.IsDouble;
   auto afterRewind = [this, isDouble] {
-    if (!deathPending) return;  // restarted or unloaded while rewinding
+    if (!IsDeathPending()) return;  // restarted or unloaded while rewinding
     if (!KeYiFuHuo()) {
       engine::Log::Info("RhythmGameController: no revive left; the song starts over");
-      deathPending = false;
+      deathPhase_ = DeathPhase::Alive;
       Level_Fail(isDouble);
       RestartLevel();
       return;
     }
     StartDelay(kDeathPanelDelay, [this, isDouble] {
-      if (!deathPending) return;  // revived or restarted meanwhile
+      if (!IsDeathPending()) return;  // revived or restarted meanwhile
       if (DeathPanelShow()) return;
       engine::Log::Warning("RhythmGameController: no death panel to offer a revive; the song starts over");
-      deathPending = false;
+      deathPhase_ = DeathPhase::Alive;
       Level_Fail(isDouble);
       RestartLevel();
     });
@@ -87,13 +87,11 @@ bool RhythmGameController::GuideWithoutScore() const {
 bool RhythmGameController::KeYiFuHuo() const { return GuideWithoutScore() || record_.revives < kMaxRevives; }
 
 void RhythmGameController::Revive() {
-  if (!deathPending) {
+  if (!IsDeathPending()) {
     engine::Log::Warning("RhythmGameController: Revive without a death waiting for one; ignored");
     return;
   }
-  deathPending = false;
-  reviveWaiting = true;
-  reviveReady = false;
+  deathPhase_ = DeathPhase::ReviveSettling;
   startWhenReady = false;
   int rate = SampleRate();
   int s = musicPlayer->GetCurrentSampleTime();
@@ -111,14 +109,14 @@ void RhythmGameController::Revive() {
   StartSequence(engine::TimeMode::Unscaled,
                 {engine::Step::EndOfFrame(), engine::Step::EndOfFrame(), engine::Step::EndOfFrame(),
                  engine::Step::Do([this] {
-                   if (!reviveWaiting) return;  // restarted meanwhile
+                   if (deathPhase_ != DeathPhase::ReviveSettling) return;  // restarted meanwhile
                    musicPlayer->Pause();
                    HudShutBG();
                    CurMiss = nullptr;
                    audioCom->SetPitch(MusicSpeed());
                    audioCom->Pause();
                    ResurrectionResetData();
-                   reviveReady = true;
+                   deathPhase_ = DeathPhase::ReviveReady;
                    if (startWhenReady) ReviveStart();
                  })});
   ++record_.revives;
@@ -129,16 +127,15 @@ void RhythmGameController::Revive() {
 }
 
 void RhythmGameController::ReviveStart() {
-  if (!reviveWaiting) {
+  if (!IsReviveWaiting()) {
     engine::Log::Warning("RhythmGameController: ReviveStart without a revive waiting; ignored");
     return;
   }
-  if (!reviveReady) {
+  if (!IsReviveReady()) {
     startWhenReady = true;  // the song goes on once the revive's rewind has settled
     return;
   }
-  reviveWaiting = false;
-  reviveReady = false;
+  deathPhase_ = DeathPhase::Alive;
   startWhenReady = false;
   P = true;
   GameCacheData* cache = GameCacheData::Instance();
