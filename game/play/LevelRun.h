@@ -13,11 +13,16 @@
 
 namespace trilane {
 
-// One judgment as it was counted, with the record after it.
+// One judgment as it was counted, with the record after it. A miss costs a heart: `hpChange` is
+// then -1 and the note behind it is described (none for a miss without a note).
 struct RunJudgment {
   int lane = 0;
   ComboType grade = ComboType::None;  // None: a hold held to its end (the Great-worth award)
   const RunRecord* record = nullptr;
+  int hpChange = 0;
+  bool hasNote = false;
+  bool shortNote = false;  // a tap (else a hold)
+  bool isDouble = false;   // half of a double
 };
 
 // A song that could not be loaded, as the loading screen's failure notice shows it: its words

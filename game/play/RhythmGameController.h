@@ -281,7 +281,6 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void PanelsInitRoot(engine::GameObject* uiRootObject);
   void HudInit();
   void HudHpInit(int hearts);
-  void HudHp(int val, int hearts, NoteObject* note);
   void HudProgress(float progress);
   void HudPauseButton(bool show);
   void HudEndless(int cycle);

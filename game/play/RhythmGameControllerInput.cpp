@@ -145,7 +145,6 @@ void RhythmGameController::OutScreenMiss(NoteObject* note) {
 void RhythmGameController::OnMiss(RhythmItmeType, LongPressType l, NoteObject* note) {
   if (l == LongPressType::Middle || l == LongPressType::End) return;
   record_.Judge(ComboType::Miss);
-  judged.Emit(RunJudgment{note ? note->track : 0, ComboType::Miss, &record_});
   if (note) ShowMiss(note->track);
   char when[32];
   std::snprintf(when, sizeof when, "%.2f", AudioTime());
@@ -156,7 +155,13 @@ void RhythmGameController::OnMiss(RhythmItmeType, LongPressType l, NoteObject* n
 
 void RhythmGameController::UpdateHP(int val, RhythmItmeType, NoteObject* note) {
   record_.hp += val;
-  HudHp(val, record_.hp, note);
+  RunJudgment miss{note ? note->track : 0, ComboType::Miss, &record_, val};
+  if (note) {
+    miss.hasNote = true;
+    miss.shortNote = note->rhythmItmeType == RhythmItmeType::Short;
+    miss.isDouble = note->trackedEvent.IsDouble;
+  }
+  judged.Emit(miss);
   if (record_.hp > 0) return;
   FailMusicTime = AudioTime();
   deathType_ = note && note->rhythmItmeType == RhythmItmeType::Short ? RhythmItmeType::Short : RhythmItmeType::Long;

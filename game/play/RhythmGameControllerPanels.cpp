@@ -44,17 +44,6 @@ void RhythmGameController::HudInit() {
 void RhythmGameController::HudHpInit(int hearts) {
   if (auto* hud = Hud(uiRootUIPanel)) hud->HPInit(hearts, false);
 }
-void RhythmGameController::HudHp(int val, int hearts, NoteObject* note) {
-  auto* hud = Hud(uiRootUIPanel);
-  if (!hud) return;
-  InternalUIController::HPNote info;
-  if (note) {
-    info.kind = note->rhythmItmeType == RhythmItmeType::Short ? InternalUIController::HPNote::Kind::Short
-                                                               : InternalUIController::HPNote::Kind::Long;
-    info.isDouble = note->trackedEvent.IsDouble;
-  }
-  hud->SetPlayerHPUI(val, hearts, note ? &info : nullptr);
-}
 void RhythmGameController::HudProgress(float progress) {
   if (auto* hud = Hud(uiRootUIPanel)) hud->SetStarUI(progress);
 }

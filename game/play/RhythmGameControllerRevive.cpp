@@ -122,7 +122,6 @@ void RhythmGameController::Revive() {
   ++record_.revives;
   // One heart: the first counted miss after the revive is a death again.
   record_.hp = 1;
-  HudHp(1, 1, nullptr);
   revived.Emit();
 }
 

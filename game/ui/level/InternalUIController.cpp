@@ -172,6 +172,8 @@ void InternalUIController::Init(RhythmGameController* runner) {
   deathAudioCount = reviveCount = 0;
   judged_ = runner ? runner->judged.Connect([this](const RunJudgment& judgment) { ShowJudgment(judgment); })
                    : Subscription();
+  // A revive gives one heart back.
+  revived_ = runner ? runner->revived.Connect([this] { SetPlayerHPUI(1, 1, nullptr); }) : Subscription();
   isStay = false;
   isEnergy = false;
   energy = 1;
@@ -281,6 +283,11 @@ void InternalUIController::ShowJudgment(const RunJudgment& judgment) {
   if (judgment.grade == ComboType::None) return;
   comboValue = judgment.record->combo;
   ShowComboText();
+  if (judgment.hpChange == 0) return;
+  HPNote note;
+  note.kind = judgment.shortNote ? HPNote::Kind::Short : HPNote::Kind::Long;
+  note.isDouble = judgment.isDouble;
+  SetPlayerHPUI(judgment.hpChange, judgment.record->hp, judgment.hasNote ? &note : nullptr);
 }
 
 void InternalUIController::ShowComboText() {

@@ -55,7 +55,7 @@ class InternalUIController : public engine::Behaviour {
   // or null (a revive passes (1, 1, null)).
   void SetPlayerHPUI(int number, int hp, const HPNote* note);
   // Shows a judgment of the run: the score after every award, the streak after every judgment
-  // (a hold's second award leaves it as it is).
+  // (a hold's second award leaves it as it is), and the heart a miss costs.
   void ShowJudgment(const RunJudgment& judgment);
   void SetScoresUI(int scoreValue, bool isStart);
   void SetStarUI(float progress);
@@ -147,6 +147,7 @@ class InternalUIController : public engine::Behaviour {
 
   std::vector<engine::GameObject*> flyingHearts_;
   Subscription judged_;
+  Subscription revived_;
   float lastProgress_ = 0;
   bool warnedNoPause_ = false;
 };

@@ -7,6 +7,11 @@
 
 #include "game/play/LevelRun.h"
 #include "game/play/Signal.h"
+#include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/UITemplates.h"
+#include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/level/InternalUIController.h"
+#include "platform/engine/ui/Button.h"
 #include "tests/game/play/PlayTestRig.h"
 
 namespace trilane::test {
@@ -134,6 +139,33 @@ TEST_F(LevelRun, AReviveIsToldOnlyWhenOneIsGranted) {
   EXPECT_EQ(revived, 1);
   EXPECT_EQ(runner->Record().revives, 1);
   EXPECT_EQ(runner->Record().hp, 1);
+}
+
+TEST_F(LevelRun, TheHudShowsTheMissesAndTheReviveTheRunTellsOf) {
+  RegisterUITemplates(*eng);
+  Play({{kRate, kRate, 1}, {kRate * 3 / 2, kRate * 3 / 2, 8}, {kRate * 5, kRate * 5, 1}}, 7);
+  InternalUIRootUIPanel* root = runner->UIRoot();
+  ASSERT_NE(root, nullptr);
+  InternalUIController* hud = root->GetInternalUIController();
+  InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel();
+  ASSERT_TRUE(hud && home);
+  Frames(90);  // the Play button's delay
+  home->guideButton->onClick.Invoke();  // the first-run guide lies over Play
+  home->PlayButtonClick();
+  auto fullHearts = [&] {
+    int n = 0;
+    for (engine::GameObject* heart : hud->HPList) n += InternalUIController::IsHeartFull(heart);
+    return n;
+  };
+  ASSERT_EQ(fullHearts(), 3);
+  ASSERT_TRUE(RunUntil([&] { return runner->IsDeathPending(); }, 600)) << "the tap and both halves of the double";
+  EXPECT_EQ(fullHearts(), 0);
+  EXPECT_EQ(hud->missTimes, 3);
+  EXPECT_EQ(hud->missDouble, 2) << "each half of the double counts as one";
+  Frames(30);
+  runner->Revive();
+  EXPECT_EQ(fullHearts(), 1);
+  EXPECT_EQ(hud->reviveCount, 1);
 }
 
 }  // namespace
