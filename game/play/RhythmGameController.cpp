@@ -526,8 +526,6 @@ void RhythmGameController::QuitPass() {
   engine::Time::SetTimeScale(1);
 }
 
-void RhythmGameController::GameStop(bool isStop) { playing = !isStop; }
-
 void RhythmGameController::Pause() {
   Pause(true);
   pauseChanged.Emit(true);

@@ -106,7 +106,6 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   // pending steps (an endless replay's waits, the wait before the coin shower) are dropped, touches
   // stop, and time runs again for what follows (a restart or the results).
   void QuitPass();
-  void GameStop(bool isStop);
   // The results have been left: the next song loads (the one the save store has chosen).
   void PlayNext() override { GoNextLevel(); }
   void Stop();

@@ -16,7 +16,6 @@
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/ProgressScoreUIPanel.h"
-#include "game/ui/level/SettlementUIPanel.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Time.h"
