@@ -8,10 +8,12 @@
 // distances are world units along z (up the screen); speeds are world units per second; lead-in
 // and delays are seconds of scaled game time, so they freeze while the game is paused.
 //
-// Its code is split by concern: RhythmGameController.cpp (set-up, loading, the per-frame order,
-// the pass), RhythmGameControllerChart.cpp (chart and theme schedule), ...Spawn.cpp (pools,
-// spawning, timing), ...Input.cpp (touches, judgment, score, hit points, death), and
-// ...Panels.cpp (every call into the panels).
+// The screens talk to it as an ILevelRun: commands in, events out (LevelRun.h). Its code is split
+// by concern: RhythmGameController.cpp (set-up, loading, the per-frame order, the pass and the
+// run's commands), ...Chart.cpp (the chart, built by ChartBuilder, and the theme schedule),
+// ...Spawn.cpp (pools, spawning, timing), ...Input.cpp (touches, lane keys, auto-play),
+// ...Judge.cpp (what a hit or a miss does to the run's record), ...Revive.cpp (death, rewind and
+// revive on one DeathPhase) and ...Panels.cpp (the calls into the panels that are left).
 #include <map>
 #include <memory>
 #include <optional>

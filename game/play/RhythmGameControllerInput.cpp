@@ -1,6 +1,6 @@
-// Touches, spatial judgment, score, misses, hit points, auto-play and the death sequence.
+// Touches and lane keys: which note a touch or key reaches, holds held by fingers, the coin
+// shower's taps, and auto-play.
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "game/data/GameCacheData.h"
@@ -9,14 +9,10 @@
 #include "game/play/NoteTap.h"
 #include "game/play/RhythmGameController.h"
 #include "game/play/RhythmLine.h"
-#include "game/services/AnalyticsUtility.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/space/Camera.h"
 #include "platform/engine/space/Physics.h"
-#include "platform/tween/TweenManager.h"
 
 namespace trilane {
 
@@ -118,82 +114,6 @@ void RhythmGameController::GoldClickAnimator(int number, float vecZ) {
   if (auto* effect = item->GetComponent<NoteHitEffect>()) effect->Play(ComboType::Prefect);
 }
 
-void RhythmGameController::OnMatch(RhythmItmeType, ComboType grade, NoteObject* note) {
-  GameCacheData* cache = GameCacheData::Instance();
-  int prefect = cache ? cache->NotePrefectScore : 100;
-  int great = cache ? cache->NoteGreatScore : 50;
-  record_.score += grade == ComboType::Prefect ? prefect : great;
-  currentGameData.Score = record_.score;
-  if (grade != ComboType::None) record_.Judge(grade);
-  else record_.CountHoldCompletion();  // a held-through hold's second award, worth a Great
-  judged.Emit(RunJudgment{note ? note->track : 0, grade, &record_});
-}
-
-void RhythmGameController::OutScreenMiss(NoteObject* note) {
-  // After the death frame a note leaving the screen stays unjudged for the revive's rewind.
-  if (!note || !IsJudging()) return;
-  RemoveNoteObjects(note);
-  if (isInvincible) {
-    note->Disable();
-    return;
-  }
-  outScreen = true;
-  note->OnMiss();
-  if (record_.hp > 0) note->Disable();
-}
-
-void RhythmGameController::OnMiss(RhythmItmeType, LongPressType l, NoteObject* note) {
-  if (l == LongPressType::Middle || l == LongPressType::End) return;
-  record_.Judge(ComboType::Miss);
-  if (note) ShowMiss(note->track);
-  char when[32];
-  std::snprintf(when, sizeof when, "%.2f", AudioTime());
-  record_.missTimes.emplace_back(when);
-  UpdateHP(-1, RhythmItmeType::None, note);
-  if (note) LogJudgment(*note, note->rhythmItmeType == RhythmItmeType::Long ? "hold" : "tap", ComboType::Miss);
-}
-
-void RhythmGameController::UpdateHP(int val, RhythmItmeType, NoteObject* note) {
-  record_.hp += val;
-  RunJudgment miss{note ? note->track : 0, ComboType::Miss, &record_, val};
-  if (note) {
-    miss.hasNote = true;
-    miss.shortNote = note->rhythmItmeType == RhythmItmeType::Short;
-    miss.isDouble = note->trackedEvent.IsDouble;
-  }
-  judged.Emit(miss);
-  if (record_.hp > 0) return;
-  FailMusicTime = AudioTime();
-  deathType_ = note && note->rhythmItmeType == RhythmItmeType::Short ? RhythmItmeType::Short : RhythmItmeType::Long;
-  CurMiss = note;
-  currentGameData.IsDouble = note && note->trackedEvent.IsDouble;
-  HudPauseButton(false);
-  Zhun_Bei_Fu_Huo(note);
-}
-
-void RhythmGameController::NoteGreatShow(int track, float vecZ) {
-  if (track < 0 || track >= static_cast<int>(noteGreatItem.size()) || !noteGreatItem[track]) return;
-  engine::Vector3 p = noteGreatItem[track]->transform.position();
-  noteGreatItem[track]->transform.SetPosition({p.x, p.y, vecZ});
-  ShowHitEffect(track, vecZ, ComboType::Great);
-}
-
-void RhythmGameController::NotePrefectShow(int track, float vecZ) { ShowHitEffect(track, vecZ, ComboType::Prefect); }
-
-void RhythmGameController::ShowMiss(int track) {
-  if (!rhythmLine) return;
-  rhythmLine->ShowGrade(ComboType::Miss, track);
-  ShowHitEffect(track, rhythmLine->PointZ(track), ComboType::Miss);
-}
-
-void RhythmGameController::ShowHitEffect(int track, float z, ComboType grade) {
-  if (track < 0 || track >= static_cast<int>(noteGreatItem.size()) || !noteGreatItem[track]) return;
-  engine::GameObject* item = noteGreatItem[track];
-  engine::Vector3 p = item->transform.position();
-  item->transform.SetPosition({p.x, p.y, z});
-  if (auto* effect = item->GetComponent<NoteHitEffect>()) effect->Play(grade);
-}
-
 void RhythmGameController::NewAuto() {
   if (!settings_.autoplay || !rhythmLine) return;
   float lineZ = rhythmLine->transform().position().z;
@@ -210,12 +130,5 @@ void RhythmGameController::PlayHitSound() {
 }
 
 float RhythmGameController::AudioTime() const { return audioCom->time(); }
-
-void RhythmGameController::LogJudgment(const NoteObject& note, const char* kind, ComboType grade) {
-  if (!judgmentLog || !judgmentLog->IsOpen()) return;
-  const char* result = grade == ComboType::Prefect ? "Prefect" : grade == ComboType::Great ? "Great" : "Miss";
-  judgmentLog->Write(engine::Time::frameCount(), note.index, note.track, kind, result, record_.score, record_.combo,
-                    record_.hp);
-}
 
 }  // namespace trilane
