@@ -76,6 +76,18 @@ class ILevelRun {
   Signal<> revived;
   // Paused (true) or resumed (false) by a command.
   Signal<bool> pauseChanged;
+  // How far the pass has played, 0 to 1, every frame of play.
+  Signal<float> progressed;
+  // The pause is offered (true) or withdrawn (false: the pass is won or the player died).
+  Signal<bool> pauseOffered;
+  // An endless pass starts its cycle (counted from 1).
+  Signal<int> endlessCycleStarted;
+  // A revive's rewind has settled: Play may resume the song.
+  Signal<> reviveSettled;
+  // Play went on after a revive with invincibility.
+  Signal<> invincibilityStarted;
+  // The pass is won and the coin shower starts.
+  Signal<> coinShowerStarted;
   // The pass has ended with its results.
   Signal<const RunResult&> finished;
   // How far the song's load has come, 0 to 1 (the loading screen's bar).

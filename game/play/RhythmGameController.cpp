@@ -345,7 +345,7 @@ void RhythmGameController::Update() {
 void RhythmGameController::UpdateProgress() {
   MusicProgress = endSample > 0 ? std::clamp(static_cast<float>(musicPlayer->GetCurrentSampleTime()) / endSample, 0.0f, 1.0f)
                                 : 0.0f;
-  HudProgress(MusicProgress);
+  progressed.Emit(MusicProgress);
   currentGameData.Progress = MusicProgress;
 }
 
@@ -384,14 +384,14 @@ void RhythmGameController::OnMusicFinish() {
     return;
   }
   StartDelay(time1, [this] { Stop(); });
-  HudPauseButton(false);
+  pauseOffered.Emit(false);
 }
 
 void RhythmGameController::SpeedUpAndStart() {
   ++speedUpIdx;
   ResetMusic(false);
   InitializeEvents();
-  HudEndless(currentGameData.IfiniteCount + 1);
+  endlessCycleStarted.Emit(currentGameData.IfiniteCount + 1);
   StartLevel();
   HomeResetThemeData();
 }
@@ -401,7 +401,7 @@ void RhythmGameController::Stop() {
   playing = false;
   musicPlayer->Stop();
   if (rhythmLine) rhythmLine->StartShow(false);
-  HudGoldShow();
+  coinShowerStarted.Emit();
   isGoldClick = true;
   CoinShowerShow();
 }

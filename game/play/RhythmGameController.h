@@ -282,16 +282,10 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void PanelsInitRoot(engine::GameObject* uiRootObject);
   void HudInit();
   void HudHpInit(int hearts);
-  void HudProgress(float progress);
-  void HudPauseButton(bool show);
-  void HudEndless(int cycle);
-  void HudGoldShow();
   void HudHide();
   int HudThemeStageFirst();
   int HudThemeStageNext();
   void HudFailCounters(LevelFailReport& report);
-  void HudShutBG();
-  void HudInvincibleCountdown();
   // Opens the death panel with a copy of the run's record; false when there is no death panel.
   bool DeathPanelShow();
   // Counts the invincibility down by game time.

@@ -62,7 +62,7 @@ void RhythmGameController::UpdateHP(int val, RhythmItmeType, NoteObject* note) {
   deathType_ = note && note->rhythmItmeType == RhythmItmeType::Short ? RhythmItmeType::Short : RhythmItmeType::Long;
   CurMiss = note;
   currentGameData.IsDouble = note && note->trackedEvent.IsDouble;
-  HudPauseButton(false);
+  pauseOffered.Emit(false);
   Zhun_Bei_Fu_Huo(note);
 }
 

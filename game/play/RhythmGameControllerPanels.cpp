@@ -18,7 +18,6 @@
 #include "game/ui/level/GoldAward.h"
 #include "game/ui/level/GoldAwardItem.h"
 #include "game/ui/level/InternalUIController.h"
-#include "game/ui/level/ProgressScoreUIPanel.h"
 #include "game/ui/level/SettlementUIPanel.h"
 
 namespace trilane {
@@ -44,18 +43,6 @@ void RhythmGameController::HudInit() {
 void RhythmGameController::HudHpInit(int hearts) {
   if (auto* hud = Hud(uiRootUIPanel)) hud->HPInit(hearts, false);
 }
-void RhythmGameController::HudProgress(float progress) {
-  if (auto* hud = Hud(uiRootUIPanel)) hud->SetStarUI(progress);
-}
-void RhythmGameController::HudPauseButton(bool show) {
-  if (auto* hud = Hud(uiRootUIPanel)) hud->StopButtonHide(show);
-}
-void RhythmGameController::HudEndless(int cycle) {
-  if (auto* hud = Hud(uiRootUIPanel); hud && hud->progressScoreUIPanel) hud->progressScoreUIPanel->InitEndlessMode(cycle);
-}
-void RhythmGameController::HudGoldShow() {
-  if (auto* hud = Hud(uiRootUIPanel)) hud->HappyGoldShow();
-}
 void RhythmGameController::HudHide() {
   if (auto* hud = Hud(uiRootUIPanel)) hud->Hide();
 }
@@ -77,12 +64,6 @@ void RhythmGameController::HudFailCounters(LevelFailReport& report) {
   report.missDouble = hud->missDouble;
 }
 
-void RhythmGameController::HudShutBG() {
-  if (auto* hud = Hud(uiRootUIPanel)) hud->ShutBG();
-}
-void RhythmGameController::HudInvincibleCountdown() {
-  if (auto* hud = Hud(uiRootUIPanel); hud && isInvincible) hud->ShowInvincibleTime();
-}
 
 bool RhythmGameController::DeathPanelShow() {
   if (!uiRootUIPanel) return false;

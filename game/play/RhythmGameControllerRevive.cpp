@@ -111,7 +111,7 @@ void RhythmGameController::Revive() {
                  engine::Step::Do([this] {
                    if (deathPhase_ != DeathPhase::ReviveSettling) return;  // restarted meanwhile
                    musicPlayer->Pause();
-                   HudShutBG();
+                   reviveSettled.Emit();
                    CurMiss = nullptr;
                    audioCom->SetPitch(MusicSpeed());
                    audioCom->Pause();
@@ -151,8 +151,8 @@ void RhythmGameController::ReviveStart() {
   invincibleTimeLeft = static_cast<float>(seconds);
   if (invincibleTimeLeft <= 0) isInvincible = false;
   TouchEnable = true;
-  HudInvincibleCountdown();
-  if (!GuideWithoutScore()) HudPauseButton(true);
+  if (isInvincible) invincibilityStarted.Emit();
+  if (!GuideWithoutScore()) pauseOffered.Emit(true);
   isStartLevel = true;
 }
 

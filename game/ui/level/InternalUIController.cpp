@@ -172,8 +172,7 @@ void InternalUIController::Init(RhythmGameController* runner) {
   deathAudioCount = reviveCount = 0;
   judged_ = runner ? runner->judged.Connect([this](const RunJudgment& judgment) { ShowJudgment(judgment); })
                    : Subscription();
-  // A revive gives one heart back.
-  revived_ = runner ? runner->revived.Connect([this] { SetPlayerHPUI(1, 1, nullptr); }) : Subscription();
+  Follow(runner);
   isStay = false;
   isEnergy = false;
   energy = 1;
@@ -275,6 +274,25 @@ int InternalUIController::ReportStars(float progress, int ifiniteCount) {
   int stars = ProgressScoreUIPanel::MilestonesAt(progress);
   if (ifiniteCount > 0) stars += 3 * ifiniteCount;
   return stars;
+}
+
+void InternalUIController::Follow(RhythmGameController* runner) {
+  if (!runner) {
+    for (Subscription* s : {&revived_, &progressed_, &pauseOffered_, &endlessCycle_, &reviveSettled_, &invincibility_,
+                            &coinShower_})
+      s->Cancel();
+    return;
+  }
+  // A revive gives one heart back.
+  revived_ = runner->revived.Connect([this] { SetPlayerHPUI(1, 1, nullptr); });
+  progressed_ = runner->progressed.Connect([this](float progress) { SetStarUI(progress); });
+  pauseOffered_ = runner->pauseOffered.Connect([this](bool offered) { StopButtonHide(offered); });
+  endlessCycle_ = runner->endlessCycleStarted.Connect([this](int cycle) {
+    if (progressScoreUIPanel) progressScoreUIPanel->InitEndlessMode(cycle);
+  });
+  reviveSettled_ = runner->reviveSettled.Connect([this] { ShutBG(); });
+  invincibility_ = runner->invincibilityStarted.Connect([this] { ShowInvincibleTime(); });
+  coinShower_ = runner->coinShowerStarted.Connect([this] { HappyGoldShow(); });
 }
 
 void InternalUIController::ShowJudgment(const RunJudgment& judgment) {

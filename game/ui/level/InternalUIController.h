@@ -48,7 +48,8 @@ class InternalUIController : public engine::Behaviour {
   void OnApplicationFocus(bool focused) override;
 
   // Full reset at every level start and restart; shows the home panel for the current song, and
-  // shows the judgments of `runner`'s run from now on.
+  // follows `runner`'s run from now on (its judgments, hearts, progress, pause offer, endless
+  // cycles, revives and coin shower).
   void Init(RhythmGameController* runner);
   void HPInit(int number, bool isAddHp);
   // `number` the change (+ gain, - loss), `hp` the new total, `note` the note that caused it
@@ -142,12 +143,20 @@ class InternalUIController : public engine::Behaviour {
   bool PausePanelExists();
   engine::Vector2 CanvasPointOfWorld(engine::Vector3 world) const;
 
+  // Hears the run's events (none without a runner).
+  void Follow(RhythmGameController* runner);
   // The level runner's side: whether it plays.
   bool RunnerPlaying() const;
 
   std::vector<engine::GameObject*> flyingHearts_;
   Subscription judged_;
   Subscription revived_;
+  Subscription progressed_;
+  Subscription pauseOffered_;
+  Subscription endlessCycle_;
+  Subscription reviveSettled_;
+  Subscription invincibility_;
+  Subscription coinShower_;
   float lastProgress_ = 0;
   bool warnedNoPause_ = false;
 };
