@@ -35,6 +35,14 @@ struct LoadNotice {
   mutable bool shown = false;
 };
 
+// A death that waits for the player's choice, with the run's result record as it stands. The
+// screen that offers the revive says so in `offered`; a death nobody offers one for starts the
+// song over.
+struct DeathOffer {
+  GameData data;
+  mutable bool offered = false;
+};
+
 // A pass that ends with the results.
 struct RunResult {
   std::string song;  // the song's path, as the save store names the song played
@@ -71,7 +79,7 @@ class ILevelRun {
   // ---- Events ----
   Signal<const RunJudgment&> judged;
   // A death waits for the player's choice: the death panel offers a revive.
-  Signal<> died;
+  Signal<const DeathOffer&> died;
   // A revive was granted: the run waits, one heart back, for Play.
   Signal<> revived;
   // Paused (true) or resumed (false) by a command.

@@ -286,7 +286,7 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   int HudThemeStageFirst();
   int HudThemeStageNext();
   void HudFailCounters(LevelFailReport& report);
-  // Opens the death panel with a copy of the run's record; false when there is no death panel.
+  // Offers a revive for the death (the died event); false when nothing offers one.
   bool DeathPanelShow();
   // Counts the invincibility down by game time.
   void UpdateInvincible(float dt);

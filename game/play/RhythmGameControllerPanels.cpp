@@ -14,7 +14,6 @@
 
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
-#include "game/ui/level/DeathUIPanel.h"
 #include "game/ui/level/GoldAward.h"
 #include "game/ui/level/GoldAwardItem.h"
 #include "game/ui/level/InternalUIController.h"
@@ -66,13 +65,10 @@ void RhythmGameController::HudFailCounters(LevelFailReport& report) {
 
 
 bool RhythmGameController::DeathPanelShow() {
-  if (!uiRootUIPanel) return false;
-  DeathUIPanel* panel = uiRootUIPanel->GetDeathUIPanel();
-  if (!panel) return false;
   deathData_ = currentGameData;
-  died.Emit();
-  panel->Show(currentGameData, 0);
-  return true;
+  DeathOffer offer{currentGameData};
+  died.Emit(offer);
+  return offer.offered;
 }
 
 void RhythmGameController::HomeResetThemeData() {

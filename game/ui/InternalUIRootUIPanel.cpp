@@ -79,10 +79,20 @@ void InternalUIRootUIPanel::Init(RhythmGameController* runner) {
 }
 
 void InternalUIRootUIPanel::FollowRun(ILevelRun* run) {
-  runFinished_ = run ? run->finished.Connect([this](const RunResult& result) {
+  if (!run) {
+    runFinished_.Cancel();
+    runDied_.Cancel();
+    return;
+  }
+  runFinished_ = run->finished.Connect([this](const RunResult& result) {
     if (SettlementUIPanel* results = GetSettlementUIPanel()) results->OnFinished(result);
-  })
-                     : Subscription();
+  });
+  runDied_ = run->died.Connect([this](const DeathOffer& offer) {
+    DeathUIPanel* death = GetDeathUIPanel();
+    if (!death) return;
+    offer.offered = true;
+    death->Show(offer.data, 0);
+  });
 }
 
 void InternalUIRootUIPanel::ResetRect(GameObject* object, UIPanelType layer) const {

@@ -73,7 +73,8 @@ class InternalUIRootUIPanel : public engine::Behaviour {
   static InternalUIController* CurrentHud();
 
   void Init(RhythmGameController* runner);
-  // The results panel opens on `run`'s finished event (none: on no run's).
+  // The death panel opens on `run`'s died event and the results panel on its finished event
+  // (none: on no run's).
   void FollowRun(ILevelRun* run);
 
   InternalUIController* GetInternalUIController();
@@ -113,6 +114,7 @@ class InternalUIRootUIPanel : public engine::Behaviour {
   engine::Canvas* UICanvas = nullptr;
   RhythmGameController* rhythmGameController = nullptr;
   Subscription runFinished_;
+  Subscription runDied_;
   engine::GameObject* normalUIPanelParent = nullptr;
   engine::GameObject* permanentUIPanelParent = nullptr;
   engine::GameObject* notificationUIPanelParent = nullptr;
