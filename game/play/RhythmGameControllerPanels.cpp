@@ -1,5 +1,7 @@
-// Every call of the level runner into the panels: the panel root, the HUD, the home panel, the
-// coin shower and the results. The panels join the level scene with the panel root.
+// The calls of the level runner into the panels that the run's events do not carry yet: making
+// the panel root, the HUD's reset, hearts and hiding, the theme stages the HUD keeps, the HUD's
+// counters in the fail report, the home panel's wait for Play, and the coin shower. The panels
+// join the level scene with the panel root.
 #include <string>
 
 #include "game/data/GameCacheData.h"
