@@ -9,6 +9,7 @@
 #include <random>
 
 #include "app/GameHost.h"
+#include "app/ResultPrinter.h"
 #include "app/RunLimitWatch.h"
 #include "game/play/JudgmentLog.h"
 #include "game/startup/GameBoot.h"
@@ -196,6 +197,8 @@ int App::Run() {
   bootSettings.song = options_.song;
   bootSettings.judgmentLog = judgmentLog.IsOpen() ? &judgmentLog : nullptr;
   bootSettings.openedFromNotification = options_.openedFromNotification;
+  // Before the first scene, so that it hears the first run's results.
+  ResultPrinter resultPrinter(headless);
   host.Boot(bootSettings);
   if (!host.StartGame()) return 1;
 

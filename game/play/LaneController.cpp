@@ -7,15 +7,11 @@
 
 namespace trilane {
 
-namespace {
-bool IsHoldCode(int code) { return code == 16 || code == 32; }
-}  // namespace
-
 void LaneController::ResetGroup() {
   longPressInfo.clear();
   if (!gameController) return;
   for (const NewChartEvent& evt : gameController->NewEvents()) {
-    if (IsHoldCode(evt.GetIntValue))
+    if (chart_code::IsHold(evt.GetIntValue))
       longPressInfo.push_back(evt.StartSample == evt.EndSample ? LongPressType::End : LongPressType::First);
     else
       longPressInfo.push_back(LongPressType::None);
@@ -38,7 +34,7 @@ void LaneController::ResetLongPressLength() {
 
 NoteObject* LaneController::Spawn(const NewChartEvent& evt, int pendingEventIdx) {
   if (!gameController) return nullptr;
-  NoteObject* note = gameController->GetFreshNoteObject(IsHoldCode(evt.GetIntValue) ? 1 : 0);
+  NoteObject* note = gameController->GetFreshNoteObject(chart_code::IsHold(evt.GetIntValue) ? 1 : 0);
   if (!note) return nullptr;
   if (auto* hold = dynamic_cast<NoteLongPress*>(note)) {
     hold->longType = pendingEventIdx < static_cast<int>(longPressInfo.size()) ? longPressInfo[pendingEventIdx]

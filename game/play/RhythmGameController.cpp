@@ -8,12 +8,9 @@
 #include "game/play/LaneController.h"
 #include "game/play/NoteObject.h"
 #include "game/play/RhythmLine.h"
-#include "game/services/ADUtility.h"
 #include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
-#include "game/startup/AssetUtility.h"
-#include "game/startup/GameBoot.h"
-#include "game/startup/LoadingUIPanel.h"
+#include "game/data/AssetUtility.h"
 #include "platform/catalog/AssetCatalog.h"
 #include "platform/choreography/ChoreographyLoader.h"
 #include "platform/engine/Engine.h"
@@ -28,9 +25,11 @@ namespace trilane {
 RhythmGameController::RhythmGameController() {
   if (!instance_) instance_ = this;
   MakeHitSound();
+  Open();
 }
 
 RhythmGameController::~RhythmGameController() {
+  Close();
   if (instance_ == this) instance_ = nullptr;
 }
 
@@ -63,7 +62,7 @@ void RhythmGameController::Init() {
   GameCacheData* cache = GameCacheData::Instance();
   std::string song = cache ? cache->PlayerPlayMusicID() : std::string();
   engine::Log::Infof("RhythmGameController ready - Music Name : {0}", song);
-  if (GameBoot* boot = GameBoot::Instance()) judgmentLog = boot->settings().judgmentLog;
+  judgmentLog = settings_.judgmentLog;
   InitPools();
   musicInfos.clear();
   if (const datatable_level* row = PlayRow()) musicInfos.push_back(*row);
@@ -79,7 +78,7 @@ void RhythmGameController::LoadMusic() {
   if (!row) {
     engine::Log::Error("RhythmGameController: the current song has no level row; nothing to load");
     isLoadingSong = false;
-    if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->ShowFailed([this] { GoNextLevel(); });
+    ShowLoadFailure({[this] { GoNextLevel(); }, "", ""});
     return;
   }
   musicInfo = *row;
@@ -112,8 +111,7 @@ void RhythmGameController::LoadMusic() {
 void RhythmGameController::SettleThenFinish(std::shared_ptr<choreo::Choreography> asset, int load) {
   auto report = [this, load](float settled) {
     if (load != loadSequence) return;
-    if (LoadingUIPanel* loading = LoadingUIPanel::Instance())
-      loading->Progress(kSettleBarFrom + (1 - kSettleBarFrom) * settled);
+    loadProgress.Emit(kSettleBarFrom + (1 - kSettleBarFrom) * settled);
   };
   auto finish = [this, asset, load] {
     if (load == loadSequence) LoadFinish(asset);
@@ -155,7 +153,6 @@ void RhythmGameController::LoadFailed(const std::string& key, std::uint64_t size
   if (size > 0) AnalyticsUtility::Track_Resource_Update(3, 4, key, static_cast<int64_t>(size), &error);
   const std::string failed = musicInfo.musicPath;
   failedSongs.insert(failed);
-  LoadingUIPanel* loading = LoadingUIPanel::Instance();
   GameCacheData* store = GameCacheData::Instance();
   if (loadRecovery == LoadRecovery::None) {
     // The retry: the last song that loaded, or the guide song.
@@ -171,8 +168,7 @@ void RhythmGameController::LoadFailed(const std::string& key, std::uint64_t size
       }
       GoNextLevel();
     };
-    if (loading) loading->ShowFailed(fallback);
-    else isLoadingSong = false;
+    if (!ShowLoadFailure({fallback, "", ""})) isLoadingSong = false;
     return;
   }
   const std::string next = store ? store->NextPlayableMusic(failed, failedSongs) : std::string();
@@ -193,8 +189,7 @@ void RhythmGameController::LoadFailed(const std::string& key, std::uint64_t size
   if (loadRecovery == LoadRecovery::Retrying) {
     // The retry failed too: the player is offered another song.
     loadRecovery = LoadRecovery::Walking;
-    if (loading) loading->ShowFailed(playNext, kFailedAgainText, kAnotherSongLabel);
-    else playNext();
+    if (!ShowLoadFailure({playNext, kFailedAgainText, kAnotherSongLabel})) playNext();
     return;
   }
   // Another song was asked for: the rotation is walked on without a further press. Not from inside
@@ -204,14 +199,18 @@ void RhythmGameController::LoadFailed(const std::string& key, std::uint64_t size
 
 void RhythmGameController::ShowSongFilesDamaged() {
   isLoadingSong = false;
-  const GameBoot* boot = GameBoot::Instance();
   engine::Log::Errorf("RhythmGameController: no song could be loaded from {0}: {1}",
-                      boot ? boot->settings().contentRoot.string() : std::string("the content folder"),
+                      settings_.contentRoot.empty() ? std::string("the content folder") : settings_.contentRoot,
                       kSongFilesDamagedText);
   auto close = [] {
     if (engine::Engine* e = engine::Engine::Instance()) e->Quit();
   };
-  if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->ShowFailed(close, kSongFilesDamagedText, "Close");
+  ShowLoadFailure({close, kSongFilesDamagedText, "Close"});
+}
+
+bool RhythmGameController::ShowLoadFailure(const LoadNotice& notice) {
+  loadFailed.Emit(notice);
+  return notice.shown;
 }
 
 void RhythmGameController::LoadFinish(const std::shared_ptr<choreo::Choreography>& asset) {
@@ -248,81 +247,26 @@ void RhythmGameController::InitGame() {
   isGoldClick = false;
   TouchEnable = true;
   currentGameData = GameData{};
+  record_.StartTallies();
   HudInit();
-  hp = StartingHp();
-  HudHpInit(hp);
+  record_.hp = StartingHp();
+  HudHpInit(record_.hp);
   HomeResetThemeData();
 }
 
 void RhythmGameController::LoadMusicFinish() {
-  FuHuoCiShuAD = 0;
+  record_.revives = 0;
   isInvincible = false;
   invincibleTimeLeft = 0;
-  deathPending = false;
-  reviveWaiting = false;
+  deathPhase_ = DeathPhase::Alive;
   speedUpIdx = 0;
   InitializeEvents();
   GameCacheData* cache = GameCacheData::Instance();
   if (cache) cache->levelInTime = engine::Engine::Instance()->clock().Now();
   isLoadingSong = false;
-  if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) {
-    if (!loading->IsInitLoading) {
-      // The home panel showing the new song has put its own banner up already: keep it.
-      loading->Hide(false, !HomeShowsNewSong());
-    } else if (!loading->AwaitsOpenAdvert()) {  // the very first start
-      loading->Hide(false, true);
-      loading->IsInitLoading = false;
-    } else if (ADUtility* ads = ADUtility::Instance(); ads && ads->IsOpenAdAvailable()) {
-      ShowOpenAD();
-    } else {
-      // Wait up to 5 s for an app-open advert; without one the start-up screen just goes.
-      loading->StartWaiting();
-      openAdWaitLeft = LoadingUIPanel::kOpenAdWaitSeconds;
-    }
-  }
+  songReady.Emit();
   HomeInitGameData();
   HomeAwaitPlay();
-}
-
-void RhythmGameController::ShowOpenAD() {
-  openAD = false;
-  openAdWaitLeft = -1;
-  if (GameCacheData* cache = GameCacheData::Instance()) cache->HideBanner();
-  AnalyticsUtility::Track_Ads_Splash("AdSplashLogin");
-  ADUtility* ads = ADUtility::Instance();
-  // Either way the advert is over when it calls back; the start-up screen goes on the next frame.
-  auto over = [] {
-    if (RhythmGameController* runner = RhythmGameController::Instance()) runner->openAD = true;
-  };
-  if (!ads || !ads->ShowAdIfAvailable(over, over)) openAD = true;
-}
-
-void RhythmGameController::UpdateOpenAd() {
-  LoadingUIPanel* loading = LoadingUIPanel::Instance();
-  if (openAD) {
-    openAD = false;
-    // A refused show may also call back its failure: the screen goes once.
-    if (loading && loading->IsInitLoading) {
-      loading->Hide(false, false);
-      loading->IsInitLoading = false;
-      // The advert took the home panel's banner down; it comes back with the home panel.
-      if (GameCacheData* cache = GameCacheData::Instance(); cache && HomeShowsNewSong())
-        cache->ShowBanner("AdStart", cache->PlayerPlayMusicID());
-    }
-  }
-  if (openAdWaitLeft < 0) return;
-  ADUtility* ads = ADUtility::Instance();
-  if (ads && ads->IsOpenAdAvailable()) {
-    ShowOpenAD();
-    if (loading) loading->Waiting(false);
-    return;
-  }
-  openAdWaitLeft -= engine::Time::unscaledDeltaTime();
-  if (openAdWaitLeft < 0 && loading) {
-    loading->Hide(false, true);
-    loading->IsInitLoading = false;
-    loading->Waiting(true);
-  }
 }
 
 void RhythmGameController::StartLevel() {
@@ -367,9 +311,8 @@ void RhythmGameController::StartAudio(float overshootSeconds) {
 
 void RhythmGameController::Update() {
   if (isLoadingSong && opHandle.IsValid() && !opHandle.IsDone())
-    if (LoadingUIPanel* loading = LoadingUIPanel::Instance())
-      loading->Progress(kLoadBarFrom + (kSettleBarFrom - kLoadBarFrom) * opHandle.PercentComplete());
-  UpdateOpenAd();
+    loadProgress.Emit(kLoadBarFrom + (kSettleBarFrom - kLoadBarFrom) * opHandle.PercentComplete());
+  frameBegins.Emit();
   musicPlayer->Update();
   UserInputAndroid();
   if (!playing) return;
@@ -402,7 +345,7 @@ void RhythmGameController::Update() {
 void RhythmGameController::UpdateProgress() {
   MusicProgress = endSample > 0 ? std::clamp(static_cast<float>(musicPlayer->GetCurrentSampleTime()) / endSample, 0.0f, 1.0f)
                                 : 0.0f;
-  HudProgress(MusicProgress);
+  progressed.Emit(MusicProgress);
   currentGameData.Progress = MusicProgress;
 }
 
@@ -441,14 +384,14 @@ void RhythmGameController::OnMusicFinish() {
     return;
   }
   StartDelay(time1, [this] { Stop(); });
-  HudPauseButton(false);
+  pauseOffered.Emit(false);
 }
 
 void RhythmGameController::SpeedUpAndStart() {
   ++speedUpIdx;
   ResetMusic(false);
   InitializeEvents();
-  HudEndless(currentGameData.IfiniteCount + 1);
+  endlessCycleStarted.Emit(currentGameData.IfiniteCount + 1);
   StartLevel();
   HomeResetThemeData();
 }
@@ -458,7 +401,7 @@ void RhythmGameController::Stop() {
   playing = false;
   musicPlayer->Stop();
   if (rhythmLine) rhythmLine->StartShow(false);
-  HudGoldShow();
+  coinShowerStarted.Emit();
   isGoldClick = true;
   CoinShowerShow();
 }
@@ -467,7 +410,23 @@ void RhythmGameController::ShowResult() {
   TouchEnable = false;
   HudHide();
   currentGameData.IsSuccess = true;
-  ResultsShowAfterInterstitial(currentGameData);
+  Finish(currentGameData, true);
+}
+
+void RhythmGameController::Finish(const GameData& data, bool afterInterstitial) {
+  playing = false;
+  if (!finished.HasSubscribers()) {
+    engine::Log::Infof("RhythmGameController: result - Music Name : {0}  Score : {1}  Progress : {2}",
+                       CurrentMusicInfo() ? CurrentMusicInfo()->musicName : std::string(), data.Score, data.Progress);
+    return;
+  }
+  GameCacheData* cache = GameCacheData::Instance();
+  RunResult result;
+  result.song = cache ? cache->PlayerPlayMusicID() : std::string();
+  result.data = data;
+  result.record = record_;
+  result.afterInterstitial = afterInterstitial;
+  finished.Emit(result);
 }
 
 void RhythmGameController::ResetMusic(bool) {
@@ -496,20 +455,19 @@ void RhythmGameController::ResetMusic(bool) {
 
 void RhythmGameController::RestartLevel() {
   AnalyticsUtility::GameMode("Normal");
-  missTimes.clear();
-  FuHuoCiShuAD = 0;
+  record_.missTimes.clear();
+  record_.revives = 0;
   speedUpIdx = 0;
   GameCacheData* cache = GameCacheData::Instance();
-  hp = cache ? cache->HP : 3;
+  record_.hp = cache ? cache->HP : 3;
   engine::Time::SetTimeScale(1);
   paused = false;
-  score = 0;
-  combo = 0;
+  record_.score = 0;
+  record_.combo = 0;
   isStartLevel = false;
   isInvincible = false;
   invincibleTimeLeft = 0;
-  deathPending = false;
-  reviveWaiting = false;
+  deathPhase_ = DeathPhase::Alive;
   P = true;
   ResetMusic(true);
   if (const datatable_level* row = CurrentMusicInfo()) levelSpeed = row->baseSpeed;
@@ -522,8 +480,8 @@ void RhythmGameController::RestartLevel() {
 void RhythmGameController::GoNextLevel() {
   engine::Time::SetTimeScale(1);
   paused = false;
-  score = 0;
-  combo = 0;
+  record_.score = 0;
+  record_.combo = 0;
   isStartLevel = false;
   UnloadLevel();
   musicInfos.clear();
@@ -568,7 +526,42 @@ void RhythmGameController::QuitPass() {
   engine::Time::SetTimeScale(1);
 }
 
-void RhythmGameController::GameStop(bool isStop) { playing = !isStop; }
+void RhythmGameController::Pause() {
+  Pause(true);
+  pauseChanged.Emit(true);
+}
+
+void RhythmGameController::Resume() {
+  Pause(false);
+  pauseChanged.Emit(false);
+}
+
+void RhythmGameController::Quit() {
+  // Quit from the pause, or given up on the death panel (whose results are those it was shown).
+  const bool givenUp = IsDeathPending();
+  GameData data = givenUp ? deathData_ : currentGameData;
+  if (!givenUp) QuitPass();
+  if (data.IfiniteCount > 0) {
+    if (finished.HasSubscribers()) {
+      data.IsSuccess = !givenUp;
+      Finish(data, false);
+      return;
+    }
+    engine::Log::Warning("RhythmGameController: nothing shows the results; the song starts over");
+  }
+  Restart();
+}
+
+void RhythmGameController::Restart() {
+  // A death's report names the note that caused it; a pass quit from the pause names none.
+  if (IsDeathPending()) {
+    Level_Fail(deathData_.IsDouble);
+  } else {
+    deathType_ = RhythmItmeType::None;
+    Level_Fail(false);
+  }
+  RestartLevel();
+}
 
 void RhythmGameController::StartDelay(float time, std::function<void()> action) {
   tween::TweenManager* tweens = tween::TweenManager::Instance();

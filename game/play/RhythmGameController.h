@@ -8,10 +8,12 @@
 // distances are world units along z (up the screen); speeds are world units per second; lead-in
 // and delays are seconds of scaled game time, so they freeze while the game is paused.
 //
-// Its code is split by concern: RhythmGameController.cpp (set-up, loading, the per-frame order,
-// the pass), RhythmGameControllerChart.cpp (chart and theme schedule), ...Spawn.cpp (pools,
-// spawning, timing), ...Input.cpp (touches, judgment, score, hit points, death), and
-// ...Panels.cpp (every call into the panels).
+// The screens talk to it as an ILevelRun: commands in, events out (LevelRun.h). Its code is split
+// by concern: RhythmGameController.cpp (set-up, loading, the per-frame order, the pass and the
+// run's commands), ...Chart.cpp (the chart, built by ChartBuilder, and the theme schedule),
+// ...Spawn.cpp (pools, spawning, timing), ...Input.cpp (touches, lane keys, auto-play),
+// ...Judge.cpp (what a hit or a miss does to the run's record), ...Revive.cpp (death, rewind and
+// revive on one DeathPhase) and ...Panels.cpp (the calls into the panels that are left).
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,8 +27,11 @@
 #include "game/play/ChangeThemeSample.h"
 #include "game/play/GameData.h"
 #include "game/play/JudgmentLog.h"
+#include "game/play/LevelRun.h"
 #include "game/play/LongPressType.h"
 #include "game/play/NewChartEvent.h"
+#include "game/play/RunRecord.h"
+#include "game/play/RunSettings.h"
 #include "platform/catalog/Handle.h"
 #include "platform/catalog/LoadedFile.h"
 #include "platform/choreography/Choreographer.h"
@@ -51,14 +56,24 @@ class LaneController;
 class NoteObject;
 class RhythmLine;
 
-class RhythmGameController : public engine::Behaviour {
+class RhythmGameController : public engine::Behaviour, public ILevelRun {
  public:
   RhythmGameController();
   ~RhythmGameController() override;
   static RhythmGameController* Instance() { return instance_; }
+  // The program's settings for every run (start-up sets them; the defaults until it does).
+  static void Configure(RunSettings settings) { settings_ = std::move(settings); }
+  static const RunSettings& Settings() { return settings_; }
 
   void Update() override;
   void OnDestroy() override;
+
+  // ---- Commands of the level run ----
+  void Pause() override;
+  void Resume() override;
+  void Quit() override;
+  void Restart() override;
+  const RunRecord& Record() const override { return record_; }
 
   // ---- Scene objects (set by the level scene's builder) ----
   engine::Camera* mainCamera = nullptr;
@@ -93,7 +108,8 @@ class RhythmGameController : public engine::Behaviour {
   // pending steps (an endless replay's waits, the wait before the coin shower) are dropped, touches
   // stop, and time runs again for what follows (a restart or the results).
   void QuitPass();
-  void GameStop(bool isStop);
+  // The results have been left: the next song loads (the one the save store has chosen).
+  void PlayNext() override { GoNextLevel(); }
   void Stop();
   void ShowResult();
   void RefreshVolume() {}
@@ -105,23 +121,23 @@ class RhythmGameController : public engine::Behaviour {
   bool Playing() const { return playing; }
   // Notes fall on the play field: a pass runs, not paused, and no death or revive wait holds it.
   // No banner is shown then.
-  bool NotesFalling() const { return playing && !paused && !deathPending && !reviveWaiting; }
-  int Score() const { return score; }
+  bool NotesFalling() const { return playing && !paused && deathPhase_ == DeathPhase::Alive; }
+  int Score() const { return record_.score; }
   float SpeedUp() const;
   float MusicSpeed() const;
   bool InfiniteModeEnable();
   int SpeedUpLevel() const { return speedUpIdx; }
-  const std::vector<std::string>& MissTimes() const { return missTimes; }
+  const std::vector<std::string>& MissTimes() const { return record_.missTimes; }
   bool GetIsSuccess() const { return IsSuccess; }
   float GetMusicProgress() const { return MusicProgress; }
   bool IsLoadingSong() const { return isLoadingSong; }
   float LevelSpeed() const { return levelSpeed; }
   bool IfiniteMode() const { return ifiniteMode; }
-  int FuHuoNumber() const { return FuHuoCiShuAD; }
+  int FuHuoNumber() const { return record_.revives; }
   bool IsInvincible() const { return isInvincible; }
-  int HP() const { return hp; }
+  int HP() const { return record_.hp; }
   // The home screen's extra heart bought by video, before the song starts.
-  void AddHp(int value) { hp += value; }
+  void AddHp(int value) { record_.hp += value; }
   const GameData& CurrentGameData() const { return currentGameData; }
   InternalUIRootUIPanel* UIRoot() const { return uiRootUIPanel; }
   choreo::Choreographer& Library() { return *choreographer; }
@@ -135,10 +151,6 @@ class RhythmGameController : public engine::Behaviour {
   // played out (all logged).
   void InitializeEvents();
   std::shared_ptr<const choreo::Choreography> GetChart() const;
-  void Sort();
-  // Lane choice from the lane or lanes of the previous event (empty before the first).
-  static int NewRandomSingleTrack(const std::vector<int>& trackValue, engine::RandomSource& random);
-  static std::pair<int, int> NewRandomMultipleTrack(const std::vector<int>& trackValue, engine::RandomSource& random);
   void ResetHappyTime();
   void SetChangeTheme(int sample, bool end);
   void UpdateHappyTime();
@@ -191,7 +203,7 @@ class RhythmGameController : public engine::Behaviour {
   float AudioTime() const;
   // Records one judgment in the judgment log (no-op without one).
   void LogJudgment(const NoteObject& note, const char* kind, ComboType grade);
-  int Combo() const { return combo; }
+  int Combo() const { return record_.combo; }
 
   // ---- Death: the music rewinds under the fatal note, then the death panel offers a revive, or the
   // song starts over when no revive is left (or there is no death panel) ----
@@ -202,23 +214,23 @@ class RhythmGameController : public engine::Behaviour {
   // A granted revive: the music goes back two seconds (the part before the start becomes lead-in),
   // the played notes are cleared and the run waits, paused, for ReviveStart. Refused (logged)
   // when no death is waiting for one.
-  void Revive();
+  void Revive() override;
   // Play pressed after a revive: the song goes on with invincibility (pressed before the revive's
   // rewind has settled, once it has). Refused (logged) when no revive is waiting.
   void ReviveStart();
   void ResurrectionResetData();
   void ResetData();
   // A death whose rewind or panel is running and not yet revived or restarted.
-  bool IsDeathPending() const { return deathPending; }
+  bool IsDeathPending() const { return deathPhase_ == DeathPhase::Dead; }
   // Notes are judged (hit, missed, held to their end) only while this is true: from the frame of
   // a death until play resumes after its revive (or the song starts over), nothing is; nor once
   // the pass has been won (its end mark passed, or its clip played out), so that a note still on
   // its way cannot kill a player who has already won.
-  bool IsJudging() const { return !deathPending && !reviveWaiting && !IsSuccess; }
+  bool IsJudging() const { return deathPhase_ == DeathPhase::Alive && !IsSuccess; }
   // A revive done, waiting for ReviveStart.
-  bool IsReviveWaiting() const { return reviveWaiting; }
+  bool IsReviveWaiting() const { return deathPhase_ == DeathPhase::ReviveSettling || deathPhase_ == DeathPhase::ReviveReady; }
   // The revive's rewind has settled (three frame ends after Revive): Play may resume the song.
-  bool IsReviveReady() const { return reviveWaiting && reviveReady; }
+  bool IsReviveReady() const { return deathPhase_ == DeathPhase::ReviveReady; }
   float InvincibleTimeLeft() const { return invincibleTimeLeft; }
 
   // ---- State (public fields, as the panels read them) ----
@@ -229,12 +241,11 @@ class RhythmGameController : public engine::Behaviour {
   bool isStartPlay = false;
   bool outScreen = false;
   float FailMusicTime = 0;
-  RhythmItmeType DeathType = RhythmItmeType::None;
   NoteObject* CurMiss = nullptr;
   bool MuteVibration = false;
-  int FuHuoCiShuAD = 0;
   bool isInvincible = false;
-  std::vector<std::string> missTimes;
+  // The kind of note that caused the last death (None before one).
+  RhythmItmeType LastDeathType() const { return deathType_; }
 
  private:
   friend class RhythmGameControllerTestAccess;
@@ -253,14 +264,11 @@ class RhythmGameController : public engine::Behaviour {
   // succeeds ends the recovery. Everything is logged.
   void LoadFailed(const std::string& key, std::uint64_t size, const catalog::LoadError& error);
   void ShowSongFilesDamaged();
+  // Sends the notice to the loading screen; false when nothing shows it.
+  bool ShowLoadFailure(const LoadNotice& notice);
   void InitUIRoot();
   void InitGame();
   void LoadMusicFinish();
-  // The app-open advert over the start-up screen, when the first song of a later launch has loaded.
-  void ShowOpenAD();
-  void UpdateOpenAd();
-  // The home panel is up for a new song (not in its continue state).
-  bool HomeShowsNewSong() const;
   void InitializeLeadIn();
   // See InitializeEvents: fits a chart that runs past its audio to the audio.
   void EndWithTheAudio(bool hasEndMark);
@@ -274,21 +282,11 @@ class RhythmGameController : public engine::Behaviour {
   void PanelsInitRoot(engine::GameObject* uiRootObject);
   void HudInit();
   void HudHpInit(int hearts);
-  void HudScore(int value);
-  void HudCombo(ComboType grade);
-  void HudHoldCompleted();
-  void HudHp(int val, int hearts, NoteObject* note);
-  void HudProgress(float progress);
-  void HudPauseButton(bool show);
-  void HudEndless(int cycle);
-  void HudGoldShow();
   void HudHide();
   int HudThemeStageFirst();
   int HudThemeStageNext();
   void HudFailCounters(LevelFailReport& report);
-  void HudShutBG();
-  void HudInvincibleCountdown();
-  // Opens the death panel with a copy of the run's record; false when there is no death panel.
+  // Offers a revive for the death (the died event); false when nothing offers one.
   bool DeathPanelShow();
   // Counts the invincibility down by game time.
   void UpdateInvincible(float dt);
@@ -301,9 +299,10 @@ class RhythmGameController : public engine::Behaviour {
   void CoinShowerShow();
   // Hands a coin hit by a touch to the coin shower; false when the object is no coin.
   bool GoldClick(engine::GameObject* coin);
-  void ResultsShow(const GameData& data);
-  // Won: the interstitial first (if one may show), the results stored under it at once.
-  void ResultsShowAfterInterstitial(const GameData& data);
+  // The pass ends with its results: `finished` is sent with the run's record (without a listener
+  // the result is logged). `afterInterstitial` for a won pass, whose results wait for an
+  // interstitial in front of them.
+  void Finish(const GameData& data, bool afterInterstitial);
   // The hit effect of a lane at world z.
   void ShowHitEffect(int track, float z, ComboType grade);
   // A counted miss shows "Miss" over its lane and the lane's miss effect at the judgment point.
@@ -313,11 +312,10 @@ class RhythmGameController : public engine::Behaviour {
   void Hit(NoteObject* note, float touchZ, int fingerId, bool isAndroid);
 
   static inline RhythmGameController* instance_ = nullptr;
+  static inline RunSettings settings_;
 
   // Chart.
   std::vector<NewChartEvent> allNewEvents;
-  std::vector<int> availableTrackList{0, 1, 2};
-  std::vector<int> usedTrack;
   std::vector<ChangeThemeSample> changeSamplesList;
   int curThemeTimeIdx = 0;
   int themeChangeNumber = 0;
@@ -337,16 +335,20 @@ class RhythmGameController : public engine::Behaviour {
 
   // Input.
   std::map<int, NoteObject*> noDic;
-  int score = 0;
-  int hp = 0;
-  int combo = 0;  // consecutive Perfect hits, as the judgment log reports it
+  RunRecord record_;
+  RhythmItmeType deathType_ = RhythmItmeType::None;
 
   // Death and revive.
-  bool deathPending = false;
-  bool reviveWaiting = false;
-  bool reviveReady = false;
+  // Where the pass stands between a death and play going on again: alive; dead (the rewind, then
+  // the death panel's offer); revived, waiting for the rewind to settle; revived and settled,
+  // waiting for Play. A restart or a new song makes it alive.
+  enum class DeathPhase { Alive, Dead, ReviveSettling, ReviveReady };
+  DeathPhase deathPhase_ = DeathPhase::Alive;
   bool startWhenReady = false;
   float invincibleTimeLeft = 0;
+  // The result record as the death panel was given it: a pass given up after an endless cycle
+  // ends with these results.
+  GameData deathData_;
 
   // Run.
   std::vector<datatable_level> musicInfos;
@@ -360,10 +362,6 @@ class RhythmGameController : public engine::Behaviour {
   static constexpr const char* kFailedAgainText = "The song could not be loaded again.";
   static constexpr const char* kAnotherSongLabel = "Play another song";
   static constexpr const char* kSongFilesDamagedText = "The song files are damaged. Reinstall Trilane to repair them.";
-  // The start-up app-open advert: over (shown or failed), and the seconds left of the wait for one
-  // (negative when not waiting).
-  bool openAD = false;
-  float openAdWaitLeft = -1;
   // The loading screen's bar over a song's load: the chart's load moves it from kLoadBarFrom to
   // kSettleBarFrom, and the settling moment after it (kLoadSettleSeconds) on to full.
   static constexpr float kLoadBarFrom = 0.2f;

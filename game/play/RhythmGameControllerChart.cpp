@@ -1,8 +1,9 @@
-// The chart: lane choice, the long-note piece table and the theme schedule with its speed ramp.
+// The chart of the current song (built by ChartBuilder) and the theme schedule with its speed ramp.
 #include <algorithm>
 #include <cmath>
 
 #include "game/data/GameCacheData.h"
+#include "game/play/ChartBuilder.h"
 #include "game/play/LaneController.h"
 #include "game/play/RhythmGameController.h"
 #include "game/themes/GameThemeController.h"
@@ -45,23 +46,13 @@ void RhythmGameController::InitializeEvents() {
   }
   choreographer->RegisterForEvents(track->GetEventID(), this,
                                    [this](const choreo::ChoreoEvent& evt) { OnMusicEvent(evt); });
-  bool hasEndMark = false;
-  for (const choreo::ChoreoEvent& evt : track->GetAllEvents()) {
-    if (evt.GetTextValue() == "1000") {
-      endSample = evt.StartSample;
-      hasEndMark = true;
-      SetChangeTheme(evt.StartSample, true);
-    } else if (evt.HasIntPayload()) {
-      if (evt.GetIntValue() == 88) {
-        SetChangeTheme(evt.StartSample, false);
-        ++changeThemeNumber;
-      } else {
-        allNewEvents.push_back(NewChartEvent{evt.GetIntValue(), evt.StartSample, evt.EndSample, 0, false});
-      }
-    }
-  }
-  EndWithTheAudio(hasEndMark);
-  Sort();
+  ChartBuilder::Marks marks = ChartBuilder::Read(track->GetAllEvents());
+  if (marks.endSample) endSample = *marks.endSample;
+  for (const ChartBuilder::ThemeMark& mark : marks.schedule) SetChangeTheme(mark.sample, mark.isEnd);
+  changeThemeNumber = marks.themeChanges;
+  allNewEvents = std::move(marks.notes);
+  EndWithTheAudio(marks.endSample.has_value());
+  allNewEvents = ChartBuilder::PlaceOnLanes(allNewEvents, engine::Engine::Instance()->random());
   if (!noteLanes.empty() && noteLanes[0]) noteLanes[0]->ResetGroup();
 }
 
@@ -73,11 +64,9 @@ std::string NotesText(size_t n) { return engine::Format(n == 1 ? "{0} note" : "{
 
 void RhythmGameController::EndWithTheAudio(bool hasEndMark) {
   const int clipEnd = musicPlayer->GetLengthSamples();
-  endsWithAudio = clipEnd > 0 && (!hasEndMark || endSample > clipEnd);
+  endsWithAudio = ChartBuilder::EndsWithAudio(hasEndMark ? std::optional<int>(endSample) : std::nullopt, clipEnd);
   if (!endsWithAudio) return;
-  const size_t before = allNewEvents.size();
-  std::erase_if(allNewEvents, [clipEnd](const NewChartEvent& e) { return e.EndSample > clipEnd; });
-  const std::string dropped = NotesText(before - allNewEvents.size());
+  const std::string dropped = NotesText(ChartBuilder::DropPast(allNewEvents, clipEnd));
   const int rate = playingChart->GetSampleRate();
   if (hasEndMark) {
     engine::Log::Warningf("RhythmGameController: the clip of \"{0}\" is {1} s short of its end mark: it ends at {2} s, "
@@ -90,62 +79,6 @@ void RhythmGameController::EndWithTheAudio(bool hasEndMark) {
                           playingChart->GetName(), Seconds(clipEnd, rate), dropped);
   }
   endSample = clipEnd;
-}
-
-void RhythmGameController::Sort() {
-  std::vector<NewChartEvent> source = std::move(allNewEvents);
-  allNewEvents.clear();
-  usedTrack.clear();
-  availableTrackList = {0, 1, 2};
-  engine::RandomSource& random = engine::Engine::Instance()->random();
-  for (const NewChartEvent& evt : source) {
-    if (evt.GetIntValue == 1 || evt.GetIntValue == 16) {
-      int lane = NewRandomSingleTrack(usedTrack, random);
-      usedTrack = {lane};
-      allNewEvents.push_back({evt.GetIntValue, evt.StartSample, evt.EndSample, lane, false});
-    } else if (evt.GetIntValue == 8 || evt.GetIntValue == 32) {
-      auto [a, b] = NewRandomMultipleTrack(usedTrack, random);
-      usedTrack = {a, b};
-      allNewEvents.push_back({evt.GetIntValue, evt.StartSample, evt.EndSample, a, true});
-      allNewEvents.push_back({evt.GetIntValue, evt.StartSample, evt.EndSample, b, true});
-    }
-  }
-  // Stable, so that a replay with the same seed builds the same chart; the halves of a double
-  // keep the order the lane choice gave them.
-  std::stable_sort(allNewEvents.begin(), allNewEvents.end(),
-                   [](const NewChartEvent& x, const NewChartEvent& y) { return x.StartSample < y.StartSample; });
-}
-
-namespace {
-// The lane that a double on lanes a and b left free.
-int FreeLane(int a, int b) { return 3 - a - b; }
-}  // namespace
-
-int RhythmGameController::NewRandomSingleTrack(const std::vector<int>& trackValue, engine::RandomSource& random) {
-  if (trackValue.empty()) return random.Range(0, 3);
-  if (trackValue.size() >= 2) return FreeLane(trackValue[0], trackValue[1]);
-  if (trackValue[0] == 1) return random.Range(0, 2) == 0 ? 0 : 2;
-  return 1;
-}
-
-std::pair<int, int> RhythmGameController::NewRandomMultipleTrack(const std::vector<int>& trackValue,
-                                                                 engine::RandomSource& random) {
-  if (trackValue.empty()) {
-    int left = random.Range(0, 3);
-    int a = left == 0 ? 1 : 0;
-    int b = left == 2 ? 1 : 2;
-    return {a, b};
-  }
-  if (trackValue.size() == 1) {
-    int p = trackValue[0];
-    if (p == 0) return {1, 2};
-    if (p == 1) return {0, 2};
-    return {0, 1};
-  }
-  int free = FreeLane(trackValue[0], trackValue[1]);
-  if (free == 0) return {0, 1};
-  if (free == 2) return {1, 2};
-  return random.Range(0, 2) == 0 ? std::pair<int, int>{1, 0} : std::pair<int, int>{1, 2};
 }
 
 void RhythmGameController::ResetHappyTime() {
@@ -214,7 +147,7 @@ void RhythmGameController::UpdateLevelSpeed(int start, int end) {
 }
 
 void RhythmGameController::OnMusicEvent(const choreo::ChoreoEvent& evt) {
-  if (evt.GetTextValue() == "1000") OnMusicFinish();
+  if (evt.GetTextValue() == chart_code::kEndMark) OnMusicFinish();
 }
 
 }  // namespace trilane

@@ -1,6 +1,6 @@
-// Touches, spatial judgment, score, misses, hit points, auto-play and the death sequence.
+// Touches and lane keys: which note a touch or key reaches, holds held by fingers, the coin
+// shower's taps, and auto-play.
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "game/data/GameCacheData.h"
@@ -9,15 +9,10 @@
 #include "game/play/NoteTap.h"
 #include "game/play/RhythmGameController.h"
 #include "game/play/RhythmLine.h"
-#include "game/services/AnalyticsUtility.h"
-#include "game/startup/Launch.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/space/Camera.h"
 #include "platform/engine/space/Physics.h"
-#include "platform/tween/TweenManager.h"
 
 namespace trilane {
 
@@ -119,84 +114,8 @@ void RhythmGameController::GoldClickAnimator(int number, float vecZ) {
   if (auto* effect = item->GetComponent<NoteHitEffect>()) effect->Play(ComboType::Prefect);
 }
 
-void RhythmGameController::OnMatch(RhythmItmeType, ComboType grade, NoteObject*) {
-  GameCacheData* cache = GameCacheData::Instance();
-  int prefect = cache ? cache->NotePrefectScore : 100;
-  int great = cache ? cache->NoteGreatScore : 50;
-  score += grade == ComboType::Prefect ? prefect : great;
-  HudScore(score);
-  currentGameData.Score = score;
-  if (grade != ComboType::None) {
-    combo = grade == ComboType::Prefect ? combo + 1 : 0;
-    HudCombo(grade);
-  } else {
-    HudHoldCompleted();  // a held-through hold's second award, worth a Great
-  }
-}
-
-void RhythmGameController::OutScreenMiss(NoteObject* note) {
-  // After the death frame a note leaving the screen stays unjudged for the revive's rewind.
-  if (!note || !IsJudging()) return;
-  RemoveNoteObjects(note);
-  if (isInvincible) {
-    note->Disable();
-    return;
-  }
-  outScreen = true;
-  note->OnMiss();
-  if (hp > 0) note->Disable();
-}
-
-void RhythmGameController::OnMiss(RhythmItmeType, LongPressType l, NoteObject* note) {
-  if (l == LongPressType::Middle || l == LongPressType::End) return;
-  combo = 0;
-  HudCombo(ComboType::Miss);
-  if (note) ShowMiss(note->track);
-  char when[32];
-  std::snprintf(when, sizeof when, "%.2f", AudioTime());
-  missTimes.emplace_back(when);
-  UpdateHP(-1, RhythmItmeType::None, note);
-  if (note) LogJudgment(*note, note->rhythmItmeType == RhythmItmeType::Long ? "hold" : "tap", ComboType::Miss);
-}
-
-void RhythmGameController::UpdateHP(int val, RhythmItmeType, NoteObject* note) {
-  hp += val;
-  HudHp(val, hp, note);
-  if (hp > 0) return;
-  FailMusicTime = AudioTime();
-  DeathType = note && note->rhythmItmeType == RhythmItmeType::Short ? RhythmItmeType::Short : RhythmItmeType::Long;
-  CurMiss = note;
-  currentGameData.IsDouble = note && note->trackedEvent.IsDouble;
-  HudPauseButton(false);
-  Zhun_Bei_Fu_Huo(note);
-}
-
-void RhythmGameController::NoteGreatShow(int track, float vecZ) {
-  if (track < 0 || track >= static_cast<int>(noteGreatItem.size()) || !noteGreatItem[track]) return;
-  engine::Vector3 p = noteGreatItem[track]->transform.position();
-  noteGreatItem[track]->transform.SetPosition({p.x, p.y, vecZ});
-  ShowHitEffect(track, vecZ, ComboType::Great);
-}
-
-void RhythmGameController::NotePrefectShow(int track, float vecZ) { ShowHitEffect(track, vecZ, ComboType::Prefect); }
-
-void RhythmGameController::ShowMiss(int track) {
-  if (!rhythmLine) return;
-  rhythmLine->ShowGrade(ComboType::Miss, track);
-  ShowHitEffect(track, rhythmLine->PointZ(track), ComboType::Miss);
-}
-
-void RhythmGameController::ShowHitEffect(int track, float z, ComboType grade) {
-  if (track < 0 || track >= static_cast<int>(noteGreatItem.size()) || !noteGreatItem[track]) return;
-  engine::GameObject* item = noteGreatItem[track];
-  engine::Vector3 p = item->transform.position();
-  item->transform.SetPosition({p.x, p.y, z});
-  if (auto* effect = item->GetComponent<NoteHitEffect>()) effect->Play(grade);
-}
-
 void RhythmGameController::NewAuto() {
-  Launch* launch = Launch::Instance();
-  if (!launch || !launch->Auto() || !rhythmLine) return;
+  if (!settings_.autoplay || !rhythmLine) return;
   float lineZ = rhythmLine->transform().position().z;
   // Hits take notes off the list, so walk a copy.
   std::vector<NoteObject*> notes = noteObjectsEvent;
@@ -211,11 +130,5 @@ void RhythmGameController::PlayHitSound() {
 }
 
 float RhythmGameController::AudioTime() const { return audioCom->time(); }
-
-void RhythmGameController::LogJudgment(const NoteObject& note, const char* kind, ComboType grade) {
-  if (!judgmentLog || !judgmentLog->IsOpen()) return;
-  const char* result = grade == ComboType::Prefect ? "Prefect" : grade == ComboType::Great ? "Great" : "Miss";
-  judgmentLog->Write(engine::Time::frameCount(), note.index, note.track, kind, result, score, combo, hp);
-}
 
 }  // namespace trilane

@@ -1,5 +1,7 @@
-// Every call of the level runner into the panels: the panel root, the HUD, the home panel, the
-// coin shower and the results. The panels join the level scene with the panel root.
+// The calls of the level runner into the panels that the run's events do not carry yet: making
+// the panel root, the HUD's reset, hearts and hiding, the theme stages the HUD keeps, the HUD's
+// counters in the fail report, the home panel's wait for Play, and the coin shower. The panels
+// join the level scene with the panel root.
 #include <string>
 
 #include "game/data/GameCacheData.h"
@@ -15,11 +17,9 @@
 
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
-#include "game/ui/level/DeathUIPanel.h"
 #include "game/ui/level/GoldAward.h"
 #include "game/ui/level/GoldAwardItem.h"
 #include "game/ui/level/InternalUIController.h"
-#include "game/ui/level/ProgressScoreUIPanel.h"
 #include "game/ui/level/SettlementUIPanel.h"
 
 namespace trilane {
@@ -45,38 +45,6 @@ void RhythmGameController::HudInit() {
 void RhythmGameController::HudHpInit(int hearts) {
   if (auto* hud = Hud(uiRootUIPanel)) hud->HPInit(hearts, false);
 }
-void RhythmGameController::HudScore(int value) {
-  if (auto* hud = Hud(uiRootUIPanel)) hud->SetScoresUI(value, false);
-}
-void RhythmGameController::HudCombo(ComboType grade) {
-  if (auto* hud = Hud(uiRootUIPanel)) hud->SetCombo(grade);
-}
-void RhythmGameController::HudHoldCompleted() {
-  if (auto* hud = Hud(uiRootUIPanel)) hud->CountHoldCompletion();
-}
-void RhythmGameController::HudHp(int val, int hearts, NoteObject* note) {
-  auto* hud = Hud(uiRootUIPanel);
-  if (!hud) return;
-  InternalUIController::HPNote info;
-  if (note) {
-    info.kind = note->rhythmItmeType == RhythmItmeType::Short ? InternalUIController::HPNote::Kind::Short
-                                                               : InternalUIController::HPNote::Kind::Long;
-    info.isDouble = note->trackedEvent.IsDouble;
-  }
-  hud->SetPlayerHPUI(val, hearts, note ? &info : nullptr);
-}
-void RhythmGameController::HudProgress(float progress) {
-  if (auto* hud = Hud(uiRootUIPanel)) hud->SetStarUI(progress);
-}
-void RhythmGameController::HudPauseButton(bool show) {
-  if (auto* hud = Hud(uiRootUIPanel)) hud->StopButtonHide(show);
-}
-void RhythmGameController::HudEndless(int cycle) {
-  if (auto* hud = Hud(uiRootUIPanel); hud && hud->progressScoreUIPanel) hud->progressScoreUIPanel->InitEndlessMode(cycle);
-}
-void RhythmGameController::HudGoldShow() {
-  if (auto* hud = Hud(uiRootUIPanel)) hud->HappyGoldShow();
-}
 void RhythmGameController::HudHide() {
   if (auto* hud = Hud(uiRootUIPanel)) hud->Hide();
 }
@@ -98,19 +66,12 @@ void RhythmGameController::HudFailCounters(LevelFailReport& report) {
   report.missDouble = hud->missDouble;
 }
 
-void RhythmGameController::HudShutBG() {
-  if (auto* hud = Hud(uiRootUIPanel)) hud->ShutBG();
-}
-void RhythmGameController::HudInvincibleCountdown() {
-  if (auto* hud = Hud(uiRootUIPanel); hud && isInvincible) hud->ShowInvincibleTime();
-}
 
 bool RhythmGameController::DeathPanelShow() {
-  if (!uiRootUIPanel) return false;
-  DeathUIPanel* panel = uiRootUIPanel->GetDeathUIPanel();
-  if (!panel) return false;
-  panel->Show(currentGameData, 0);
-  return true;
+  deathData_ = currentGameData;
+  DeathOffer offer{currentGameData};
+  died.Emit(offer);
+  return offer.offered;
 }
 
 void RhythmGameController::HomeResetThemeData() {
@@ -137,33 +98,6 @@ void RhythmGameController::HomeInitGameData() {
 void RhythmGameController::HomeAwaitPlay() {
   if (uiRootUIPanel && uiRootUIPanel->GetInternalStartUIPanel()) return;
   StartLevel();
-}
-
-bool RhythmGameController::HomeShowsNewSong() const {
-  InternalStartPlayUIPanel* home = uiRootUIPanel ? uiRootUIPanel->GetInternalStartUIPanel() : nullptr;
-  return home && home->gameObject()->activeInHierarchy() && !home->isResurrection;
-}
-
-void RhythmGameController::ResultsShowAfterInterstitial(const GameData& data) {
-  // The results are stored and announced at once; their count-up and reveals wait until the
-  // interstitial in front of them has gone (its flow always ends in the callback, shown or not).
-  SettlementUIPanel* results = uiRootUIPanel ? uiRootUIPanel->GetSettlementUIPanel() : nullptr;
-  AdvertisingVideoController* ads = AdvertisingVideoController::Instance();
-  if (results && ads) results->HoldPresentation();
-  if (ads)
-    ads->PlayInsetScreenAdvertising(InterstitialADScene::Game_Success_Return_Settle, "AdSettleSuc",
-                                    engine::Ref<SettlementUIPanel>(results).Bind([](SettlementUIPanel& panel) { panel.Present(); }));
-  ResultsShow(data);
-}
-
-void RhythmGameController::ResultsShow(const GameData& data) {
-  if (uiRootUIPanel)
-    if (SettlementUIPanel* results = uiRootUIPanel->GetSettlementUIPanel()) {
-      results->Show(data);
-      return;
-    }
-  engine::Log::Infof("RhythmGameController: result - Music Name : {0}  Score : {1}  Progress : {2}",
-                     CurrentMusicInfo() ? CurrentMusicInfo()->musicName : std::string(), data.Score, data.Progress);
 }
 
 void RhythmGameController::CoinShowerShow() {

@@ -37,8 +37,8 @@ void RhythmGameController::Zhun_Bei_Fu_Huo(NoteObject* note) {
   audioCom->SetVolume(0);
   audioCom->SetPitch(0);
   TouchEnable = false;
-  deathPending = true;
-  reviveWaiting = false;
+  deathPhase_ = DeathPhase::Dead;
+  deathData_ = currentGameData;
   int rate = SampleRate();
   int back = static_cast<int>(std::ceil(rate * kTapRewindSeconds));
   if (auto* hold = dynamic_cast<NoteLongPress*>(note); hold && NoteSpeed() > 0)
@@ -46,19 +46,19 @@ void RhythmGameController::Zhun_Bei_Fu_Huo(NoteObject* note) {
   int s0 = musicPlayer->GetCurrentSampleTime();
   bool isDouble = note && note->trackedEvent.IsDouble;
   auto afterRewind = [this, isDouble] {
-    if (!deathPending) return;  // restarted or unloaded while rewinding
+    if (!IsDeathPending()) return;  // restarted or unloaded while rewinding
     if (!KeYiFuHuo()) {
       engine::Log::Info("RhythmGameController: no revive left; the song starts over");
-      deathPending = false;
+      deathPhase_ = DeathPhase::Alive;
       Level_Fail(isDouble);
       RestartLevel();
       return;
     }
     StartDelay(kDeathPanelDelay, [this, isDouble] {
-      if (!deathPending) return;  // revived or restarted meanwhile
+      if (!IsDeathPending()) return;  // revived or restarted meanwhile
       if (DeathPanelShow()) return;
       engine::Log::Warning("RhythmGameController: no death panel to offer a revive; the song starts over");
-      deathPending = false;
+      deathPhase_ = DeathPhase::Alive;
       Level_Fail(isDouble);
       RestartLevel();
     });
@@ -85,16 +85,14 @@ bool RhythmGameController::GuideWithoutScore() const {
   return cache && row && row->musicPath == cache->GuideMusicName && cache->GetMaxScore(row->musicPath) == 0;
 }
 
-bool RhythmGameController::KeYiFuHuo() const { return GuideWithoutScore() || FuHuoCiShuAD < kMaxRevives; }
+bool RhythmGameController::KeYiFuHuo() const { return GuideWithoutScore() || record_.revives < kMaxRevives; }
 
 void RhythmGameController::Revive() {
-  if (!deathPending) {
+  if (!IsDeathPending()) {
     engine::Log::Warning("RhythmGameController: Revive without a death waiting for one; ignored");
     return;
   }
-  deathPending = false;
-  reviveWaiting = true;
-  reviveReady = false;
+  deathPhase_ = DeathPhase::ReviveSettling;
   startWhenReady = false;
   int rate = SampleRate();
   int s = musicPlayer->GetCurrentSampleTime();
@@ -112,33 +110,32 @@ void RhythmGameController::Revive() {
   StartSequence(engine::TimeMode::Unscaled,
                 {engine::Step::EndOfFrame(), engine::Step::EndOfFrame(), engine::Step::EndOfFrame(),
                  engine::Step::Do([this] {
-                   if (!reviveWaiting) return;  // restarted meanwhile
+                   if (deathPhase_ != DeathPhase::ReviveSettling) return;  // restarted meanwhile
                    musicPlayer->Pause();
-                   HudShutBG();
+                   reviveSettled.Emit();
                    CurMiss = nullptr;
                    audioCom->SetPitch(MusicSpeed());
                    audioCom->Pause();
                    ResurrectionResetData();
-                   reviveReady = true;
+                   deathPhase_ = DeathPhase::ReviveReady;
                    if (startWhenReady) ReviveStart();
                  })});
-  ++FuHuoCiShuAD;
+  ++record_.revives;
   // One heart: the first counted miss after the revive is a death again.
-  hp = 1;
-  HudHp(1, 1, nullptr);
+  record_.hp = 1;
+  revived.Emit();
 }
 
 void RhythmGameController::ReviveStart() {
-  if (!reviveWaiting) {
+  if (!IsReviveWaiting()) {
     engine::Log::Warning("RhythmGameController: ReviveStart without a revive waiting; ignored");
     return;
   }
-  if (!reviveReady) {
+  if (!IsReviveReady()) {
     startWhenReady = true;  // the song goes on once the revive's rewind has settled
     return;
   }
-  reviveWaiting = false;
-  reviveReady = false;
+  deathPhase_ = DeathPhase::Alive;
   startWhenReady = false;
   P = true;
   GameCacheData* cache = GameCacheData::Instance();
@@ -155,8 +152,8 @@ void RhythmGameController::ReviveStart() {
   invincibleTimeLeft = static_cast<float>(seconds);
   if (invincibleTimeLeft <= 0) isInvincible = false;
   TouchEnable = true;
-  HudInvincibleCountdown();
-  if (!GuideWithoutScore()) HudPauseButton(true);
+  if (isInvincible) invincibilityStarted.Emit();
+  if (!GuideWithoutScore()) pauseOffered.Emit(true);
   isStartLevel = true;
 }
 
@@ -193,11 +190,11 @@ void RhythmGameController::Level_Fail(bool isDouble) {
   GameCacheData* cache = GameCacheData::Instance();
   report.name = cache ? cache->PlayerPlayMusicID() : std::string();
   report.rate = std::ceil((currentGameData.Progress + speedUpIdx) * 100);
-  if (DeathType == RhythmItmeType::Short) report.type = isDouble ? 3 : 1;
-  else if (DeathType == RhythmItmeType::Long) report.type = isDouble ? 4 : 2;
-  report.scores = score;
-  report.miss = missTimes;
-  report.revive = FuHuoCiShuAD;
+  if (deathType_ == RhythmItmeType::Short) report.type = isDouble ? 3 : 1;
+  else if (deathType_ == RhythmItmeType::Long) report.type = isDouble ? 4 : 2;
+  report.scores = record_.score;
+  report.miss = record_.missTimes;
+  report.revive = record_.revives;
   report.star = GetStar();
   HudFailCounters(report);
   AnalyticsUtility::Track_Level_Fail(report);

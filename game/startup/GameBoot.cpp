@@ -4,7 +4,10 @@
 #include "game/data/SceneValues.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/GameServices.h"
+#include "game/play/RhythmGameController.h"
 #include "game/startup/GameScenes.h"
+#include "game/startup/OpenAdGate.h"
+#include "game/startup/SongLoadScreen.h"
 #include "game/ui/UITemplates.h"
 #include "platform/catalog/LoadError.h"
 #include "platform/engine/Engine.h"
@@ -26,11 +29,15 @@ GameBoot::GameBoot(engine::Engine& engine, GameBootSettings settings) : settings
                              AnalyticsUtility::Track_Resource_Update(state, type, address, static_cast<int64_t>(size),
                                                                      state == 3 ? &error : nullptr);
                            }});
+  openAdGate_ = std::make_unique<OpenAdGate>();
+  songLoadScreen_ = std::make_unique<SongLoadScreen>();
+  RhythmGameController::Configure({settings_.autoplay, settings_.judgmentLog, settings_.contentRoot.string()});
   RegisterUITemplates(engine);
   RegisterGameScenes(engine);
 }
 
 GameBoot::~GameBoot() {
+  RhythmGameController::Configure({});
   ConfigLoader::Configure({});
   services_.reset();
   if (instance_ == this) instance_ = nullptr;

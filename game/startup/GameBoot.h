@@ -18,6 +18,8 @@ class Engine;
 namespace trilane {
 
 class GameServices;
+class OpenAdGate;
+class SongLoadScreen;
 class JudgmentLog;
 class SceneValues;
 
@@ -28,7 +30,7 @@ struct GameBootSettings {
   std::string adsMode = "fill";           // fill | nofill | fail
   std::string openedFromNotification;     // the reminder id that opened the game, or empty
   bool autoplay = false;                  // every lane plays itself; the screens are pressed on
-  bool headless = false;                  // prints a RESULT line at each results screen
+  bool headless = false;                  // a run without a window
   std::string song;                       // a song to play first (testing), or empty
   JudgmentLog* judgmentLog = nullptr;     // one line per judgment (opened and owned by the program), or none
 };
@@ -47,6 +49,8 @@ class GameBoot {
   GameBootSettings settings_;
   std::unique_ptr<SceneValues> sceneValues_;
   std::unique_ptr<GameServices> services_;
+  std::unique_ptr<OpenAdGate> openAdGate_;
+  std::unique_ptr<SongLoadScreen> songLoadScreen_;
   static inline GameBoot* instance_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/StopUIPanel.h"
 #include "game/ui/level/SettlementUIPanel.h"
+#include "game/play/RhythmGameController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
@@ -56,6 +57,7 @@ InternalUIRootUIPanel::~InternalUIRootUIPanel() {
 
 void InternalUIRootUIPanel::Init(RhythmGameController* runner) {
   rhythmGameController = runner;
+  FollowRun(runner);
   ResetRect(gameObject(), UIPanelType::Null);
   GameObject* parent = gameObject()->parent();
   if (!parent) {
@@ -68,6 +70,23 @@ void InternalUIRootUIPanel::Init(RhythmGameController* runner) {
   // The currency bar comes with the root and is always there.
   if (TokensUIPanel* tokens = GetTokensUIPanel()) tokens->Init();
 
+}
+
+void InternalUIRootUIPanel::FollowRun(ILevelRun* run) {
+  if (!run) {
+    runFinished_.Cancel();
+    runDied_.Cancel();
+    return;
+  }
+  runFinished_ = run->finished.Connect([this](const RunResult& result) {
+    if (SettlementUIPanel* results = GetSettlementUIPanel()) results->OnFinished(result);
+  });
+  runDied_ = run->died.Connect([this](const DeathOffer& offer) {
+    DeathUIPanel* death = GetDeathUIPanel();
+    if (!death) return;
+    offer.offered = true;
+    death->Show(offer.data, 0);
+  });
 }
 
 void InternalUIRootUIPanel::ResetRect(GameObject* object, UIPanelType layer) const {

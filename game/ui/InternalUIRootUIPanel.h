@@ -18,6 +18,7 @@
 
 #include <vector>
 
+#include "game/play/LevelRun.h"
 #include "game/ui/UIPanel.h"
 #include "game/ui/UIPanelRegistry.h"
 #include "platform/engine/core/Behaviour.h"
@@ -78,6 +79,9 @@ class InternalUIRootUIPanel : public engine::Behaviour {
   static InternalUIController* CurrentHud();
 
   void Init(RhythmGameController* runner);
+  // The death panel opens on `run`'s died event and the results panel on its finished event
+  // (none: on no run's).
+  void FollowRun(ILevelRun* run);
 
   InternalUIController* GetInternalUIController();
   InternalStartPlayUIPanel* GetInternalStartUIPanel();
@@ -138,6 +142,8 @@ class InternalUIRootUIPanel : public engine::Behaviour {
   engine::Camera* UICamera = nullptr;
   engine::Canvas* UICanvas = nullptr;
   RhythmGameController* rhythmGameController = nullptr;
+  Subscription runFinished_;
+  Subscription runDied_;
   engine::GameObject* normalUIPanelParent = nullptr;
   engine::GameObject* permanentUIPanelParent = nullptr;
   engine::GameObject* notificationUIPanelParent = nullptr;

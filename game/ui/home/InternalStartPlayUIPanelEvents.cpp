@@ -3,12 +3,12 @@
 // (through the shared icon cache), and the theme set-up of a level.
 #include <string>
 
+#include "game/data/AssetUtility.h"
 #include "game/data/GameCacheData.h"
 #include "game/data/SaveDate.h"
 #include "game/play/RhythmGameController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/RewardedOffer.h"
-#include "game/startup/AssetUtility.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/Launch.h"
 #include "game/startup/LoadingUIPanel.h"

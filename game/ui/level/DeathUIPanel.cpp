@@ -17,7 +17,6 @@
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/ProgressScoreUIPanel.h"
-#include "game/ui/level/SettlementUIPanel.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Time.h"
@@ -261,17 +260,9 @@ void DeathUIPanel::GameOver() {
   if (ads && CompletedSongs() > 1)
     ads->PlayInsetScreenAdvertising(InterstitialADScene::Death_Return_Settle,
                                     gameData.IfiniteCount > 0 ? "AdSettleSuc" : "AdSettleFail", nullptr);
-  if (gameData.IfiniteCount > 0) {
-    InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
-    if (SettlementUIPanel* results = root ? root->GetSettlementUIPanel() : nullptr) {
-      results->Show(gameData);
-      return;
-    }
-    engine::Log::Warning("DeathUIPanel: no results panel; the song starts over");
-  }
-  // A challenge's result panel is not part of this build; a challenge run fails and restarts too.
-  runner->Level_Fail(gameData.IsDouble);
-  runner->RestartLevel();
+  // The run goes on to the results of an endless pass or starts the song over. A challenge's result
+  // panel is not part of this build; a challenge run fails and restarts too.
+  runner->Quit();
 }
 
 }  // namespace trilane

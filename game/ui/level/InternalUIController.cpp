@@ -204,7 +204,10 @@ void InternalUIController::Init(RhythmGameController* runner) {
   getGold = 0;
   numberHp = 0;
   comboValue = 0;
-  perfectCount = greatCount = missCount = maxCombo = reviveCount = deathAudioCount = 0;
+  deathAudioCount = reviveCount = 0;
+  judged_ = runner ? runner->judged.Connect([this](const RunJudgment& judgment) { ShowJudgment(judgment); })
+                   : Subscription();
+  Follow(runner);
   isStay = false;
   isEnergy = false;
   energy = 1;
@@ -306,20 +309,36 @@ int InternalUIController::ReportStars(float progress, int ifiniteCount) {
   return MilestoneRule::ForRun(progress, ifiniteCount);
 }
 
-void InternalUIController::SetCombo(ComboType comboType) {
-  switch (comboType) {
-    case ComboType::Prefect: ++perfectCount; break;
-    case ComboType::Great: ++greatCount; break;
-    case ComboType::Miss: ++missCount; break;
-    default:
-      engine::Log::Warningf("InternalUIController: combo type {0} is not a judgment; ignored",
-                            static_cast<int>(comboType));
-      return;
+void InternalUIController::Follow(RhythmGameController* runner) {
+  if (!runner) {
+    for (Subscription* s : {&revived_, &progressed_, &pauseOffered_, &endlessCycle_, &reviveSettled_, &invincibility_,
+                            &coinShower_})
+      s->Cancel();
+    return;
   }
-  // Only unbroken Perfect hits build the combo.
-  comboValue = comboType == ComboType::Prefect ? comboValue + 1 : 0;
-  maxCombo = std::max(maxCombo, comboValue);
+  // A revive gives one heart back.
+  revived_ = runner->revived.Connect([this] { SetPlayerHPUI(1, 1, nullptr); });
+  progressed_ = runner->progressed.Connect([this](float progress) { SetStarUI(progress); });
+  pauseOffered_ = runner->pauseOffered.Connect([this](bool offered) { StopButtonHide(offered); });
+  endlessCycle_ = runner->endlessCycleStarted.Connect([this](int cycle) {
+    if (progressScoreUIPanel) progressScoreUIPanel->InitEndlessMode(cycle);
+  });
+  reviveSettled_ = runner->reviveSettled.Connect([this] { ShutBG(); });
+  invincibility_ = runner->invincibilityStarted.Connect([this] { ShowInvincibleTime(); });
+  coinShower_ = runner->coinShowerStarted.Connect([this] { HappyGoldShow(); });
+}
+
+void InternalUIController::ShowJudgment(const RunJudgment& judgment) {
+  if (!judgment.record) return;
+  if (judgment.grade != ComboType::Miss) SetScoresUI(judgment.record->score, false);
+  if (judgment.grade == ComboType::None) return;
+  comboValue = judgment.record->combo;
   ShowComboText();
+  if (judgment.hpChange == 0) return;
+  HPNote note;
+  note.kind = judgment.shortNote ? HPNote::Kind::Short : HPNote::Kind::Long;
+  note.isDouble = judgment.isDouble;
+  SetPlayerHPUI(judgment.hpChange, judgment.record->hp, judgment.hasNote ? &note : nullptr);
 }
 
 void InternalUIController::ShowComboText() {

@@ -3,13 +3,15 @@
 // the combo text, the pause button, the invincibility countdown, the coin counter of the
 // end-of-song coin shower and the skill area. The level runner drives it; it draws and counts
 // and decides only two things itself: opening the pause panel when the application loses focus
-// during play, and the per-run counters that analytics and the result line read.
+// during play, and the per-run counters that analytics read. The run's score, combo and tallies
+// are the level run's record; the HUD shows them as the run reports each judgment.
 //
 // Times are seconds of frame time (the play-time counter and the invincibility countdown use the
 // scaled frame time, so they stop while the game is paused). Main thread only.
 #include <vector>
 
 #include "game/data/GameEnums.h"
+#include "game/play/LevelRun.h"
 #include "game/ui/UIPanel.h"
 #include "platform/engine/core/Math.h"
 
@@ -50,16 +52,17 @@ class InternalUIController : public UIPanel {
   void Update() override;
   void OnApplicationFocus(bool focused) override;
 
-  // Full reset at every level start and restart; shows the home panel for the current song.
+  // Full reset at every level start and restart; shows the home panel for the current song, and
+  // follows `runner`'s run from now on (its judgments, hearts, progress, pause offer, endless
+  // cycles, revives and coin shower).
   void Init(RhythmGameController* runner);
   void HPInit(int number, bool isAddHp);
   // `number` the change (+ gain, - loss), `hp` the new total, `note` the note that caused it
   // or null (a revive passes (1, 1, null)).
   void SetPlayerHPUI(int number, int hp, const HPNote* note);
-  void SetCombo(ComboType comboType);
-  // A hold held to its end earns a second award worth a Great, with no judgment and no combo
-  // change; it counts with the Greats so that a run's score is its Perfect and Great awards.
-  void CountHoldCompletion() { ++greatCount; }
+  // Shows a judgment of the run: the score after every award, the streak after every judgment
+  // (a hold's second award leaves it as it is), and the heart a miss costs.
+  void ShowJudgment(const RunJudgment& judgment);
   void SetScoresUI(int scoreValue, bool isStart);
   void SetStarUI(float progress);
   void StopButtonHide(bool isShow);
@@ -114,14 +117,10 @@ class InternalUIController : public UIPanel {
   engine::RectTransform* canvasTransform = nullptr;
   engine::Camera* uiCamera = nullptr;
 
-  // Per-run tallies for the result line, reset by Init: every judged hit and miss as SetCombo
-  // sees them, the longest Perfect run, and the hearts given back by revives.
-  int perfectCount = 0;
-  int greatCount = 0;  // Great judgments and completed holds: the awards worth NoteGreatScore
-  int missCount = 0;
-  int maxCombo = 0;
+  // Reset by Init: the times the death sound was asked for, and the heart refills of revives the
+  // HUD has shown (the run's own count of revives is its record's).
+  int deathAudioCount = 0;
   int reviveCount = 0;
-  int deathAudioCount = 0;  // times the death sound was asked for in this run
 
   engine::Button* stopButton = nullptr;
   engine::GameObject* goParentHp = nullptr;
@@ -149,10 +148,20 @@ class InternalUIController : public UIPanel {
   bool PausePanelExists();
   engine::Vector2 CanvasPointOfWorld(engine::Vector3 world) const;
 
+  // Hears the run's events (none without a runner).
+  void Follow(RhythmGameController* runner);
   // The level runner's side: whether it plays.
   bool RunnerPlaying() const;
 
   std::vector<engine::GameObject*> flyingHearts_;
+  Subscription judged_;
+  Subscription revived_;
+  Subscription progressed_;
+  Subscription pauseOffered_;
+  Subscription endlessCycle_;
+  Subscription reviveSettled_;
+  Subscription invincibility_;
+  Subscription coinShower_;
   float lastProgress_ = 0;
   bool warnedNoPause_ = false;
 };

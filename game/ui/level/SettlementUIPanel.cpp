@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "game/audio/SoundEffects.h"
 #include "game/data/GameCacheData.h"
 #include "game/data/store/MilestoneRule.h"
-#include "game/play/RhythmGameController.h"
+#include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/RewardedOffer.h"
 #include "game/services/NativeAdPanel.h"
-#include "game/startup/GameBoot.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/Launch.h"
 #include "game/startup/LoadingUIPanel.h"
@@ -70,16 +68,6 @@ float SoundVolume() {
   return store ? static_cast<float>(store->SoundSwitch()) : 1.0f;
 }
 }  // namespace
-
-std::string SettlementUIPanel::ResultLine(const ResultLineData& d) {
-  float progress = std::isfinite(d.progress) ? std::clamp(d.progress, 0.0f, 1.0f) : 0.0f;
-  char p[32];
-  std::snprintf(p, sizeof p, "%.3f", progress);
-  return engine::Format("RESULT song={0} score={1} perfect={2} great={3} miss={4} maxCombo={5} progress={6} "
-                        "success={7} revives={8}",
-                        d.song, d.score, d.perfect, d.great, d.miss, d.maxCombo, std::string(p),
-                        std::string(d.success ? "true" : "false"), d.revives);
-}
 
 int SettlementUIPanel::MultipleAt(float p) {
   int m = kZones[0].multiple;
@@ -249,7 +237,6 @@ int SettlementUIPanel::PlainReward() const {
 void SettlementUIPanel::Show(const GameData& data) {
   GameCacheData* cache = GameCacheData::Instance();
   InternalUIController* hud = Hud();
-  RunnerGameStop();
   if (engine::Engine* engine = engine::Engine::Instance()) engine->time().timeScale = 1;
   if (cache) cache->isSettlement = true;
   if (TokensUIPanel* bar = CurrencyBar()) bar->ShowHide(true);
@@ -294,8 +281,9 @@ void SettlementUIPanel::Show(const GameData& data) {
   LevelVictoryReport report;
   report.name = songPath_;
   report.star = getStarCrownCount + MilestoneRule::RunPassBonus(gameData.IfiniteCount);
-  report.revive = RunnerRevives();
-  if (RhythmGameController* runner = Runner()) report.miss = runner->MissTimes();
+  const RunRecord* record = RunnerRecord();
+  report.revive = record ? record->revives : 0;
+  if (record) report.miss = record->missTimes;
   if (hud) {
     report.energy = hud->energy;
     report.isEnergy = hud->isEnergy;
@@ -329,7 +317,7 @@ void SettlementUIPanel::Show(const GameData& data) {
   }
   if (NativeAdPanel* native = NativeAdPanel::Instance()) native->ShowNativeAD();
   ++showCount;
-  AnnounceResult();
+  if (engine::Engine* engine = engine::Engine::Instance()) engine->Mark("result");
   shown_ = true;
   if (!held_ || released_) Present();
 }
@@ -587,50 +575,28 @@ void SettlementUIPanel::Hide() {
   gameObject()->SetActive(false);
 }
 
-void SettlementUIPanel::AnnounceResult() {
-  if (engine::Engine* engine = engine::Engine::Instance()) engine->Mark("result");
-  const GameBoot* boot = GameBoot::Instance();
-  if (!boot || !boot->settings().headless) return;
-  ResultLineData line;
-  line.song = songPath_;
-  line.score = score;
-  line.progress = gameData.Progress;
-  line.success = gameData.IsSuccess;
-  line.revives = RunnerRevives();
-  if (InternalUIController* hud = Hud()) {
-    line.perfect = hud->perfectCount;
-    line.great = hud->greatCount;
-    line.miss = hud->missCount;
-    line.maxCombo = hud->maxCombo;
+// ---- The level run's side ----
+
+void SettlementUIPanel::OnFinished(const RunResult& result) {
+  AdvertisingVideoController* ads = AdvertisingVideoController::Instance();
+  if (result.afterInterstitial && ads) {
+    HoldPresentation();
+    ads->PlayInsetScreenAdvertising(InterstitialADScene::Game_Success_Return_Settle, "AdSettleSuc",
+                                    engine::Ref<SettlementUIPanel>(this).Bind([](SettlementUIPanel& panel) { panel.Present(); }));
   }
-  std::string text = ResultLine(line);
-  std::fputs(text.c_str(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  Show(result.data);
 }
 
-// ---- The level runner's side ----
-
-RhythmGameController* SettlementUIPanel::Runner() {
-  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
-  return root ? root->rhythmGameController : nullptr;
-}
-
-void SettlementUIPanel::RunnerGameStop() {
-  if (RhythmGameController* runner = Runner()) runner->GameStop(true);
+const RunRecord* SettlementUIPanel::RunnerRecord() {
+  ILevelRun* run = ILevelRun::Current();
+  return run ? &run->Record() : nullptr;
 }
 
 void SettlementUIPanel::RunnerGoNextLevel() {
-  if (RhythmGameController* runner = Runner())
-    runner->GoNextLevel();
+  if (ILevelRun* run = ILevelRun::Current())
+    run->PlayNext();
   else
     engine::Log::Error("SettlementUIPanel: no level runner to load the next song");
-}
-
-int SettlementUIPanel::RunnerRevives() const {
-  if (RhythmGameController* runner = Runner()) return runner->FuHuoNumber();
-  InternalUIController* hud = Hud();
-  return hud ? hud->reviveCount : 0;
 }
 
 }  // namespace trilane

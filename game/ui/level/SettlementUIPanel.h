@@ -1,18 +1,20 @@
 #pragma once
 // The results panel (panel slot 6), opened with a copy of the run's result record after the
-// coin shower, after a death that followed an endless speed-up, or on quitting after one. Opening
+// coin shower, after a death that followed an endless speed-up, or on quitting after one (the level
+// run's finished event, or Show by hand without a run). Opening
 // it stores the run's outcome in the save store at once (best score, milestones, counters, the
 // next song), then shows the song, counts the score up and reveals the milestones one by one,
 // while a needle swings over the multipliers x2..x5. The reward is 100 coins plus those caught
 // in the shower: multiplied by the needle for a rewarded video, or as it is with "No, thanks".
 // When the paid coins have flown into the currency bar the panel hands over to the next song.
 //
-// Each opening also marks "result" with the engine (the program's --until result counts these)
-// and, in a headless run, prints the RESULT line on stdout. Times are unscaled seconds.
+// Each opening also marks "result" with the engine (the program's --until result counts these).
+// Times are unscaled seconds.
 #include <array>
 #include <string>
 
 #include "game/play/GameData.h"
+#include "game/play/LevelRun.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "game/ui/UIPanel.h"
 #include "platform/tween/Tween.h"
@@ -26,29 +28,12 @@ class Text;
 
 namespace trilane {
 
-class RhythmGameController;
 class StarCrownShowAnimator;
 
 class SettlementUIPanel : public UIPanel {
  public:
   static const UIPanelDescription kDescription;
   const UIPanelDescription& description() const override { return kDescription; }
-
-  // What the RESULT line says of one run.
-  struct ResultLineData {
-    std::string song;
-    int score = 0;
-    int perfect = 0;
-    int great = 0;
-    int miss = 0;
-    int maxCombo = 0;
-    float progress = 0;
-    bool success = false;
-    int revives = 0;
-  };
-  // "RESULT song=<musicPath> score=<n> perfect=<n> great=<n> miss=<n> maxCombo=<n>
-  // progress=<0..1, three decimals> success=<true|false> revives=<n>", without a line end.
-  static std::string ResultLine(const ResultLineData& data);
 
   // The base of every coin reward.
   static constexpr int kBaseReward = 100;
@@ -63,6 +48,9 @@ class SettlementUIPanel : public UIPanel {
   void OnDestroy() override;
 
   void Show(const GameData& gameData);
+  // A pass ended with its results: the panel opens on them, behind the interstitial of a won pass
+  // (its count-up waits until the interstitial's flow is over, shown or not).
+  void OnFinished(const RunResult& result);
   // An interstitial in front of the results: Show stores and announces the result at once but
   // holds the count-up, the reveals, the needle and the plain reward's delay until Present (which
   // may also come first, when no interstitial shows). Show without a hold presents at once.
@@ -142,14 +130,12 @@ class SettlementUIPanel : public UIPanel {
   void ResumeNeedle();
   void Pay(int coins, const char* reason, bool isDouble);
   void SkinUIPanelShow();
-  void AnnounceResult();
+
   void Flash(engine::GameObject* hint);
 
-  // The level runner's side, kept together.
-  static RhythmGameController* Runner();
-  void RunnerGameStop();
+  // The level run's side, kept together.
   void RunnerGoNextLevel();
-  int RunnerRevives() const;
+  static const RunRecord* RunnerRecord();
 
   std::string songPath_;
   tween::Tween tweener;   // the score count-up

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/data/GameCacheData.h"
-#include "game/play/RhythmGameController.h"
+#include "game/play/LevelRun.h"
 #include "game/services/ADUtility.h"
 #include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
@@ -51,10 +51,7 @@ void StopUIPanel::Build() {
 
 InternalUIController* StopUIPanel::Hud() const { return InternalUIRootUIPanel::CurrentHud(); }
 
-RhythmGameController* StopUIPanel::Runner() const {
-  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
-  return root ? root->rhythmGameController : nullptr;
-}
+ILevelRun* StopUIPanel::Run() const { return ILevelRun::Current(); }
 
 void StopUIPanel::Show(const GameData& data, bool isForce) {
   gameData = data;
@@ -63,7 +60,7 @@ void StopUIPanel::Show(const GameData& data, bool isForce) {
   if (goStopWindow) goStopWindow->SetActive(true);
   gameObject()->SetActive(true);
   gameObject()->SetAsLastSibling();
-  if (RhythmGameController* runner = Runner()) runner->Pause(true);
+  if (ILevelRun* run = Run()) run->Pause();
   if (InternalUIController* hud = Hud()) hud->isStop = true;
   if (GameCacheData* cache = GameCacheData::Instance()) cache->ShowBanner(kDescription.banner, cache->PlayerPlayMusicID());
 }
@@ -71,7 +68,7 @@ void StopUIPanel::Show(const GameData& data, bool isForce) {
 void StopUIPanel::Hide() {
   if (GameCacheData* cache = GameCacheData::Instance()) cache->HideBanner();
   gameObject()->SetActive(false);
-  if (RhythmGameController* runner = Runner()) runner->Pause(false);
+  if (ILevelRun* run = Run()) run->Resume();
   if (InternalUIController* hud = Hud()) hud->isStop = false;
 }
 
@@ -107,13 +104,15 @@ void StopUIPanel::Yes() {
   gameObject()->SetActive(false);
   GameCacheData* cache = GameCacheData::Instance();
   if (cache) cache->HideBanner();
-  RhythmGameController* runner = Runner();
-  // The pass ends where it stands, still paused: its music is not resumed, and neither an endless
-  // replay nor the coin shower follows. A restart or the results go on in running time.
-  if (runner) runner->QuitPass();
   if (InternalUIController* hud = Hud()) hud->isStop = false;
   AnalyticsUtility::Track_Level_Quit(cache ? cache->PlayerPlayMusicID() : std::string(), 1,
                                      cache ? cache->playLevelType : std::string());
+  // The run ends the pass where it stands and goes on to its results or a restart.
+  if (ILevelRun* run = Run()) {
+    run->Quit();
+    return;
+  }
+  // Without a run the results, if any, are opened here.
   if (gameData.IfiniteCount > 0) {
     gameData.IsSuccess = true;
     InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
@@ -123,14 +122,7 @@ void StopUIPanel::Yes() {
     }
     engine::Log::Warning("StopUIPanel: no results panel; the song starts over");
   }
-  if (!runner) {
-    engine::Log::Error("StopUIPanel: no level runner to restart the song");
-    return;
-  }
-  // A challenge's result panel is not part of this build; a challenge run fails and restarts too.
-  runner->DeathType = RhythmItmeType::None;
-  runner->Level_Fail(false);
-  runner->RestartLevel();
+  engine::Log::Error("StopUIPanel: no level runner to restart the song");
 }
 
 }  // namespace trilane

@@ -14,7 +14,7 @@ class GameObject;
 namespace trilane {
 
 class InternalUIController;
-class RhythmGameController;
+class ILevelRun;
 
 class StopUIPanel : public UIPanel {
  public:
@@ -44,7 +44,7 @@ class StopUIPanel : public UIPanel {
   // The end of a confirmed quit.
   void Yes();
   InternalUIController* Hud() const;
-  RhythmGameController* Runner() const;
+  ILevelRun* Run() const;
 };
 
 }  // namespace trilane

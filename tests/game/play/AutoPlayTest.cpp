@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "game/startup/Launch.h"
 #include "tests/game/play/PlayTestRig.h"
 
 namespace trilane::test {
@@ -15,10 +14,13 @@ class AutoPlay : public PlayRig {
  protected:
   void SetUp() override {
     PlayRig::SetUp();
-    // A launch object that never starts the game: only its auto-play switch is wanted.
-    engine::GameObject* go = engine::GameObject::Create("Launch", nullptr);
-    go->SetActive(false);
-    go->AddComponent<Launch>()->auto_ = true;
+    RunSettings settings;
+    settings.autoplay = true;
+    RhythmGameController::Configure(settings);
+  }
+  void TearDown() override {
+    RhythmGameController::Configure({});
+    PlayRig::TearDown();
   }
   JudgmentLog judgments;  // outlives the runner that writes to it
 };

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
+#include <string>
+#include <variant>
 
+#include "game/play/ChartBuilder.h"
 #include "game/play/LaneController.h"
 #include "platform/engine/core/RandomSource.h"
 #include "tests/game/play/PlayTestRig.h"
@@ -13,14 +17,14 @@ namespace {
 std::set<int> SingleOutcomes(const std::vector<int>& previous) {
   engine::RandomSource random(11);
   std::set<int> seen;
-  for (int i = 0; i < 200; ++i) seen.insert(RhythmGameController::NewRandomSingleTrack(previous, random));
+  for (int i = 0; i < 200; ++i) seen.insert(ChartBuilder::NewRandomSingleTrack(previous, random));
   return seen;
 }
 
 std::set<std::pair<int, int>> DoubleOutcomes(const std::vector<int>& previous) {
   engine::RandomSource random(12);
   std::set<std::pair<int, int>> seen;
-  for (int i = 0; i < 200; ++i) seen.insert(RhythmGameController::NewRandomMultipleTrack(previous, random));
+  for (int i = 0; i < 200; ++i) seen.insert(ChartBuilder::NewRandomMultipleTrack(previous, random));
   return seen;
 }
 
@@ -57,6 +61,94 @@ TEST(LaneChoice, DoubleUsesTheOtherLanesAfterASingleAndFreeLanePlusMiddleAfterAD
       {{0, 1}, {P{1, 2}}},          // left 2 free
   };
   for (const Case& c : cases) EXPECT_EQ(DoubleOutcomes(c.previous), c.pairs);
+}
+
+choreo::ChoreoEvent Event(int start, int end, std::variant<int, std::string> payload) {
+  choreo::ChoreoEvent evt;
+  evt.StartSample = start;
+  evt.EndSample = end;
+  if (auto* code = std::get_if<int>(&payload)) evt.payload = *code;
+  else evt.payload = std::get<std::string>(payload);
+  return evt;
+}
+
+TEST(ChartRead, NotesMarksAndTheEndMarkComeOutInTrackOrder) {
+  using Mark = std::pair<int, bool>;  // sample, is the end mark
+  struct Case {
+    const char* what;
+    std::vector<choreo::ChoreoEvent> events;
+    std::vector<int> noteCodes;
+    std::vector<Mark> schedule;
+    int themeChanges;
+    std::optional<int> endSample;
+  };
+  const Case cases[] = {
+      {"a whole chart",
+       {Event(10, 10, chart_code::kTap), Event(20, 20, chart_code::kThemeChange), Event(30, 40, chart_code::kDoubleHold),
+        Event(50, 50, chart_code::kEndMark)},
+       {chart_code::kTap, chart_code::kDoubleHold},
+       {{20, false}, {50, true}},
+       1,
+       50},
+      {"no end mark", {Event(10, 10, chart_code::kHold)}, {chart_code::kHold}, {}, 0, std::nullopt},
+      {"two end marks: the last ends the pass, both close the schedule",
+       {Event(10, 10, chart_code::kEndMark), Event(20, 20, chart_code::kThemeChange), Event(30, 30, chart_code::kEndMark)},
+       {},
+       {{10, true}, {20, false}, {30, true}},
+       1,
+       30},
+      {"other codes are kept for the lane step, other texts are not",
+       {Event(10, 10, 99), Event(20, 20, std::string("hello"))},
+       {99},
+       {},
+       0,
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChartBuilder::Marks marks = ChartBuilder::Read(c.events);
+    std::vector<int> codes;
+    for (const NewChartEvent& n : marks.notes) codes.push_back(n.GetIntValue);
+    std::vector<Mark> schedule;
+    for (const ChartBuilder::ThemeMark& m : marks.schedule) schedule.emplace_back(m.sample, m.isEnd);
+    EXPECT_EQ(codes, c.noteCodes);
+    EXPECT_EQ(schedule, c.schedule);
+    EXPECT_EQ(marks.themeChanges, c.themeChanges);
+    EXPECT_EQ(marks.endSample, c.endSample);
+  }
+}
+
+TEST(ChartRead, LanePlacementSplitsDoublesDropsOtherCodesAndSortsStably) {
+  engine::RandomSource random(5);
+  std::vector<NewChartEvent> notes = {{chart_code::kTap, 300, 300, 0, false},
+                                      {99, 100, 100, 0, false},
+                                      {chart_code::kDoubleTap, 200, 200, 0, false},
+                                      {chart_code::kHold, 100, 150, 0, false}};
+  std::vector<NewChartEvent> placed = ChartBuilder::PlaceOnLanes(notes, random);
+  ASSERT_EQ(placed.size(), 4u);
+  EXPECT_EQ(placed[0].GetIntValue, chart_code::kHold);
+  EXPECT_EQ(placed[1].StartSample, 200);
+  EXPECT_EQ(placed[2].StartSample, 200);
+  EXPECT_TRUE(placed[1].IsDouble && placed[2].IsDouble);
+  EXPECT_NE(placed[1].Track, placed[2].Track);
+  EXPECT_EQ(placed[3].Track, 3 - placed[1].Track - placed[2].Track) << "placed in chart order, before the sort";
+}
+
+TEST(ChartRead, AChartEndsWithItsAudioWithoutAnEndMarkOrWithOnePastTheClip) {
+  struct Case {
+    std::optional<int> endSample;
+    int clipEnd;
+    bool withAudio;
+  };
+  const Case cases[] = {{std::nullopt, 100, true}, {50, 100, false}, {100, 100, false},
+                        {150, 100, true},          {std::nullopt, 0, false}, {150, 0, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ChartBuilder::EndsWithAudio(c.endSample, c.clipEnd), c.withAudio)
+        << c.endSample.value_or(-1) << " / " << c.clipEnd;
+  std::vector<NewChartEvent> notes = {{1, 90, 90, 0, false}, {16, 90, 100, 0, false}, {16, 95, 110, 0, false}};
+  EXPECT_EQ(ChartBuilder::DropPast(notes, 100), 1u);
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[1].EndSample, 100) << "a note ending with the clip stays";
 }
 
 class ChartBuild : public PlayRig {};

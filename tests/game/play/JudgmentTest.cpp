@@ -385,7 +385,7 @@ TEST_F(Judgment, TheMissAtOneHeartLeavesTheNoteOnScreenAndTheSongStartsOver) {
   EXPECT_FALSE(fatal->IsDisableNoteObject()) << "stays unjudged for the rewind";
   EXPECT_EQ(runner->CurMiss, fatal);
   EXPECT_FALSE(runner->TouchEnable);
-  EXPECT_EQ(runner->DeathType, RhythmItmeType::Short);
+  EXPECT_EQ(runner->LastDeathType(), RhythmItmeType::Short);
   Frames(30);  // the rewind
   EXPECT_NE(NoteAt(0), nullptr) << "still on screen during the rewind";
   ASSERT_TRUE(RunUntil([&] { return runner->HP() == 3; }, 200)) << "restarted with full hearts";

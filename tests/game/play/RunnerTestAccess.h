@@ -21,7 +21,7 @@ class RhythmGameControllerTestAccess {
     runner.levelSpeed = row.baseSpeed;
     runner.LoadFinish(chart);
   }
-  static int& Hp(RhythmGameController& runner) { return runner.hp; }
+  static int& Hp(RhythmGameController& runner) { return runner.record_.hp; }
   static void SetSpeeds(RhythmGameController& runner, float base, float variable) {
     runner.musicInfos[0].baseSpeed = base;
     runner.musicInfos[0].variableSpeed = variable;

@@ -12,6 +12,8 @@
 
 #include "game/data/DataCfg.h"
 #include "game/startup/LoadingUIPanel.h"
+#include "game/startup/OpenAdGate.h"
+#include "game/startup/SongLoadScreen.h"
 #include "platform/catalog/AssetCatalog.h"
 #include "platform/engine/ui/Canvas.h"
 #include "tests/game/play/PlayTestRig.h"
@@ -79,9 +81,14 @@ class SongLoad : public PlayRig {
     canvas->AddComponent<engine::Canvas>();
     loading = canvas->AddComponent<LoadingUIPanel>();
     loading->Build(canvas);
+    // The start-up side of the screen: its bar and notice, and its end.
+    screen = std::make_unique<SongLoadScreen>();
+    gate = std::make_unique<OpenAdGate>();
     Frames(2);
   }
   void TearDown() override {
+    gate.reset();
+    screen.reset();
     PlayRig::TearDown();
     assets.reset();
     DataCfg::Reset();
@@ -89,6 +96,8 @@ class SongLoad : public PlayRig {
 
   std::unique_ptr<catalog::AssetCatalog> assets;
   LoadingUIPanel* loading = nullptr;
+  std::unique_ptr<SongLoadScreen> screen;
+  std::unique_ptr<OpenAdGate> gate;
 };
 
 // Later loadings have no minimum time, but the runner keeps the screen a moment after the chart

@@ -152,19 +152,24 @@ TEST_F(Hud, ABoughtHeartIsFirstInTheListAndFillsWhenItsFlightLands) {
 }
 
 TEST_F(Hud, OnlyUnbrokenPerfectsBuildTheComboAndTheRunIsTallied) {
-  for (int i = 0; i < 10; ++i) hud_->SetCombo(ComboType::Prefect);
-  hud_->SetCombo(ComboType::Great);
+  // The run's record counts; the HUD shows each judgment it is told of.
+  RunRecord record;
+  auto judge = [&](ComboType grade) {
+    if (record.Judge(grade)) hud_->ShowJudgment(RunJudgment{0, grade, &record});
+  };
+  for (int i = 0; i < 10; ++i) judge(ComboType::Prefect);
+  judge(ComboType::Great);
   EXPECT_EQ(hud_->comboValue, 0);
-  hud_->SetCombo(ComboType::Prefect);
+  judge(ComboType::Prefect);
   EXPECT_EQ(hud_->comboValue, 1);
-  hud_->SetCombo(ComboType::Miss);
-  hud_->SetCombo(ComboType::None);  // not a judgment
-  EXPECT_EQ(hud_->perfectCount, 11);
-  EXPECT_EQ(hud_->greatCount, 1);
-  EXPECT_EQ(hud_->missCount, 1);
-  EXPECT_EQ(hud_->maxCombo, 10);
-  hud_->Init(nullptr);
-  EXPECT_EQ(hud_->perfectCount + hud_->greatCount + hud_->missCount + hud_->maxCombo, 0) << "a new run starts at 0";
+  judge(ComboType::Miss);
+  judge(ComboType::None);  // not a judgment
+  EXPECT_EQ(record.perfect, 11);
+  EXPECT_EQ(record.great, 1);
+  EXPECT_EQ(record.miss, 1);
+  EXPECT_EQ(record.maxCombo, 10);
+  record.StartTallies();
+  EXPECT_EQ(record.perfect + record.great + record.miss + record.maxCombo, 0) << "a new run starts at 0";
 }
 
 TEST_F(Hud, PlayTimeCountsOnlyWhilePlayAndTheInvincibilityCountsDown) {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "app/ResultPrinter.h"
+#include "game/play/LevelRun.h"
 #include "game/startup/GameBoot.h"
 #include "game/startup/Launch.h"
 #include "game/startup/LoadingUIPanel.h"
@@ -22,14 +24,30 @@ namespace trilane::test {
 namespace {
 
 TEST(ResultLine, SaysEveryFieldInItsPlace) {
-  SettlementUIPanel::ResultLineData d{"Neon_Run", 12345, 80, 15, 3, 42, 0.98765f, true, 1};
-  EXPECT_EQ(SettlementUIPanel::ResultLine(d),
+  ResultPrinter::LineData d{"Neon_Run", 12345, 80, 15, 3, 42, 0.98765f, true, 1};
+  EXPECT_EQ(ResultPrinter::Line(d),
             "RESULT song=Neon_Run score=12345 perfect=80 great=15 miss=3 maxCombo=42 progress=0.988 success=true "
             "revives=1");
   d.progress = 1.5f;
   d.success = false;
-  EXPECT_NE(SettlementUIPanel::ResultLine(d).find("progress=1.000 success=false"), std::string::npos);
+  EXPECT_NE(ResultPrinter::Line(d).find("progress=1.000 success=false"), std::string::npos);
 }
+
+// A level run with no play behind it: its record is kept and its results are sent by hand.
+class HandRun : public ILevelRun {
+ public:
+  HandRun() { Open(); }
+  ~HandRun() override { Close(); }
+  void Pause() override {}
+  void Resume() override {}
+  void Revive() override {}
+  void Quit() override {}
+  void Restart() override {}
+  void PlayNext() override {}
+  const RunRecord& Record() const override { return record; }
+  void Finish(const GameData& data) { finished.Emit(RunResult{"", data, record, false}); }
+  RunRecord record;
+};
 
 class Results : public UITest {
  protected:
@@ -52,14 +70,17 @@ TEST_F(Results, EachOpeningMarksResultAndAHeadlessRunPrintsOneLine) {
   settings.dataDir = folder_.File("boot");
   settings.headless = true;
   GameBoot boot(*engine_, settings);
+  HandRun hand;
+  root_->FollowRun(&hand);
+  ResultPrinter printer(settings.headless);
 
-  for (ComboType c : {ComboType::Prefect, ComboType::Prefect, ComboType::Great, ComboType::Miss}) hud_->SetCombo(c);
+  for (ComboType c : {ComboType::Prefect, ComboType::Prefect, ComboType::Great, ComboType::Miss}) hand.record.Judge(c);
   GameData run;
   run.Score = 300;
   run.Progress = 1;
   run.IsSuccess = true;
   testing::internal::CaptureStdout();
-  results_->Show(run);
+  hand.Finish(run);
   std::string first = testing::internal::GetCapturedStdout();
   EXPECT_EQ(engine_->MarkCount("result"), 1);
   EXPECT_EQ(first, "RESULT song= score=300 perfect=2 great=1 miss=1 maxCombo=2 progress=1.000 success=true revives=0\n");
@@ -68,7 +89,7 @@ TEST_F(Results, EachOpeningMarksResultAndAHeadlessRunPrintsOneLine) {
 
   results_->Hide();
   testing::internal::CaptureStdout();
-  results_->Show(run);
+  hand.Finish(run);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), first);
   EXPECT_EQ(engine_->MarkCount("result"), 2);
 }

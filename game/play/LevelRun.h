@@ -1,0 +1,130 @@
+#pragma once
+// The level run as the screens see it: commands in, events out. The HUD, the results, the death
+// and pause panels and the app send commands and subscribe to events; the run never calls them
+// for these. One run is open per level scene (Current()); Opened() tells of each new one, so that
+// a listener that lives longer than the scene (the app) can subscribe to every run.
+#include <functional>
+#include <string>
+
+#include "game/data/GameEnums.h"
+#include "game/play/GameData.h"
+#include "game/play/RunRecord.h"
+#include "game/play/Signal.h"
+
+namespace trilane {
+
+// One judgment as it was counted, with the record after it. A miss costs a heart: `hpChange` is
+// then -1 and the note behind it is described (none for a miss without a note).
+struct RunJudgment {
+  int lane = 0;
+  ComboType grade = ComboType::None;  // None: a hold held to its end (the Great-worth award)
+  const RunRecord* record = nullptr;
+  int hpChange = 0;
+  bool hasNote = false;
+  bool shortNote = false;  // a tap (else a hold)
+  bool isDouble = false;   // half of a double
+};
+
+// A song that could not be loaded, as the loading screen's failure notice shows it: its words
+// (empty: the screen's standard ones) and what its button does. The screen that shows it says so
+// in `shown`; a notice nobody shows leaves the run to go on by itself.
+struct LoadNotice {
+  std::function<void()> action;
+  std::string message;
+  std::string buttonLabel;
+  mutable bool shown = false;
+};
+
+// A death that waits for the player's choice, with the run's result record as it stands. The
+// screen that offers the revive says so in `offered`; a death nobody offers one for starts the
+// song over.
+struct DeathOffer {
+  GameData data;
+  mutable bool offered = false;
+};
+
+// A pass that ends with the results.
+struct RunResult {
+  std::string song;  // the song's path, as the save store names the song played
+  GameData data;     // the run's result record (score, progress, success, coins, endless cycles)
+  RunRecord record;
+  // The results wait for an interstitial in front of them (a won pass); otherwise they show at once.
+  bool afterInterstitial = false;
+};
+
+class ILevelRun {
+ public:
+  virtual ~ILevelRun() = default;
+
+  // ---- Commands ----
+  // The pause panel is up: time stops, the music pauses, touches stop.
+  virtual void Pause() = 0;
+  // The pause panel has gone: play goes on where it stopped.
+  virtual void Resume() = 0;
+  // A granted revive (a video watched, a free offer taken); refused, logged, without a death
+  // waiting for one.
+  virtual void Revive() = 0;
+  // The player leaves the pass, paused or dead: a pass with a completed endless cycle ends with
+  // its results (won when quit from the pause, lost when given up after a death); any other is
+  // reported failed and starts over.
+  virtual void Quit() = 0;
+  // The pass is reported failed and the song starts over.
+  virtual void Restart() = 0;
+  // The results have been left: the next song loads.
+  virtual void PlayNext() = 0;
+
+  // ---- State ----
+  virtual const RunRecord& Record() const = 0;
+
+  // ---- Events ----
+  Signal<const RunJudgment&> judged;
+  // A death waits for the player's choice: the death panel offers a revive.
+  Signal<const DeathOffer&> died;
+  // A revive was granted: the run waits, one heart back, for Play.
+  Signal<> revived;
+  // Paused (true) or resumed (false) by a command.
+  Signal<bool> pauseChanged;
+  // How far the pass has played, 0 to 1, every frame of play.
+  Signal<float> progressed;
+  // The pause is offered (true) or withdrawn (false: the pass is won or the player died).
+  Signal<bool> pauseOffered;
+  // An endless pass starts its cycle (counted from 1).
+  Signal<int> endlessCycleStarted;
+  // A revive's rewind has settled: Play may resume the song.
+  Signal<> reviveSettled;
+  // Play went on after a revive with invincibility.
+  Signal<> invincibilityStarted;
+  // The pass is won and the coin shower starts.
+  Signal<> coinShowerStarted;
+  // The pass has ended with its results.
+  Signal<const RunResult&> finished;
+  // How far the song's load has come, 0 to 1 (the loading screen's bar).
+  Signal<float> loadProgress;
+  // The song could not be loaded: the notice to show.
+  Signal<const LoadNotice&> loadFailed;
+  // The song is loaded and its pass set up (the loading screen may go).
+  Signal<> songReady;
+  // Each frame of the run, before it plays the frame.
+  Signal<> frameBegins;
+
+  static ILevelRun* Current() { return current_; }
+  static Signal<ILevelRun&>& Opened() {
+    static Signal<ILevelRun&> opened;
+    return opened;
+  }
+
+ protected:
+  // The run becomes the current one and is announced; called by the run once it is whole.
+  void Open() {
+    current_ = this;
+    Opened().Emit(*this);
+  }
+  void Close() {
+    if (current_ == this) current_ = nullptr;
+  }
+
+ private:
+  static inline ILevelRun* current_ = nullptr;
+};
+
+}  // namespace trilane

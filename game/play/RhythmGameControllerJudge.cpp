@@ -1,0 +1,99 @@
+// Judgment: what a hit or a miss does to the run's record (score, combo, tallies, hit points),
+// the events the screens hear of it, the judgment log, the grade effects on the play field, and
+// the way into the death sequence when the last heart goes.
+#include <cstdio>
+
+#include "game/data/GameCacheData.h"
+#include "game/play/NoteHitEffect.h"
+#include "game/play/NoteObject.h"
+#include "game/play/RhythmGameController.h"
+#include "game/play/RhythmLine.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
+
+namespace trilane {
+
+void RhythmGameController::OnMatch(RhythmItmeType, ComboType grade, NoteObject* note) {
+  GameCacheData* cache = GameCacheData::Instance();
+  int prefect = cache ? cache->NotePrefectScore : 100;
+  int great = cache ? cache->NoteGreatScore : 50;
+  record_.score += grade == ComboType::Prefect ? prefect : great;
+  currentGameData.Score = record_.score;
+  if (grade != ComboType::None) record_.Judge(grade);
+  else record_.CountHoldCompletion();  // a held-through hold's second award, worth a Great
+  judged.Emit(RunJudgment{note ? note->track : 0, grade, &record_});
+}
+
+void RhythmGameController::OutScreenMiss(NoteObject* note) {
+  // After the death frame a note leaving the screen stays unjudged for the revive's rewind.
+  if (!note || !IsJudging()) return;
+  RemoveNoteObjects(note);
+  if (isInvincible) {
+    note->Disable();
+    return;
+  }
+  outScreen = true;
+  note->OnMiss();
+  if (record_.hp > 0) note->Disable();
+}
+
+void RhythmGameController::OnMiss(RhythmItmeType, LongPressType l, NoteObject* note) {
+  if (l == LongPressType::Middle || l == LongPressType::End) return;
+  record_.Judge(ComboType::Miss);
+  if (note) ShowMiss(note->track);
+  char when[32];
+  std::snprintf(when, sizeof when, "%.2f", AudioTime());
+  record_.missTimes.emplace_back(when);
+  UpdateHP(-1, RhythmItmeType::None, note);
+  if (note) LogJudgment(*note, note->rhythmItmeType == RhythmItmeType::Long ? "hold" : "tap", ComboType::Miss);
+}
+
+void RhythmGameController::UpdateHP(int val, RhythmItmeType, NoteObject* note) {
+  record_.hp += val;
+  RunJudgment miss{note ? note->track : 0, ComboType::Miss, &record_, val};
+  if (note) {
+    miss.hasNote = true;
+    miss.shortNote = note->rhythmItmeType == RhythmItmeType::Short;
+    miss.isDouble = note->trackedEvent.IsDouble;
+  }
+  judged.Emit(miss);
+  if (record_.hp > 0) return;
+  FailMusicTime = AudioTime();
+  deathType_ = note && note->rhythmItmeType == RhythmItmeType::Short ? RhythmItmeType::Short : RhythmItmeType::Long;
+  CurMiss = note;
+  currentGameData.IsDouble = note && note->trackedEvent.IsDouble;
+  pauseOffered.Emit(false);
+  Zhun_Bei_Fu_Huo(note);
+}
+
+void RhythmGameController::NoteGreatShow(int track, float vecZ) {
+  if (track < 0 || track >= static_cast<int>(noteGreatItem.size()) || !noteGreatItem[track]) return;
+  engine::Vector3 p = noteGreatItem[track]->transform.position();
+  noteGreatItem[track]->transform.SetPosition({p.x, p.y, vecZ});
+  ShowHitEffect(track, vecZ, ComboType::Great);
+}
+
+void RhythmGameController::NotePrefectShow(int track, float vecZ) { ShowHitEffect(track, vecZ, ComboType::Prefect); }
+
+void RhythmGameController::ShowMiss(int track) {
+  if (!rhythmLine) return;
+  rhythmLine->ShowGrade(ComboType::Miss, track);
+  ShowHitEffect(track, rhythmLine->PointZ(track), ComboType::Miss);
+}
+
+void RhythmGameController::ShowHitEffect(int track, float z, ComboType grade) {
+  if (track < 0 || track >= static_cast<int>(noteGreatItem.size()) || !noteGreatItem[track]) return;
+  engine::GameObject* item = noteGreatItem[track];
+  engine::Vector3 p = item->transform.position();
+  item->transform.SetPosition({p.x, p.y, z});
+  if (auto* effect = item->GetComponent<NoteHitEffect>()) effect->Play(grade);
+}
+
+void RhythmGameController::LogJudgment(const NoteObject& note, const char* kind, ComboType grade) {
+  if (!judgmentLog || !judgmentLog->IsOpen()) return;
+  const char* result = grade == ComboType::Prefect ? "Prefect" : grade == ComboType::Great ? "Great" : "Miss";
+  judgmentLog->Write(engine::Time::frameCount(), note.index, note.track, kind, result, record_.score, record_.combo,
+                    record_.hp);
+}
+
+}  // namespace trilane

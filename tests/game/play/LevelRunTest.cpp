@@ -1,0 +1,172 @@
+// The level run's seam: the signal its events travel on, and the events and commands of a run.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/play/LevelRun.h"
+#include "game/play/Signal.h"
+#include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/UITemplates.h"
+#include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/level/InternalUIController.h"
+#include "platform/engine/ui/Button.h"
+#include "tests/game/play/PlayTestRig.h"
+
+namespace trilane::test {
+namespace {
+
+TEST(Signal, ASubscriberHearsUntilItsSubscriptionGoesAndEitherSideMayGoFirst) {
+  auto signal = std::make_unique<Signal<int>>();
+  std::vector<int> heard;
+  Subscription kept = signal->Connect([&](int v) { heard.push_back(v); });
+  {
+    Subscription gone = signal->Connect([&](int v) { heard.push_back(100 + v); });
+    signal->Emit(1);
+  }
+  signal->Emit(2);
+  Subscription moved = std::move(kept);
+  signal->Emit(3);
+  EXPECT_EQ(heard, (std::vector<int>{1, 101, 2, 3}));
+  EXPECT_FALSE(kept.Active());
+  signal.reset();
+  moved.Cancel();  // its signal is gone: nothing to cancel, nothing to crash on
+  EXPECT_FALSE(moved.Active());
+}
+
+TEST(Signal, CancellingDuringAnEmitIsHonouredAtOnceAndNewSubscribersHearTheNextOne) {
+  Signal<> signal;
+  std::vector<std::string> heard;
+  Subscription second;
+  Subscription late;
+  Subscription first = signal.Connect([&] {
+    heard.push_back("first");
+    second.Cancel();
+    if (!late.Active()) late = signal.Connect([&] { heard.push_back("late"); });
+  });
+  second = signal.Connect([&] { heard.push_back("second"); });
+  signal.Emit();
+  EXPECT_EQ(heard, (std::vector<std::string>{"first"}));
+  signal.Emit();
+  EXPECT_EQ(heard, (std::vector<std::string>{"first", "first", "late"}));
+}
+
+TEST(Signal, ASubscriberMayDestroyTheSignalsOwnerWhileItIsHeard) {
+  auto owner = std::make_unique<Signal<>>();
+  int heard = 0;
+  Subscription a = owner->Connect([&] {
+    ++heard;
+    owner.reset();
+  });
+  Subscription b = owner->Connect([&] { ++heard; });
+  owner->Emit();
+  EXPECT_EQ(heard, 2) << "an Emit under way finishes with the subscribers it started with";
+}
+
+class LevelRun : public PlayRig {};
+
+TEST_F(LevelRun, EveryJudgmentIsToldAndThePassEndsWithOneFinishedCarryingTheRecord) {
+  ASSERT_EQ(ILevelRun::Current(), runner);
+  std::vector<ComboType> grades;
+  std::vector<RunResult> results;
+  Subscription judged = runner->judged.Connect([&](const RunJudgment& j) {
+    grades.push_back(j.grade);
+    EXPECT_EQ(j.record, &runner->Record());
+  });
+  Subscription finished = runner->finished.Connect([&](const RunResult& r) { results.push_back(r); });
+  // Two taps nobody plays, then the end mark.
+  Play({{kRate, kRate, 1}, {kRate * 3 / 2, kRate * 3 / 2, 1}, {kRate * 3, kRate * 3, 0, "1000"}}, 5);
+  ASSERT_TRUE(RunUntil([&] { return !results.empty(); }, 3000)) << "the pass reaches its results";
+  Frames(60);
+  EXPECT_EQ(grades, (std::vector<ComboType>{ComboType::Miss, ComboType::Miss}));
+  ASSERT_EQ(results.size(), 1u);
+  const RunResult& r = results[0];
+  EXPECT_TRUE(r.data.IsSuccess);
+  EXPECT_TRUE(r.afterInterstitial) << "a won pass";
+  EXPECT_FLOAT_EQ(r.data.Progress, 1.0f);
+  EXPECT_EQ(r.record.miss, 2);
+  EXPECT_EQ(r.record.missTimes.size(), 2u);
+  EXPECT_EQ(r.record.hp, 1);
+  EXPECT_EQ(r.record.perfect + r.record.great + r.record.maxCombo, 0);
+  EXPECT_FALSE(runner->Playing());
+}
+
+TEST_F(LevelRun, QuittingFromThePauseEndsAnEndlessPassWithWonResultsAndRestartsAnyOther) {
+  struct Case {
+    bool endless;
+  };
+  for (Case c : {Case{false}, Case{true}}) {
+    SCOPED_TRACE(c.endless ? "after an endless cycle" : "first pass");
+    std::vector<RunResult> results;
+    std::vector<bool> pauses;
+    Subscription finished = runner->finished.Connect([&](const RunResult& r) { results.push_back(r); });
+    Subscription paused = runner->pauseChanged.Connect([&](bool p) { pauses.push_back(p); });
+    Play({{kRate / 2, kRate / 2, 1}, {kRate, kRate, 0, "1000"}}, 3);
+    runner->SetIfiniteMode(c.endless);
+    if (c.endless) ASSERT_TRUE(RunUntil([&] { return runner->SpeedUpLevel() == 1; }, 600));
+    else ASSERT_TRUE(RunUntil([&] { return runner->Record().miss == 1; }, 600));
+    runner->Pause();
+    runner->Resume();
+    runner->Pause();
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false, true}));
+    runner->Quit();
+    if (c.endless) {
+      ASSERT_EQ(results.size(), 1u);
+      EXPECT_TRUE(results[0].data.IsSuccess);
+      EXPECT_EQ(results[0].data.IfiniteCount, 1);
+      EXPECT_FALSE(results[0].afterInterstitial);
+      EXPECT_FALSE(runner->Playing());
+    } else {
+      EXPECT_TRUE(results.empty());
+      EXPECT_TRUE(runner->Playing()) << "the song starts over";
+      EXPECT_EQ(runner->Record().missTimes.size(), 0u);
+      EXPECT_EQ(runner->LastDeathType(), RhythmItmeType::None);
+    }
+    runner->RestartLevel();
+  }
+}
+
+TEST_F(LevelRun, AReviveIsToldOnlyWhenOneIsGranted) {
+  int revived = 0;
+  Subscription s = runner->revived.Connect([&] { ++revived; });
+  Play({{kRate, kRate, 1}, {kRate * 4, kRate * 4, 1}}, 6);
+  runner->Revive();  // no death waits for one
+  EXPECT_EQ(revived, 0);
+  RhythmGameControllerTestAccess::Hp(*runner) = 1;
+  ASSERT_TRUE(RunUntil([&] { return runner->IsDeathPending(); }, 600));
+  runner->Revive();
+  EXPECT_EQ(revived, 1);
+  EXPECT_EQ(runner->Record().revives, 1);
+  EXPECT_EQ(runner->Record().hp, 1);
+}
+
+TEST_F(LevelRun, TheHudShowsTheMissesAndTheReviveTheRunTellsOf) {
+  RegisterUITemplates(*eng);
+  Play({{kRate, kRate, 1}, {kRate * 3 / 2, kRate * 3 / 2, 8}, {kRate * 5, kRate * 5, 1}}, 7);
+  InternalUIRootUIPanel* root = runner->UIRoot();
+  ASSERT_NE(root, nullptr);
+  InternalUIController* hud = root->GetInternalUIController();
+  InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel();
+  ASSERT_TRUE(hud && home);
+  Frames(90);  // the Play button's delay
+  home->guideButton->onClick.Invoke();  // the first-run guide lies over Play
+  home->PlayButtonClick();
+  auto fullHearts = [&] {
+    int n = 0;
+    for (engine::GameObject* heart : hud->HPList) n += InternalUIController::IsHeartFull(heart);
+    return n;
+  };
+  ASSERT_EQ(fullHearts(), 3);
+  ASSERT_TRUE(RunUntil([&] { return runner->IsDeathPending(); }, 600)) << "the tap and both halves of the double";
+  EXPECT_EQ(fullHearts(), 0);
+  EXPECT_EQ(hud->missTimes, 3);
+  EXPECT_EQ(hud->missDouble, 2) << "each half of the double counts as one";
+  Frames(30);
+  runner->Revive();
+  EXPECT_EQ(fullHearts(), 1);
+  EXPECT_EQ(hud->reviveCount, 1);
+}
+
+}  // namespace
+}  // namespace trilane::test
