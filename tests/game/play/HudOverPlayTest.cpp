@@ -2,6 +2,8 @@
 // it, and the streak stays off the notes' way down to the judgment line.
 #include <gtest/gtest.h>
 
+#include "game/play/LevelRun.h"
+#include "game/play/RunRecord.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UITemplates.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
@@ -110,7 +112,9 @@ TEST_F(HudOverPlay, NotesPassUnderTheHudWithoutShowingThroughIt) {
 TEST_F(HudOverPlay, TheStreakStaysOffTheNotesWayToTheLine) {
   StartSong();
   if (HasFatalFailure()) return;
-  for (int i = 0; i < 12; ++i) hud->SetCombo(ComboType::Prefect);
+  RunRecord record;  // the run counts; the HUD shows each judgment it is told of
+  for (int i = 0; i < 12; ++i)
+    if (record.Judge(ComboType::Prefect)) hud->ShowJudgment(RunJudgment{0, ComboType::Prefect, &record});
   engine::DrawList list;
   eng->Render(list);
   ASSERT_TRUE(hud->comboText->gameObject()->activeInHierarchy());

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/play/LevelRun.h"
+#include "game/play/RunRecord.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/NewStarItem.h"
 #include "game/ui/level/ProgressScoreUIPanel.h"
@@ -56,7 +58,9 @@ TEST_F(ScreenOverlap, TheHudInPlay) {
   hud_->InternalUIStartAnimatorStart();
   hud_->InternalUIStartAnimator();
   hud_->StopButtonHide(true);  // a later launch offers the pause button
-  for (int i = 0; i < 12; ++i) hud_->SetCombo(ComboType::Prefect);
+  RunRecord record;  // the run counts; the HUD shows each judgment it is told of
+  for (int i = 0; i < 12; ++i)
+    if (record.Judge(ComboType::Prefect)) hud_->ShowJudgment(RunJudgment{0, ComboType::Prefect, &record});
   hud_->SetScoresUI(12345, false);
   hud_->SetStarUI(0.5f);
   Frames(60, 1.0 / 60);
