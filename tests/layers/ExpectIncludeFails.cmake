@@ -1,7 +1,11 @@
 # Compiles one source with a target's include path and expects it to fail on exactly one header,
 # after every include before it was found:
 #   cmake -DCXX=<compiler> -DINCLUDES=<dir>[@@<dir>...] -DSOURCE=<file> -DHEADER=<header>
-#         -P ExpectIncludeFails.cmake
+#         -DROOT=<source tree> -P ExpectIncludeFails.cmake
+# The header must exist in the tree, or not finding it would prove nothing.
+if(NOT EXISTS ${ROOT}/${HEADER})
+  message(FATAL_ERROR "${HEADER} is not in ${ROOT}: point ${SOURCE} at a header that exists")
+endif()
 string(REPLACE "@@" ";" dirs "${INCLUDES}")
 set(flags)
 foreach(dir IN LISTS dirs)
