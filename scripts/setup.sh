@@ -2,6 +2,9 @@
 # Installs the Debian packages Trilane needs (only those missing), then configures and builds.
 #   scripts/setup.sh            -> build/           (RelWithDebInfo)
 #   scripts/setup.sh --sanitize -> build-sanitize/  (ASan + UBSan)
+#   scripts/setup.sh --tsan     -> build-tsan/      (ThreadSanitizer)
+# With CI set in the environment, warnings are errors (TRILANE_WERROR); a developer's build only
+# warns, so that a newer compiler's new warnings do not stop it.
 # Idempotent: a second run installs nothing and rebuilds only what changed.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,6 +14,7 @@ cmake_args=()
 for arg in "$@"; do
   case "$arg" in
     --sanitize) build_dir="$root/build-sanitize"; cmake_args+=(-DTRILANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
+    --tsan) build_dir="$root/build-tsan"; cmake_args+=(-DTRILANE_TSAN=ON) ;;
     *) echo "setup.sh: unknown option $arg" >&2; exit 2 ;;
   esac
 done
@@ -46,7 +50,11 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # an earlier build of the same sources compiled.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 cmake_args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+werror=OFF
+case "${CI:-}" in ""|0|false) ;; *) werror=ON ;; esac
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build_dir" "${cmake_args[@]}" >&2
+  cmake -S "$root" -B "$build_dir" "${cmake_args[@]}" -DTRILANE_WERROR=$werror >&2
+elif [ "$werror" = ON ] && ! grep -q '^TRILANE_WERROR:BOOL=ON$' "$build_dir/CMakeCache.txt"; then
+  cmake -S "$root" -B "$build_dir" -DTRILANE_WERROR=ON >&2
 fi
 cmake --build "$build_dir" -j "$jobs" >&2
