@@ -253,6 +253,8 @@ class LayoutBuild {
       if (names.empty()) Fault("\"style\" of {0} is not a name or a list of names", where);
       for (const std::string& n : names) parts.merge_patch(Style(n, where, 0));
     }
+    // A node's own picture replaces its style's; "" takes the style's picture off.
+    if (raw.contains("sprite")) parts["sprite"] = raw["sprite"];
     for (const char* key : {"image", "font", "button", "labelFont"})
       if (raw.contains(key)) {
         if (raw[key].is_object()) {
@@ -365,10 +367,40 @@ class LayoutBuild {
     return t;
   }
 
-  // An image, a text, or a button with its label, as the parts ask.
+  // "sprite": the picture of the catalogue the object's surface draws (its image, or its
+  // button's), tinted by the surface's colour, or by the colour given with it: {"name": "ui/coin",
+  // "color": "white"} for a picture in its own colours. Without the picture (a build without art,
+  // a name the catalogue lacks, which the catalogue logs) the surface keeps its own drawn shape
+  // and colour. "" or null: no picture.
+  // Null `image`: only the value is checked.
+  void Picture(engine::Image* image, const json& sprite, const std::string& where) {
+    std::string name;
+    const json* tint = nullptr;
+    if (sprite.is_string()) {
+      name = sprite.get<std::string>();
+    } else if (sprite.is_object() && sprite.contains("name") && sprite["name"].is_string()) {
+      name = sprite["name"].get<std::string>();
+      tint = &sprite;
+    } else if (!sprite.is_null()) {
+      Fault("\"sprite\" of {0} is neither a picture's name nor an object with its \"name\"", where);
+      return;
+    }
+    if (name.empty() || !image || !image->UseSprite(name)) return;
+    if (tint && (tint->contains("color") || tint->contains("alpha"))) image->color = Colour(*tint, where, image->color);
+  }
+
+  // Whether the parts name a picture (a node that only names one is an image of it).
+  static bool NamesPicture(const json& parts) {
+    if (!parts.contains("sprite")) return false;
+    const json& s = parts["sprite"];
+    return (s.is_string() && !s.get<std::string>().empty()) || s.is_object();
+  }
+
+  // An image, a text, or a button with its label, as the parts ask; a picture on its surface.
   void Parts(GameObject* object, const json& parts, const json& raw, const std::string& where) {
+    engine::Image* surface = nullptr;
     if (parts.contains("button")) {
-      AddImage(object, parts["button"], where, 36);
+      surface = AddImage(object, parts["button"], where, 36);
       auto* button = object->AddComponent<engine::Button>();
       button->interactable = Flag(parts["button"], "interactable", true);
       const std::string label = Str(raw, "label");
@@ -379,9 +411,10 @@ class LayoutBuild {
         if (!font.contains("bold")) font["bold"] = true;
         AddText(text, font, label, where);
       }
-    } else if (parts.contains("image")) {
-      AddImage(object, parts["image"], where, 0);
+    } else if (parts.contains("image") || NamesPicture(parts)) {
+      surface = AddImage(object, parts.contains("image") ? parts["image"] : json::object(), where, 0);
     }
+    if (parts.contains("sprite")) Picture(surface, parts["sprite"], where);
     if (parts.contains("font") || raw.contains("text")) {
       AddText(object, parts.contains("font") ? parts["font"] : json::object(), Str(raw, "text"), where);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/game/ui/UITestRig.h"
+#include "tests/support/LogCapture.h"
 
 namespace trilane::test {
 namespace {
@@ -163,6 +165,7 @@ TEST_F(LayoutBuilder, EveryFaultIsOneLineAndTheBuildGoesOn) {
       {"missing object", R"({"children": [{"name": "a", "text": "x"}]})", "titleText", "field titleText"},
       {"two of a name", R"({"children": [{"name": "t", "text": "x"}, {"name": "t", "text": "y"}]})", "t", "wants 1"},
       {"wrong part", R"({"children": [{"name": "t", "image": {}}]})", "t", "lacks the part"},
+      {"bad picture", R"({"children": [{"name": "a", "sprite": 5}]})", "", "\"sprite\" of a"},
   };
   for (const Case& c : cases) {
     faults_.clear();
@@ -222,10 +225,83 @@ TEST_F(LayoutBuilder, PartsAreMadeOnDemandAndRowsLayTheirChildrenOut) {
   EXPECT_EQ(group->childAlignment, engine::TextAnchor::MiddleLeft);
 }
 
-// Each shipped layout, built by its panel as the game does, with no fault.
-TEST_F(LayoutBuilder, EveryShippedLayoutBuildsAndBindsClean) {
-  InternalUIRootUIPanel* root = MakeRoot();
-  ASSERT_NE(root, nullptr);
+// Pictures from the build's art folder, as the program loads them.
+class LayoutPictures : public LayoutBuilder {
+ protected:
+  void SetUp() override {
+    LayoutBuilder::SetUp();
+    const std::string art = (std::filesystem::path(TRILANE_BUILD_DIR) / "content" / "art").string();
+    ASSERT_GT(engine_->sprites().Load(art, engine_->textures()), 0);
+  }
+  engine::TextureId Texture(const char* name) {
+    const engine::Sprite* s = engine_->sprites().Find(name);
+    return s ? s->texture : 0;
+  }
+};
+
+// A style or a node names a picture for its surface: the picture is drawn tinted by the
+// surface's colour (or by its own tint), a fill keeps its fill, and without the picture the
+// surface keeps its drawn shape and colour.
+TEST_F(LayoutPictures, AStyleOrANodeNamesThePictureItsSurfaceDraws) {
+  constexpr const char* styles = R"({"styles": {
+    "chip": {"image": {"color": "plum", "radius": "round"}, "sprite": "ui/pill"},
+    "action": {"button": {"color": "pink", "radius": 36}, "sprite": "ui/button"},
+    "coin": {"image": {"color": "gold", "radius": "round"}, "sprite": {"name": "ui/coin", "color": "white"}}
+  }})";
+  constexpr const char* layout = R"({"children": [
+    {"name": "chip", "at": [0.5, 0.5], "size": [300, 80], "style": "chip"},
+    {"name": "plain", "at": [0.5, 0.5], "size": [300, 80], "style": "chip", "sprite": ""},
+    {"name": "ok", "at": [0.5, 0.5], "size": [600, 160], "style": "action", "label": "OK"},
+    {"name": "coin", "at": [0.5, 0.5], "size": [60, 60], "style": "coin"},
+    {"name": "ring", "at": [0.5, 0.5], "size": [200, 200], "image": {"fill": "radial", "fillAmount": 0.5}, "sprite": "ui/disc"},
+    {"name": "heart", "at": [0.5, 0.5], "size": [60, 60], "sprite": "ui/heart_full"},
+    {"name": "lost", "at": [0.5, 0.5], "size": [300, 80], "style": "chip", "sprite": "ui/no_such_picture"},
+    {"name": "lostCoin", "at": [0.5, 0.5], "size": [60, 60], "style": "coin", "sprite": {"name": "ui/no_such_coin", "color": "white"}}
+  ]})";
+  engine::Image *chip = nullptr, *plain = nullptr, *coin = nullptr, *ring = nullptr, *heart = nullptr, *lost = nullptr,
+                *lostCoin = nullptr;
+  engine::Button* ok = nullptr;
+  UILayoutBinding binding;
+  TRILANE_BIND(binding, chip).Bind("plain", plain).Bind("ok", ok).Bind("coin", coin).Bind("ring", ring);
+  binding.Bind("heart", heart).Bind("lost", lost).Bind("lostCoin", lostCoin);
+  test_support::LogCapture log;
+  ASSERT_TRUE(UILayoutBuilder::BuildText("test", layout, styles, root_, binding));
+  EXPECT_TRUE(faults_.empty());
+  ASSERT_TRUE(chip && plain && ok && coin && ring && heart && lost && lostCoin);
+
+  const engine::Color plum = engine::Color::Hex(0x1b1140, 1);
+  EXPECT_EQ(chip->texture, Texture("ui/pill"));
+  EXPECT_EQ(chip->type, engine::Image::Type::Sliced);
+  EXPECT_EQ(chip->cornerRadius, 0);
+  EXPECT_EQ(chip->color, plum);
+  // "" takes the style's picture off: the drawn round shape.
+  EXPECT_EQ(plain->texture, 0);
+  EXPECT_FLOAT_EQ(plain->cornerRadius, 40);
+  // A button's surface; its label stays a text over it.
+  engine::Image* okSurface = ok->gameObject()->GetComponent<engine::Image>();
+  EXPECT_EQ(okSurface->texture, Texture("ui/button"));
+  EXPECT_EQ(okSurface->color, engine::Color::Hex(0xff4fa3, 1));
+  EXPECT_NE(ok->gameObject()->FindChild("okText"), nullptr);
+  // A picture in its own colours is drawn untinted.
+  EXPECT_EQ(coin->texture, Texture("ui/coin"));
+  EXPECT_EQ(coin->color, engine::Color::Hex(0xffffff, 1));
+  EXPECT_EQ(ring->texture, Texture("ui/disc"));
+  EXPECT_EQ(ring->type, engine::Image::Type::Filled);
+  EXPECT_FLOAT_EQ(ring->fillAmount, 0.5f);
+  EXPECT_EQ(heart->texture, Texture("ui/heart_full"));
+
+  // Pictures the catalogue lacks: one line each (the catalogue's), the shape and colour stay.
+  EXPECT_EQ(lost->texture, 0);
+  EXPECT_FLOAT_EQ(lost->cornerRadius, 40);
+  EXPECT_EQ(lost->color, plum);
+  EXPECT_EQ(lostCoin->texture, 0);
+  EXPECT_EQ(lostCoin->color, engine::Color::Hex(0xffc93c, 1));
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "ui/no_such_picture"), 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "ui/no_such_coin"), 1);
+}
+
+// Builds every shipped layout by its panel, as the game does.
+void BuildEveryShippedPanel(InternalUIRootUIPanel* root, engine::Engine& engine) {
   EXPECT_NE(root->GetInternalStartUIPanel(), nullptr);
   EXPECT_NE(root->GetDeathUIPanel(), nullptr);
   EXPECT_NE(root->GetStopUIPanel(), nullptr);
@@ -234,7 +310,26 @@ TEST_F(LayoutBuilder, EveryShippedLayoutBuildsAndBindsClean) {
   GameObject* loadingCanvas = GameObject::Create("LoadingCanvas", nullptr);
   loadingCanvas->AddComponent<engine::Canvas>();
   loadingCanvas->AddComponent<LoadingUIPanel>()->Build(loadingCanvas);
-  SaveNotice::Create(*engine_->scenes().activeScene());
+  SaveNotice::Create(*engine.scenes().activeScene());
+}
+
+// Every picture a shipped layout or style names is in the build's art.
+TEST_F(LayoutPictures, EveryPictureTheShippedLayoutsNameIsDrawn) {
+  test_support::LogCapture log;
+  InternalUIRootUIPanel* root = MakeRoot();
+  ASSERT_NE(root, nullptr);
+  BuildEveryShippedPanel(root, *engine_);
+  UILayoutBinding none;
+  EXPECT_NE(UILayoutBuilder::BuildPart("TokensUIPanel", "goMoveGold", root_, none), nullptr);
+  for (const std::string& line : faults_) ADD_FAILURE() << line;
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Picture"), 0);
+}
+
+// Each shipped layout, built by its panel as the game does, with no fault.
+TEST_F(LayoutBuilder, EveryShippedLayoutBuildsAndBindsClean) {
+  InternalUIRootUIPanel* root = MakeRoot();
+  ASSERT_NE(root, nullptr);
+  BuildEveryShippedPanel(root, *engine_);
   for (const std::string& line : faults_) ADD_FAILURE() << line;
   // The paths that recorded inputs and tests use still lead to their buttons.
   for (const char* path : {"InternalStartPlayUIPanel/playButton", "InternalStartPlayUIPanel/goGuide/guideButton",
