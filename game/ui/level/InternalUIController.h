@@ -139,6 +139,8 @@ class InternalUIController : public UIPanel {
   engine::Text* comboText = nullptr;
 
  private:
+  // A part of the HUD's layout ("goHp", "goHappyCoins", "goLove") under `parent`.
+  engine::GameObject* MakePart(const char* part, engine::GameObject* parent);
   engine::GameObject* MakeHeart();
   engine::GameObject* MakeFlyingCoin();
   engine::GameObject* MakeFlyingHeart();
