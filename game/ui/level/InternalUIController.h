@@ -45,7 +45,7 @@ class InternalUIController : public UIPanel {
     bool isDouble = false;
   };
 
-  // Builds the HUD's widgets under this behaviour's object (the panel template calls it).
+  // Builds the HUD from its layout under this behaviour's object (the panel template calls it).
   void Build();
 
   void Start() override;
