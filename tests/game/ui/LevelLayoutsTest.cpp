@@ -1,9 +1,10 @@
-// The HUD's and the results' layouts against the code that drives them: the animations of the
-// milestone icons find the gems the layouts make, and each zone of the needle's track pays the
-// multiplier written on it.
+// The HUD's and the results' layouts against the code that drives them: every field finds its object,
+// the animations of the milestone icons find the gems the layouts make, and each zone of the
+// needle's track pays the multiplier written on it.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/NewStarItem.h"
@@ -25,14 +26,25 @@ class LevelLayouts : public UITest {
  protected:
   void SetUp() override {
     UITest::SetUp();
+    listener_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& line) {
+      if (level == engine::LogLevel::Error && line.find("UILayout") != std::string::npos) faults_.push_back(line);
+    });
     root_ = MakeRoot();
     ASSERT_NE(root_, nullptr);
+  }
+  // Every field bound and every part found: the layouts and the fields that name them agree.
+  void TearDown() override {
+    engine::Log::RemoveListener(listener_);
+    for (const std::string& line : faults_) ADD_FAILURE() << line;
+    UITest::TearDown();
   }
   static float AlphaOf(const GameObject* object) {
     const engine::Image* image = object ? object->GetComponent<engine::Image>() : nullptr;
     return image ? image->color.a : -1;
   }
   InternalUIRootUIPanel* root_ = nullptr;
+  int listener_ = 0;
+  std::vector<std::string> faults_;
 };
 
 TEST_F(LevelLayouts, TheMilestoneAnimationsReachTheGemsTheLayoutsMake) {
