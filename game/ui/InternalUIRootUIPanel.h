@@ -13,9 +13,7 @@
 //
 // Panels not built yet have empty slots: their accessors answer null and say so once.
 #include <array>
-#include <functional>
 #include <string>
-
 #include <vector>
 
 #include "game/play/LevelRun.h"
@@ -65,16 +63,6 @@ class InternalUIRootUIPanel : public engine::Behaviour {
   InternalUIRootUIPanel();
   ~InternalUIRootUIPanel() override;
   static InternalUIRootUIPanel* Instance() { return instance_; }
-  // A callback for a later frame (an advert's answer, say) that finds its panel again through the
-  // live root when it runs, so that a panel gone with its scene is never called. `Get` is the
-  // panel's accessor, e.g. &InternalUIRootUIPanel::GetDeathUIPanel.
-  template <auto Get, typename F>
-  static std::function<void()> OnLivePanel(F call) {
-    return [call = std::move(call)] {
-      InternalUIRootUIPanel* root = Instance();
-      if (auto* panel = root ? (root->*Get)() : nullptr) call(*panel);
-    };
-  }
   // The running root's HUD (made on first use), or null without a root.
   static InternalUIController* CurrentHud();
 

@@ -1,9 +1,9 @@
 #pragma once
-// Small builders for the parts that are still made in code: the panel root's layers, the panels
-// not yet moved to layout files (the HUD, the results panel) and objects made while a panel runs.
-// New panels lay themselves out with layout files (UILayoutBuilder, docs/ui-layout.md) instead.
-// Sizes and positions are in canvas design units (1080 × 1920). Every object made here gets its
-// name from the game field that holds it, as the input replay's paths expect.
+// Small builders for the objects still made in code: the panel root and its layers, and each
+// panel's template object, which its layout is then built under. Panels lay themselves out with
+// layout files (UILayoutBuilder, docs/ui-layout.md), pieces they make while they run included
+// (a layout's "parts"). Sizes and positions are in canvas design units (1080 × 1920). Every object
+// made here gets its name from the game field that holds it, as the input replay's paths expect.
 #include <string>
 
 #include "platform/engine/core/Math.h"

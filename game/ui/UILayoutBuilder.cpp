@@ -100,7 +100,7 @@ class LayoutBuild {
 
  private:
   // "repeat": {"count": N, "step": [x, y]} makes N copies, the k-th moved by k steps; "each": a
-  // list of changes, one copy per entry, merged over the node. "{i}" (from 0) and "{n}" (from 1)
+  // list of changes, one copy per entry, merged over the node (an entry's "pos" places its copy). "{i}" (from 0) and "{n}" (from 1)
   // in any text of a copy become its number.
   GameObject* Repeat(GameObject* parent, const json& raw) {
     const json& rule = raw["repeat"];
@@ -121,13 +121,14 @@ class LayoutBuild {
     }
     Vector2 step{0, 0};
     if (rule.contains("step") && !Pair(rule["step"], step)) Fault("\"step\" of {0} is not [x, y]", where);
-    Vector2 pos{0, 0};
-    if (base.contains("pos") && !Pair(base["pos"], pos)) Fault("\"pos\" of {0} is not [x, y]", where);
     GameObject* first = nullptr;
     for (int k = 0; k < count; ++k) {
       json copy = base;
       if (!each.empty()) copy.merge_patch(each[static_cast<size_t>(k)]);
       Number(copy, k);
+      // A copy's own "pos" (from its entry, else the node's) is where its steps start.
+      Vector2 pos{0, 0};
+      if (copy.contains("pos") && !Pair(copy["pos"], pos)) Fault("\"pos\" of {0} is not [x, y]", where);
       copy["pos"] = {pos.x + step.x * static_cast<float>(k), pos.y + step.y * static_cast<float>(k)};
       GameObject* made = Node(parent, copy);
       if (!first) first = made;
@@ -198,7 +199,8 @@ class LayoutBuild {
 
   // Where the object lies in its parent: "fill" (an inset on every side, the default), "at" (a
   // point of the parent that is also the object's pivot, with "pos" and "size"), or "anchorMin",
-  // "anchorMax" and "pivot" with "pos" and "size" (anchors that stretch).
+  // "anchorMax" and "pivot" with "pos" and "size" (anchors that stretch); "turn" turns it
+  // counter-clockwise by that many degrees about its pivot.
   void Place(GameObject* object, const json& raw) {
     engine::RectTransform* rect = engine::RectTransform::Require(object);
     Vector2 pos{0, 0}, size{0, 0};
@@ -236,6 +238,12 @@ class LayoutBuild {
       rect->SetPivot({0.5f, 0.5f});
       rect->SetOffsetMin({inset, inset});
       rect->SetOffsetMax({-inset, -inset});
+    }
+    if (raw.contains("turn")) {
+      if (raw["turn"].is_number())
+        object->transform.localRotationZ = raw["turn"].get<float>();
+      else
+        Fault("\"turn\" of {0} is not a number of degrees", object->name);
     }
   }
 

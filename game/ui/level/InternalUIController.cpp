@@ -10,8 +10,7 @@
 #include "game/services/AnalyticsUtility.h"
 #include "game/startup/Launch.h"
 #include "game/ui/InternalUIRootUIPanel.h"
-#include "game/ui/Palette.h"
-#include "game/ui/UIFactory.h"
+#include "game/ui/UILayoutBuilder.h"
 #include "game/ui/common/LoadUI.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/GoldMoveAnimator.h"
@@ -26,7 +25,6 @@
 #include "platform/engine/ui/Animator.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/HorizontalLayoutGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
@@ -39,11 +37,12 @@ using engine::GameObject;
 using engine::TextAnchor;
 
 namespace {
-constexpr float kHeartSize = 64;
-const Color kPink = Color::Hex(palette::kPink, 1);
-const Color kGold = Color::Hex(palette::kGold, 1);
-const Color kPanel = Color::Hex(palette::kPlum, 0.86f);
 const Color kWhite = Color::Hex(0xffffff, 1);
+
+// The coin picture where the art is there (drawn in its own colours), else the gold disc.
+void UseCoinPicture(engine::Image* image) {
+  if (image && image->UseSprite("ui/coin")) image->color = kWhite;
+}
 
 engine::Image* FrameOf(const GameObject* heart) { return heart ? heart->GetComponent<engine::Image>() : nullptr; }
 engine::Image* FillOf(const GameObject* heart) {
@@ -59,6 +58,7 @@ const UIPanelDescription InternalUIController::kDescription = {
     .typeName = "InternalUIController",
     .slot = 0,
     .templateName = "UI/InternalUIController",
+    .layout = "InternalUIController",
     .layer = UIPanelType::Normal,
     .leaveRank = 2,
 };
@@ -70,77 +70,61 @@ const char* InternalUIController::LeavePage() const {
 }
 
 void InternalUIController::Build() {
-  GameObject* root = gameObject();
-  GameObject* strip = UIFactory::Rect("progressScoreUIPanel", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {0, 230});
-  progressScoreUIPanel = strip->AddComponent<ProgressScoreUIPanel>();
-  progressScoreUIPanel->Build();
+  GameObject* strip = nullptr;
+  GameObject* stop = nullptr;
+  GameObject* stopIcon = nullptr;
+  GameObject* stopLabel = nullptr;
+  UILayoutBinding binding;
+  binding.Bind("progressScoreUIPanel", strip);
+  binding.Bind("stopButton", stop);
+  binding.Bind("stopButtonIcon", stopIcon);
+  binding.Bind("stopButtonText", stopLabel);
+  TRILANE_BIND(binding, stopButton);
+  TRILANE_BIND(binding, goParentHp);
+  TRILANE_BIND(binding, goSkill);
+  TRILANE_BIND(binding, goInvincibleTime);
+  TRILANE_BIND(binding, invincibleTimeText);
+  TRILANE_BIND(binding, goHappyGold);
+  TRILANE_BIND(binding, goHappyCoinsText);
+  TRILANE_BIND(binding, goGoldEndPosition);
+  TRILANE_BIND(binding, goCoins);
+  TRILANE_BIND(binding, goCoinsText);
+  TRILANE_BIND(binding, goMiss);
+  TRILANE_BIND(binding, goCombo);
+  TRILANE_BIND(binding, comboText);
+  BuildLayout(binding);
 
-  goParentHp = UIFactory::Rect("goParentHp", root, {0, 1}, {0, 1}, {0, 1}, {40, -236}, {640, kHeartSize});
-  auto* row = goParentHp->AddComponent<engine::HorizontalLayoutGroup>();
-  row->spacing = 14;
-  row->childForceExpandWidth = false;
-  row->childForceExpandHeight = false;
-  row->childAlignment = TextAnchor::MiddleLeft;
-  goSkill = UIFactory::Rect("goSkill", root, {0, 1}, {0, 1}, {0, 1}, {40, -320}, {640, 90});
-
-  // Level with the score, above the progress bar and clear of its last milestone; opaque, as the
-  // notes pass under its edge. The pause picture, or the old "II" label when the art is not there.
-  GameObject* stop = UIFactory::At("stopButton", root, {1, 1}, {-96, -32}, {112, 112});
-  const bool pauseIcon = engine::Engine::Instance() && engine::Engine::Instance()->sprites().Find("ui/icon_pause");
-  stopButton = UIFactory::AddButton(stop, Color::Hex(palette::kPlum, 1), pauseIcon ? "" : "II", 54, kWhite);
-  if (pauseIcon) {
-    engine::Image* icon = UIFactory::AddImage(UIFactory::Fill("stopButtonIcon", stop, 26), kWhite, 0);
-    icon->raycastTarget = false;
-    icon->UseSprite("ui/icon_pause");
+  if (strip) {
+    progressScoreUIPanel = strip->AddComponent<ProgressScoreUIPanel>();
+    progressScoreUIPanel->Build();
   }
-  stopButton->onClick.AddListener([this] { StopButtonClick(); });
-  stop->SetActive(false);
 
-  goInvincibleTime = UIFactory::At("goInvincibleTime", root, {0.5f, 0.66f}, {0, 0}, {300, 170});
-  UIFactory::AddImage(goInvincibleTime, kPanel, 40)->raycastTarget = false;
-  invincibleTimeText =
-      UIFactory::AddText(UIFactory::Fill("invincibleTimeText", goInvincibleTime, 0), "3", 110,
-                         Color::Hex(palette::kCyan, 1), TextAnchor::MiddleCenter, engine::FontStyle::Bold);
-  goInvincibleTime->SetActive(false);
+  // The pause picture, or the "II" label when the art is not there.
+  if (stopIcon && stopLabel) {
+    engine::Image* icon = stopIcon->GetComponent<engine::Image>();
+    const bool pauseIcon = icon && engine::Engine::Instance() && engine::Engine::Instance()->sprites().Find("ui/icon_pause");
+    if (pauseIcon) icon->UseSprite("ui/icon_pause");
+    stopIcon->SetActive(pauseIcon);
+    stopLabel->SetActive(!pauseIcon);
+  }
+  if (stopButton) stopButton->onClick.AddListener([this] { StopButtonClick(); });
+  if (stop) stop->SetActive(false);
 
-  goHappyGold = UIFactory::At("goHappyGold", root, {1, 1}, {-170, -300}, {260, 92});
-  // Opaque: the shower's coins pass under it.
-  UIFactory::AddImage(goHappyGold, Color::Hex(palette::kPlum, 1), 46)->raycastTarget = false;
-  goGoldEndPosition = UIFactory::At("goGoldEndPosition", goHappyGold, {0, 0.5f}, {50, 0}, {60, 60});
-  engine::Image* endCoin = UIFactory::AddImage(goGoldEndPosition, kGold, 30);
-  endCoin->raycastTarget = false;
-  if (endCoin->UseSprite("ui/coin")) endCoin->color = kWhite;
-  goHappyCoinsText = UIFactory::AddText(UIFactory::Rect("goHappyCoinsText", goHappyGold, {0, 0}, {1, 1}, {0, 0.5f},
-                                                        {96, 0}, {-110, 0}),
-                                        "0", 56, kWhite, TextAnchor::MiddleLeft, engine::FontStyle::Bold);
-  goGoldAnimator = goHappyGold->AddComponent<engine::Animator>();
-  goGoldAnimator->updateMode = engine::Animator::UpdateMode::UnscaledTime;
-  {
+  if (goGoldEndPosition) UseCoinPicture(goGoldEndPosition->GetComponent<engine::Image>());
+  if (goHappyGold) {
+    goGoldAnimator = goHappyGold->AddComponent<engine::Animator>();
+    goGoldAnimator->updateMode = engine::Animator::UpdateMode::UnscaledTime;
     engine::AnimationClip glow;
     auto pulse = engine::AnimationCurve::Through({{0, 1}, {0.1f, 1.12f}, {0.25f, 1}},
                                                  engine::AnimationCurve::Interpolation::Smooth);
     glow.Add("", engine::AnimatedProperty::LocalScaleX, pulse).Add("", engine::AnimatedProperty::LocalScaleY, pulse);
     goGoldAnimator->AddState("UI_Glow", glow);
+    goHappyGold->SetActive(false);
   }
-  goHappyGold->SetActive(false);
-
-  goCoins = UIFactory::At("goCoins", root, {1, 1}, {-170, -400}, {260, 92});
-  UIFactory::AddImage(goCoins, kPanel, 46)->raycastTarget = false;
-  goCoinsText = UIFactory::AddText(UIFactory::Fill("goCoinsText", goCoins, 10), "0", 52, kGold,
-                                   TextAnchor::MiddleCenter, engine::FontStyle::Bold);
-  goCoins->SetActive(false);
-
-  goMiss = UIFactory::At("goMiss", root, {0.5f, 0.58f}, {0, 0}, {420, 120});
-  UIFactory::AddText(UIFactory::Fill("goMissText", goMiss, 0), "MISS", 90, Color::Hex(palette::kPink, 0.95f),
-                     TextAnchor::MiddleCenter, engine::FontStyle::Bold);
-  goMissAnimator = goMiss->AddComponent<engine::Animator>();
-  goMiss->SetActive(false);
-
-  // Below the judgment line's rings, off the notes' way down to it.
-  goCombo = UIFactory::At("goCombo", root, {0.5f, 0.2f}, {0, 0}, {700, 110});
-  comboText = UIFactory::AddText(UIFactory::Fill("comboText", goCombo, 0), "", 72, kWhite, TextAnchor::MiddleCenter,
-                                 engine::FontStyle::Bold);
-  goCombo->SetActive(false);
+  if (goMiss) {
+    goMissAnimator = goMiss->AddComponent<engine::Animator>();
+    goMiss->SetActive(false);
+  }
 }
 
 void InternalUIController::Start() {
@@ -149,17 +133,26 @@ void InternalUIController::Start() {
   if (root) uiCamera = root->UICamera;
 }
 
+GameObject* InternalUIController::MakePart(const char* part, GameObject* parent) {
+  UILayoutBinding none;
+  GameObject* made = UILayoutBuilder::BuildPart(kDescription.layout, part, parent, none);
+  // Without its layout the part is still made, plain, so that the counts and paths of a run hold.
+  if (!made) {
+    made = GameObject::Create(part, parent);
+    engine::RectTransform::Require(made);
+  }
+  return made;
+}
+
 GameObject* InternalUIController::MakeHeart() {
-  GameObject* heart = GameObject::Create("goHp", goParentHp);
-  engine::RectTransform::Require(heart)->SetSizeDelta({kHeartSize, kHeartSize});
-  // Opaque (a faint white over the lanes' dark): notes pass under a heart, not through it.
-  engine::Image* frame = UIFactory::AddImage(heart, Color::Hex(0x414355, 1), kHeartSize / 2);
-  frame->raycastTarget = false;
+  GameObject* heart = MakePart("goHp", goParentHp);
+  engine::Image* frame = FrameOf(heart);
+  engine::Image* fillImage = FillOf(heart);
+  // Every heart has both images, as IsHeartFull and the refills expect.
+  if (!frame) frame = heart->AddComponent<engine::Image>();
+  if (!fillImage) fillImage = GameObject::Create("fill", heart)->AddComponent<engine::Image>();
   // Heart pictures where the art is there (a lost heart keeps its outline), else round dots.
   if (frame->UseSprite("ui/heart_empty")) frame->color = Color::Hex(0xffffff, 0.5f);
-  GameObject* fill = UIFactory::Fill("fill", heart, 9);
-  engine::Image* fillImage = UIFactory::AddImage(fill, kPink, (kHeartSize - 18) / 2);
-  fillImage->raycastTarget = false;
   fillImage->UseSprite("ui/heart_full");
   frame->SetEnabled(false);
   fillImage->SetEnabled(false);
@@ -167,19 +160,15 @@ GameObject* InternalUIController::MakeHeart() {
 }
 
 GameObject* InternalUIController::MakeFlyingCoin() {
-  GameObject* coin = UIFactory::At("goHappyCoins", goHappyGold, {0.5f, 0.5f}, {0, 0}, {56, 56});
-  engine::Image* coinImage = UIFactory::AddImage(coin, kGold, 28);
-  coinImage->raycastTarget = false;
-  if (coinImage->UseSprite("ui/coin")) coinImage->color = kWhite;
+  GameObject* coin = MakePart("goHappyCoins", goHappyGold);
+  UseCoinPicture(coin->GetComponent<engine::Image>());
   coin->AddComponent<GoldMoveAnimator>()->owner = this;
   return coin;
 }
 
 GameObject* InternalUIController::MakeFlyingHeart() {
-  GameObject* love = UIFactory::At("goLove", gameObject(), {0.5f, 0.5f}, {0, 0}, {kHeartSize, kHeartSize});
-  engine::Image* loveImage = UIFactory::AddImage(love, kPink, kHeartSize / 2);
-  loveImage->raycastTarget = false;
-  loveImage->UseSprite("ui/heart_full");
+  GameObject* love = MakePart("goLove", gameObject());
+  if (engine::Image* loveImage = love->GetComponent<engine::Image>()) loveImage->UseSprite("ui/heart_full");
   love->AddComponent<GoldMoveAnimator>()->owner = this;
   return love;
 }

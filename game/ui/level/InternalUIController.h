@@ -45,7 +45,7 @@ class InternalUIController : public UIPanel {
     bool isDouble = false;
   };
 
-  // Builds the HUD's widgets under this behaviour's object (the panel template calls it).
+  // Builds the HUD from its layout under this behaviour's object (the panel template calls it).
   void Build();
 
   void Start() override;
@@ -139,6 +139,8 @@ class InternalUIController : public UIPanel {
   engine::Text* comboText = nullptr;
 
  private:
+  // A part of the HUD's layout ("goHp", "goHappyCoins", "goLove") under `parent`.
+  engine::GameObject* MakePart(const char* part, engine::GameObject* parent);
   engine::GameObject* MakeHeart();
   engine::GameObject* MakeFlyingCoin();
   engine::GameObject* MakeFlyingHeart();

@@ -2,36 +2,29 @@
 
 #include <string>
 
-#include "game/ui/Palette.h"
-#include "game/ui/UIFactory.h"
+#include "game/ui/UILayoutBuilder.h"
 #include "game/ui/level/MilestoneLook.h"
+#include "game/ui/level/ProgressScoreUIPanel.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Animator.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace trilane {
 
 using engine::AnimatedProperty;
 using engine::AnimationClip;
 using engine::AnimationCurve;
-using engine::Color;
-
-namespace {
-constexpr float kSize = 64;
-}  // namespace
 
 NewStarItem* NewStarItem::Create(Kind kind, engine::GameObject* parent) {
-  engine::GameObject* icon =
-      UIFactory::Rect(MilestoneObjectName(kind), parent, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {kSize, kSize});
   // A diamond: a rounded square turned by 45 degrees, a dark socket under the lit gem.
-  engine::GameObject* socket = UIFactory::Fill("socket", icon, 6);
-  socket->transform.localRotationZ = 45;
-  UIFactory::AddImage(socket, Color::Hex(0xffffff, 0.85f), 10)->raycastTarget = false;
-  engine::GameObject* inner = UIFactory::Fill("inner", socket, 4);
-  UIFactory::AddImage(inner, Color::Hex(palette::kPlum, 1), 7)->raycastTarget = false;
-  engine::GameObject* gem = UIFactory::Fill("gem", inner, 4);
-  engine::Image* gemImage = UIFactory::AddImage(gem, MilestoneColor(kind), 7);
-  gemImage->raycastTarget = false;
+  UILayoutBinding none;
+  engine::GameObject* icon =
+      UILayoutBuilder::BuildPart(ProgressScoreUIPanel::kLayout, MilestoneObjectName(kind), parent, none);
+  if (!icon) {
+    icon = engine::GameObject::Create(MilestoneObjectName(kind), parent);
+    engine::RectTransform::Require(icon);
+  }
 
   auto* item = icon->AddComponent<NewStarItem>();
   item->kind = kind;

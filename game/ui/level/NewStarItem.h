@@ -16,7 +16,8 @@ class NewStarItem : public engine::Behaviour {
  public:
   using Kind = MilestoneKind;
 
-  // A new icon of `kind` under `parent` (64 × 64 canvas units, centred on its position).
+  // A new icon of `kind` under `parent`, made from the score strip's layout (its part named
+  // after the kind: 64 × 64 canvas units, centred on its position).
   static NewStarItem* Create(Kind kind, engine::GameObject* parent);
 
   engine::Animator* goStarAnimator = nullptr;

@@ -7,8 +7,7 @@
 
 #include "game/data/GameCacheData.h"
 #include "game/data/store/MilestoneRule.h"
-#include "game/ui/Palette.h"
-#include "game/ui/UIFactory.h"
+#include "game/ui/UILayoutBuilder.h"
 #include "game/ui/level/NewStarItem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
@@ -24,45 +23,28 @@ using engine::Color;
 using engine::GameObject;
 
 namespace {
-constexpr float kBarWidth = 820;
-constexpr float kBarY = -168;  // the bar's centre, from the strip's top
 constexpr float kCrownRise = 10;
 const Color kDefaultPhase{0.011f, 0.796f, 0.843f, 1};
 const Color kChangedPhase{0.988f, 0.886f, 0.411f, 1};
 }  // namespace
 
 void ProgressScoreUIPanel::Build() {
-  GameObject* root = gameObject();
-  GameObject* bg = UIFactory::At("scoreTextBG", root, {0.5f, 1}, {0, -8}, {400, 112});
-  scoreTextBG = UIFactory::AddImage(bg, kDefaultPhase, 58);
-  scoreTextBG->raycastTarget = false;
-  GameObject* shadow = UIFactory::Fill("scoreTextTwo", bg, 0);
-  engine::RectTransform::Require(shadow)->SetAnchoredPosition({3, -5});
-  scoreTextTwo = UIFactory::AddText(shadow, "0", 76, Color::Hex(palette::kInk, 0.35f), engine::TextAnchor::MiddleCenter,
-                                    engine::FontStyle::Bold);
-  scoreText = UIFactory::AddText(UIFactory::Fill("scoreText", bg, 0), "0", 76, Color::Hex(0xffffff, 1),
-                                 engine::TextAnchor::MiddleCenter, engine::FontStyle::Bold);
-  scoreTextAnimator = bg->AddComponent<engine::Animator>();
+  UILayoutBinding binding;
+  TRILANE_BIND(binding, scoreTextBG);
+  TRILANE_BIND(binding, scoreTextTwo);
+  TRILANE_BIND(binding, scoreText);
+  TRILANE_BIND(binding, progressBG);
+  TRILANE_BIND(binding, progressImage);
+  TRILANE_BIND(binding, goParent);
+  UILayoutBuilder::Build(kLayout, gameObject(), binding);
+  if (!scoreTextBG) return;
+  scoreTextAnimator = scoreTextBG->gameObject()->AddComponent<engine::Animator>();
   scoreTextAnimator->updateMode = engine::Animator::UpdateMode::UnscaledTime;
   engine::AnimationClip bump;
   auto curve = engine::AnimationCurve::Through({{0, 1}, {0.08f, 1.08f}, {0.2f, 1}},
                                                engine::AnimationCurve::Interpolation::Smooth);
   bump.Add("", engine::AnimatedProperty::LocalScaleX, curve).Add("", engine::AnimatedProperty::LocalScaleY, curve);
   scoreTextAnimator->AddState("Score", bump);
-
-  // The bar's pivot is its left end, so a threshold t sits at anchoredPosition.x + t × width.
-  progressBG = UIFactory::Rect("progressBG", root, {0.5f, 1}, {0.5f, 1}, {0, 0.5f}, {-kBarWidth / 2, kBarY},
-                               {kBarWidth, 24});
-  // Opaque (the lanes' dark under a faint white): notes pass under the bar, not through it.
-  UIFactory::AddImage(progressBG, Color::Hex(0x393b4c, 1), 12)->raycastTarget = false;
-  progressImage =
-      UIFactory::AddImage(UIFactory::Fill("progressImage", progressBG, 0), Color::Hex(palette::kPink, 1), 12);
-  progressImage->type = engine::Image::Type::Filled;
-  progressImage->fillMethod = engine::Image::FillMethod::Horizontal;
-  progressImage->fillOrigin = engine::Image::FillOrigin::Left;
-  progressImage->fillAmount = 0;
-  progressImage->raycastTarget = false;
-  goParent = UIFactory::Fill("goParent", root, 0);
 }
 
 float ProgressScoreUIPanel::Threshold(int index) {
@@ -114,6 +96,7 @@ void ProgressScoreUIPanel::InitEndlessMode(int number) {
   endlessCycle = number;
   auto kind = number == 1 ? NewStarItem::Kind::Star : number == 2 ? NewStarItem::Kind::Crown : NewStarItem::Kind::Trophy;
   starCrownCount = 0;
+  if (!progressBG || !goParent) return;
   engine::RectTransform* bar = engine::RectTransform::Require(progressBG);
   starWidth = bar->sizeDelta().x;
   starPosX = bar->anchoredPosition().x;

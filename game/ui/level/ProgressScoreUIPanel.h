@@ -21,7 +21,10 @@ class NewStarItem;
 
 class ProgressScoreUIPanel : public engine::Behaviour {
  public:
-  // Builds the strip's parts under this behaviour's object.
+  // The strip's layout file: its parts, and the milestone icons (parts named as NewStarItem's).
+  static constexpr const char* kLayout = "ProgressScoreUIPanel";
+
+  // Builds the strip's parts from its layout under this behaviour's object.
   void Build();
 
   // Fill 0, both texts "0", icons destroyed, strip off.

@@ -15,8 +15,7 @@
 #include "game/startup/Launch.h"
 #include "game/startup/LoadingUIPanel.h"
 #include "game/ui/InternalUIRootUIPanel.h"
-#include "game/ui/Palette.h"
-#include "game/ui/UIFactory.h"
+#include "game/ui/UILayoutBuilder.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/ProgressScoreUIPanel.h"
@@ -38,9 +37,7 @@
 namespace trilane {
 
 using engine::Color;
-using engine::FontStyle;
 using engine::GameObject;
-using engine::TextAnchor;
 
 namespace {
 constexpr float kNoThanksDelay = 1.0f;
@@ -82,6 +79,7 @@ const UIPanelDescription SettlementUIPanel::kDescription = {
     .typeName = "SettlementUIPanel",
     .slot = 6,
     .templateName = "UI/SettlementUIPanel",
+    .layout = "SettlementUIPanel",
     .layer = UIPanelType::Normal,
     .createdHidden = false,  // it hides itself once built
     .holdsPlay = true,
@@ -92,131 +90,62 @@ const UIPanelDescription SettlementUIPanel::kDescription = {
 
 void SettlementUIPanel::Build() {
   GameObject* root = gameObject();
-  UIFactory::AddImage(root, Color::Hex(palette::kInk, 0.86f), 0);
+  std::array<GameObject*, 3> stars{}, crowns{}, trophies{};
+  GameObject* native = nullptr;
+  engine::Image* coinIcon = nullptr;
+  UILayoutBinding binding;
+  TRILANE_BIND(binding, goVictoryParticle);
+  TRILANE_BIND(binding, musicIcon);
+  TRILANE_BIND(binding, noMusicIcon);
+  TRILANE_BIND(binding, goNewMusicIcon);
+  TRILANE_BIND(binding, musicNameText);
+  TRILANE_BIND(binding, artName);
+  binding.Bind("goStarRow", allGoStar[0]);
+  binding.Bind("goCrownRow", allGoStar[1]);
+  binding.Bind("goTrophyRow", allGoStar[2]);
+  binding.BindAll("goStar", stars);
+  binding.BindAll("goCrown", crowns);
+  binding.BindAll("goTrophy", trophies);
+  TRILANE_BIND(binding, scoreText);
+  TRILANE_BIND(binding, goBest);
+  TRILANE_BIND(binding, multipleText);
+  TRILANE_BIND(binding, rewardsImage);
+  TRILANE_BIND(binding, ad_Button);
+  TRILANE_BIND(binding, coinIcon);
+  TRILANE_BIND(binding, playGoldText);
+  TRILANE_BIND(binding, goGoldStartPosition);
+  TRILANE_BIND(binding, noThanksButton);
+  TRILANE_BIND(binding, plainGoldText);
+  TRILANE_BIND(binding, goNewTips);
+  binding.Bind("NativeAdPanel", native);
+  BuildLayout(binding);
 
   // A warm glow behind the card when a milestone was earned, pulsing slowly.
-  goVictoryParticle = UIFactory::At("goVictoryParticle", root, {0.5f, 0.66f}, {0, 0}, {1000, 1000});
-  UIFactory::AddImage(goVictoryParticle, Color::Hex(palette::kGold, 0.09f), 500)->raycastTarget = false;
-  UIFactory::AddImage(UIFactory::Fill("glowCore", goVictoryParticle, 200), Color::Hex(palette::kGold, 0.08f), 300)
-      ->raycastTarget = false;
-  auto* glow = goVictoryParticle->AddComponent<engine::Animator>();
-  glow->updateMode = engine::Animator::UpdateMode::UnscaledTime;
-  engine::AnimationClip pulse;
-  pulse.loop = true;
-  engine::AnimationCurve breathe = engine::AnimationCurve::Through({{0, 0.92f}, {1.2f, 1.06f}, {2.4f, 0.92f}},
-                                                                   engine::AnimationCurve::Interpolation::Smooth);
-  pulse.Add("", engine::AnimatedProperty::LocalScaleX, breathe).Add("", engine::AnimatedProperty::LocalScaleY, breathe);
-  glow->AddState("Victory", pulse);
-  goVictoryParticle->SetActive(false);
-
-  // Its top where it was, its bottom clear of the multiplier under it.
-  GameObject* card = UIFactory::At("goResultCard", root, {0.5f, 0.63f}, {0, 22}, {940, 880});
-  UIFactory::AddImage(card, Color::Hex(palette::kPlum, 0.97f), 60)->raycastTarget = false;
-  // Parts are placed by their distance from the card's top.
-  musicIcon = UIFactory::At("musicIcon", card, {0.5f, 1}, {0, -20}, {150, 150});
-  UIFactory::AddImage(musicIcon, Color::Hex(palette::kGold, 1), 75)->raycastTarget = false;
-  noMusicIcon = UIFactory::Fill("noMusicIcon", musicIcon, 10);
-  UIFactory::AddImage(noMusicIcon, Color::Hex(0x2a1d5c, 1), 65)->raycastTarget = false;
-  UIFactory::AddText(UIFactory::Fill("noMusicIconNote", noMusicIcon, 0), "\u266B", 80, Color::Hex(palette::kGold, 1),
-                     TextAnchor::MiddleCenter, FontStyle::Bold);
-  goNewMusicIcon = UIFactory::At("goNewMusicIcon", musicIcon, {1, 1}, {-10, -10}, {96, 48});
-  UIFactory::AddImage(goNewMusicIcon, Color::Hex(palette::kPink, 1), 24)->raycastTarget = false;
-  UIFactory::AddText(UIFactory::Fill("goNewMusicIconText", goNewMusicIcon, 0), "NEW", 30, Color::Hex(0xffffff, 1),
-                     TextAnchor::MiddleCenter, FontStyle::Bold);
-  goNewMusicIcon->SetActive(false);
-
-  musicNameText = UIFactory::AddText(UIFactory::At("musicNameText", card, {0.5f, 1}, {0, -200}, {860, 100}), "", 72,
-                                     Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
-  musicNameText->resizeTextForBestFit = true;
-  musicNameText->resizeTextMinSize = 40;
-  musicNameText->resizeTextMaxSize = 72;
-  artName = UIFactory::AddText(UIFactory::At("artName", card, {0.5f, 1}, {0, -300}, {860, 60}), "", 42,
-                               Color::Hex(palette::kLavender, 1), TextAnchor::MiddleCenter, FontStyle::Regular);
+  if (goVictoryParticle) {
+    auto* glow = goVictoryParticle->AddComponent<engine::Animator>();
+    glow->updateMode = engine::Animator::UpdateMode::UnscaledTime;
+    engine::AnimationClip pulse;
+    pulse.loop = true;
+    engine::AnimationCurve breathe = engine::AnimationCurve::Through({{0, 0.92f}, {1.2f, 1.06f}, {2.4f, 0.92f}},
+                                                                     engine::AnimationCurve::Interpolation::Smooth);
+    pulse.Add("", engine::AnimatedProperty::LocalScaleX, breathe).Add("", engine::AnimatedProperty::LocalScaleY, breathe);
+    glow->AddState("Victory", pulse);
+    goVictoryParticle->SetActive(false);
+  }
 
   // The milestones: one row of three shows, stars, crowns or trophies by how far the run went.
+  const std::array<GameObject*, 3>* rows[] = {&stars, &crowns, &trophies};
   const StarCrownShowAnimator::Kind kinds[] = {StarCrownShowAnimator::Kind::Star, StarCrownShowAnimator::Kind::Crown,
                                                StarCrownShowAnimator::Kind::Trophy};
-  const char* rowNames[] = {"goStarRow", "goCrownRow", "goTrophyRow"};
-  for (int r = 0; r < 3; ++r) {
-    allGoStar[r] = UIFactory::At(rowNames[r], card, {0.5f, 1}, {0, -390}, {560, 160});
-    for (int i = 0; i < 3; ++i) {
-      GameObject* slot =
-          UIFactory::At("slot" + std::to_string(i), allGoStar[r], {0.5f, 0.5f}, {(i - 1) * 180.0f, 0}, {150, 150});
-      goStarList[r * 3 + i] = StarCrownShowAnimator::Create(kinds[r], slot, 150);
-    }
-    allGoStar[r]->SetActive(r == 0);
-  }
+  for (int r = 0; r < 3; ++r)
+    for (int i = 0; i < 3; ++i)
+      if (GameObject* icon = (*rows[r])[i]) goStarList[r * 3 + i] = StarCrownShowAnimator::Attach(kinds[r], icon);
 
-  UIFactory::AddText(UIFactory::At("scoreLabel", card, {0.5f, 1}, {0, -590}, {860, 56}), "SCORE", 40,
-                     Color::Hex(0xffffff, 0.7f), TextAnchor::MiddleCenter, FontStyle::Bold);
-  scoreText = UIFactory::AddText(UIFactory::At("scoreText", card, {0.5f, 1}, {0, -640}, {860, 150}), "0", 140,
-                                 Color::Hex(0xffffff, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
-  goBest = UIFactory::At("goBest", card, {0.5f, 1}, {0, -800}, {340, 70});
-  UIFactory::AddImage(goBest, Color::Hex(palette::kPink, 1), 35)->raycastTarget = false;
-  UIFactory::AddText(UIFactory::Fill("goBestText", goBest, 0), "NEW BEST", 40, Color::Hex(0xffffff, 1),
-                     TextAnchor::MiddleCenter, FontStyle::Bold);
-  goBest->SetActive(false);
-
-  // The reward: the multiplier needle over its zones, the video button with what it pays, and
-  // the plain reward under it.
-  GameObject* reward = UIFactory::At("goReward", root, {0.5f, 0.265f}, {0, 0}, {940, 200});
-  multipleText = UIFactory::AddText(UIFactory::At("multipleText", reward, {0.5f, 1}, {0, 14}, {400, 90}), "x5", 84,
-                                    Color::Hex(palette::kGold, 1), TextAnchor::MiddleCenter, FontStyle::Bold);
-  GameObject* track = UIFactory::At("goNeedleTrack", reward, {0.5f, 0}, {0, 30}, {2 * kNeedleReach, 70});
-  const Color zoneColors[] = {Color::Hex(0x3a2f6e, 1), Color::Hex(0x5a3f96, 1), Color::Hex(0x8a4fc0, 1),
-                              Color::Hex(palette::kPink, 1)};
-  for (size_t z = 0; z < std::size(kZones); ++z) {
-    float from = z == 0 ? -kNeedleReach : kZones[z].from;
-    float to = z + 1 < std::size(kZones) ? kZones[z + 1].from : kNeedleReach;
-    // Placed by its left edge (the pivot follows the anchor), 2 units in from each side.
-    const float width = to - from - 4;
-    GameObject* zone =
-        UIFactory::At("zone" + std::to_string(z), track, {0, 0.5f}, {from + kNeedleReach + 2, 0}, {width, 70});
-    UIFactory::AddImage(zone, zoneColors[kZones[z].multiple - 2], 10)->raycastTarget = false;
-    UIFactory::AddText(UIFactory::Fill("zoneText", zone, 0), engine::Format("x{0}", kZones[z].multiple),
-                       std::min(32.0f, width * 0.6f), Color::Hex(0xffffff, 0.85f), TextAnchor::MiddleCenter,
-                       FontStyle::Bold);
-  }
-  rewardsImage = UIFactory::At("rewardsImage", track, {0.5f, 0.5f}, {0, 0}, {16, 110});
-  UIFactory::AddImage(rewardsImage, Color::Hex(0xffffff, 1), 8)->raycastTarget = false;
-
-  GameObject* ad = UIFactory::At("ad_Button", root, {0.5f, 0.15f}, {0, 0}, {700, 180});
-  ad_Button = UIFactory::AddButton(ad, Color::Hex(palette::kGreen, 1), "", 10, Color::Hex(0xffffff, 1));
-  ad->GetComponent<engine::Image>()->cornerRadius = 90;
-  ad_Button->onClick.AddListener([this] { Ad_ButtonClcik(); });
-  GameObject* adTag = UIFactory::At("adTag", ad, {0, 0.5f}, {100, 0}, {120, 72});
-  UIFactory::AddImage(adTag, Color::Hex(palette::kPlum, 0.85f), 18)->raycastTarget = false;
-  UIFactory::AddText(UIFactory::Fill("adTagText", adTag, 0), "\u25B6 AD", 34, Color::Hex(0xffffff, 1),
-                     TextAnchor::MiddleCenter, FontStyle::Bold);
-  engine::Image* coinIcon = UIFactory::AddImage(UIFactory::At("coinIcon", ad, {0.5f, 0.5f}, {-40, 0}, {64, 64}),
-                                                Color::Hex(palette::kGold, 1), 32);
-  coinIcon->raycastTarget = false;
-  if (coinIcon->UseSprite("ui/coin")) coinIcon->color = Color::Hex(0xffffff, 1);
-  playGoldText = UIFactory::AddText(UIFactory::At("playGoldText", ad, {0.5f, 0.5f}, {150, 0}, {260, 120}), "0", 80,
-                                    Color::Hex(0xffffff, 1), TextAnchor::MiddleLeft, FontStyle::Bold);
-  goGoldStartPosition = UIFactory::At("goGoldStartPosition", root, {0.5f, 0.5f}, {0, -672}, {10, 10});
-
-  GameObject* plain = UIFactory::At("noThanksButton", root, {0.5f, 0.06f}, {0, 0}, {560, 110});
-  noThanksButton = UIFactory::AddButton(plain, Color::Hex(0x000000, 0), "", 10, Color::Hex(0xffffff, 1));
-  noThanksButton->onClick.AddListener([this] { NoThanksButtonClick(); });
-  plainGoldText = UIFactory::AddText(UIFactory::Fill("plainGoldText", plain, 0), "No, thanks", 48,
-                                     Color::Hex(0xffffff, 0.75f), TextAnchor::MiddleCenter, FontStyle::Regular);
-
-  goNewTips = UIFactory::At("goNewTips", root, {0.5f, 0.215f}, {0, 0}, {900, 60});
-  UIFactory::AddText(goNewTips, "No video available now", 44, Color::Hex(palette::kWarning, 1),
-                     TextAnchor::MiddleCenter, FontStyle::Regular);
-  goNewTips->SetActive(false);
-
+  if (ad_Button) ad_Button->onClick.AddListener([this] { Ad_ButtonClcik(); });
+  if (coinIcon && coinIcon->UseSprite("ui/coin")) coinIcon->color = Color::Hex(0xffffff, 1);
+  if (noThanksButton) noThanksButton->onClick.AddListener([this] { NoThanksButtonClick(); });
   // The native advert of the results screen: a sponsored strip at the top, shown when one comes.
-  // Left of the currency bar, which keeps the top right corner.
-  GameObject* native = UIFactory::At("NativeAdPanel", root, {0.27f, 0.955f}, {0, 0}, {500, 110});
-  UIFactory::AddImage(native, Color::Hex(0xffffff, 0.08f), 24);
-  // Its main image, placed by its left edge.
-  UIFactory::AddImage(UIFactory::At("image", native, {0, 0.5f}, {14, 0}, {82, 82}), Color::Hex(0x4fc3f7, 1), 16)
-      ->raycastTarget = false;
-  UIFactory::AddText(UIFactory::Rect("nativeText", native, {0, 0}, {1, 1}, {0.5f, 0.5f}, {56, 0}, {-124, 0}),
-                     "Sponsored", 34, Color::Hex(palette::kLavender, 1), TextAnchor::MiddleLeft, FontStyle::Regular);
-  native->AddComponent<NativeAdPanel>();
+  if (native) native->AddComponent<NativeAdPanel>();
 
   mainAudioSource->SetClip(sfx::VictoryChime());
   root->SetActive(false);

@@ -43,7 +43,7 @@ class SettlementUIPanel : public UIPanel {
   // The multiplier under the needle at anchored x `p`: 5 in the middle down to 2 at the ends.
   static int MultipleAt(float p);
 
-  // Builds the panel's widgets under this behaviour's object and switches it off.
+  // Builds the panel from its layout under this behaviour's object and switches it off.
   void Build();
   void OnDestroy() override;
 

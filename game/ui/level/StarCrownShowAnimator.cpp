@@ -2,9 +2,8 @@
 
 #include "game/audio/SoundEffects.h"
 #include "game/data/GameCacheData.h"
-#include "game/ui/Palette.h"
-#include "game/ui/UIFactory.h"
 #include "game/ui/level/MilestoneLook.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Animator.h"
 #include "platform/engine/ui/Image.h"
@@ -14,23 +13,12 @@ namespace trilane {
 using engine::AnimatedProperty;
 using engine::AnimationClip;
 using engine::AnimationCurve;
-using engine::Color;
 
-StarCrownShowAnimator* StarCrownShowAnimator::Create(Kind kind, engine::GameObject* parent, float size) {
-  engine::GameObject* icon = UIFactory::At(MilestoneObjectName(kind), parent, {0.5f, 0.5f}, {0, 0}, {size, size});
-  // A diamond socket that is always there, and the lit gem that the reveal brings in.
-  engine::GameObject* socket = UIFactory::Fill("socket", icon, size * 0.12f);
-  socket->transform.localRotationZ = 45;
-  UIFactory::AddImage(socket, Color::Hex(0xffffff, 0.35f), size * 0.12f)->raycastTarget = false;
-  engine::GameObject* hollow = UIFactory::Fill("hollow", socket, size * 0.05f);
-  UIFactory::AddImage(hollow, Color::Hex(palette::kPlum, 1), size * 0.08f)->raycastTarget = false;
-  engine::GameObject* gem = UIFactory::Fill("goSatr", icon, size * 0.12f);
-  gem->transform.localRotationZ = 45;
-  UIFactory::AddImage(gem, MilestoneColor(kind), size * 0.12f)->raycastTarget = false;
-  engine::GameObject* shine = UIFactory::Fill("shine", gem, size * 0.2f);
-  UIFactory::AddImage(shine, Color::Hex(0xffffff, 0.35f), size * 0.06f)->raycastTarget = false;
-
+StarCrownShowAnimator* StarCrownShowAnimator::Attach(Kind kind, engine::GameObject* icon) {
+  engine::GameObject* gem = icon->FindChild("goSatr");
+  if (!gem) engine::Log::Warningf("StarCrownShowAnimator: {0} has no goSatr; it reveals nothing", icon->name);
   auto* item = icon->AddComponent<StarCrownShowAnimator>();
+  item->kind = kind;
   item->goSatr = gem;
   item->audioSource->SetClip(sfx::StarReveal());
   auto* animator = icon->AddComponent<engine::Animator>();

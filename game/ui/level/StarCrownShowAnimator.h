@@ -20,10 +20,12 @@ class StarCrownShowAnimator : public engine::Behaviour {
  public:
   using Kind = MilestoneKind;
 
-  // A new icon of `kind` under `parent`, `size` canvas units square, centred on its position.
-  static StarCrownShowAnimator* Create(Kind kind, engine::GameObject* parent, float size);
+  // Makes `icon` (laid out by its panel: a socket and, above it, the lit gem "goSatr") a
+  // milestone icon of `kind`, with its reveal animations.
+  static StarCrownShowAnimator* Attach(Kind kind, engine::GameObject* icon);
 
   engine::Animator* animator = nullptr;
+  Kind kind = Kind::Star;
   engine::GameObject* goSatr = nullptr;  // the lit gem
   std::unique_ptr<engine::AudioSource> audioSource = std::make_unique<engine::AudioSource>();
   bool isSettlement = true;  // armed for a reveal

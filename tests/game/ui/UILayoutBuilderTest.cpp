@@ -300,6 +300,37 @@ TEST_F(LayoutPictures, AStyleOrANodeNamesThePictureItsSurfaceDraws) {
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "ui/no_such_coin"), 1);
 }
 
+// A part may be turned (a diamond is a square turned by 45), and each copy of a list may be
+// placed by its own entry, its steps counted from there; a turn that is not a number is a fault.
+TEST_F(LayoutBuilder, PartsTurnAndEachCopyOfAListIsPlacedByItsEntry) {
+  UILayoutBinding binding;
+  EXPECT_TRUE(Build(R"({"children": [
+      {"name": "diamond", "at": [0.5, 0.5], "size": [40, 40], "turn": 45},
+      {"name": "zone{i}", "at": [0, 0.5], "size": [10, 10], "repeat": {"step": [0, 5], "each": [
+        {"pos": [2, 0]}, {"pos": [51, 0], "size": [117, 10]}, {}]}}]})",
+                    binding));
+  EXPECT_FLOAT_EQ(root_->FindChild("diamond")->transform.localRotationZ, 45);
+  const struct {
+    const char* name;
+    engine::Vector2 pos;
+    float width;
+  } zones[] = {{"zone0", {2, 0}, 10}, {"zone1", {51, 5}, 117}, {"zone2", {0, 10}, 10}};
+  for (const auto& z : zones) {
+    GameObject* zone = root_->FindChild(z.name);
+    ASSERT_NE(zone, nullptr) << z.name;
+    auto* rect = engine::RectTransform::Require(zone);
+    EXPECT_EQ(rect->anchoredPosition(), z.pos) << z.name;
+    EXPECT_FLOAT_EQ(rect->sizeDelta().x, z.width) << z.name;
+  }
+  EXPECT_TRUE(faults_.empty());
+
+  root_ = UIFactoryRoot();
+  UILayoutBinding none;
+  EXPECT_FALSE(Build(R"({"children": [{"name": "bent", "turn": "left"}]})", none));
+  ASSERT_EQ(faults_.size(), 1u);
+  EXPECT_NE(faults_[0].find("bent"), std::string::npos);
+}
+
 // Builds every shipped layout by its panel, as the game does.
 void BuildEveryShippedPanel(InternalUIRootUIPanel* root, engine::Engine& engine) {
   EXPECT_NE(root->GetInternalStartUIPanel(), nullptr);
