@@ -562,12 +562,7 @@ void RhythmGameController::Restart() {
 }
 
 void RhythmGameController::StartDelay(float time, std::function<void()> action) {
-  tween::TweenManager* tweens = tween::TweenManager::Instance();
-  if (!tweens) {
-    StartSequence(engine::TimeMode::Scaled, {engine::Step::Wait(time), engine::Step::Do(std::move(action))});
-    return;
-  }
-  tweens->FromTo(0, 1, time, [](float) {}).SetTarget(this).OnComplete(std::move(action));
+  StartSequence(engine::TimeMode::Scaled, {engine::Step::Wait(time), engine::Step::Do(std::move(action))});
 }
 
 }  // namespace trilane
