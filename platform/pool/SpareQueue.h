@@ -1,8 +1,8 @@
 #pragma once
 // SpareQueue<Item>: the waiting line of a pool. Items wait first in, first out; `reserve` of them
 // always stay put: only when more than `reserve` wait does TakeOldest hand out the oldest, and
-// the caller builds a new item otherwise. Both kinds of pool keep their spares here: ObjectPool
-// (copies of a template, no reserve) and the game's pools of plain objects (a reserve of two).
+// the caller builds a new item otherwise. Every pool keeps its spares on one: ObjectPool (copies
+// of a template) with no reserve, a pool of plain heap objects with whatever reserve it needs.
 // The queue owns nothing by itself: an Item that is a std::unique_ptr is owned while it waits.
 // Main thread only.
 #include <algorithm>
