@@ -16,12 +16,16 @@ namespace trilane {
 namespace {
 
 // Saves the store when the player leaves the game or it quits.
+// The store it saves is whichever the host has open at the time (none after ClosePrefs).
 struct PauseCommit : engine::Behaviour {
-  engine::PlayerPrefs* prefs = nullptr;
+  GameHost* host = nullptr;
   void OnApplicationPause(bool paused) override {
-    if (paused) prefs->Commit();
+    if (paused) Commit();
   }
-  void OnApplicationQuit() override { prefs->Commit(); }
+  void OnApplicationQuit() override { Commit(); }
+  void Commit() {
+    if (engine::PlayerPrefs* prefs = host->prefs()) prefs->Commit();
+  }
 };
 
 }  // namespace
@@ -37,7 +41,7 @@ GameHost::~GameHost() {
   icons_.reset();
   boot_.reset();
   catalog_.reset();
-  prefs_.reset();
+  ClosePrefs();
   CloseAudio();
   ownDevice_.reset();
   backend_.reset();
@@ -96,8 +100,15 @@ engine::PlayerPrefs& GameHost::OpenPrefs(const std::filesystem::path& dataDir) {
   engine::Engine* eng = engine_.get();
   prefs_ = std::make_unique<engine::PlayerPrefs>(dataDir.string(), [eng] { return eng->clock().Now(); });
   engine::PlayerPrefs* prefs = prefs_.get();
-  engine_->AddFrameHook(engine::FramePhase::EndOfFrame, [prefs] { prefs->CommitFrame(); });
+  prefsHook_ = engine_->AddFrameHook(engine::FramePhase::EndOfFrame, [prefs] { prefs->CommitFrame(); });
   return *prefs_;
+}
+
+void GameHost::ClosePrefs() {
+  if (!prefs_) return;
+  engine_->RemoveFrameHook(prefsHook_);
+  prefsHook_ = 0;
+  prefs_.reset();
 }
 
 catalog::AssetCatalog& GameHost::OpenCatalog(catalog::CatalogSettings settings) {
@@ -119,7 +130,7 @@ bool GameHost::StartGame() {
   if (!engine_->scenes().LoadScene(0)) return false;
   if (prefs_) {
     engine::GameObject* keeper = engine_->scenes().activeScene()->CreateObject("PrefsKeeper");
-    keeper->AddComponent<PauseCommit>()->prefs = prefs_.get();
+    keeper->AddComponent<PauseCommit>()->host = this;
   }
   return true;
 }

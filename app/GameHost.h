@@ -65,6 +65,9 @@ class GameHost {
   // Closes the sound output (the program does so before it closes the backend). Idempotent.
   void CloseAudio();
   engine::PlayerPrefs& OpenPrefs(const std::filesystem::path& dataDir);
+  // Closes the store as a quitting game does (what it holds is committed); OpenPrefs may then
+  // open one again, in the same folder or another, as a restarted game would. Idempotent.
+  void ClosePrefs();
   catalog::AssetCatalog& OpenCatalog(catalog::CatalogSettings settings);
   // The game around its boot scene; registers the templates and scenes.
   GameBoot& Boot(GameBootSettings settings);
@@ -80,6 +83,7 @@ class GameHost {
   std::unique_ptr<engine::AudioDevice> ownDevice_;  // the headless device of OpenHeadlessAudio
   engine::AudioDevice* device_ = nullptr;
   std::unique_ptr<engine::PlayerPrefs> prefs_;
+  int prefsHook_ = 0;  // the store's end-of-frame commit
   std::unique_ptr<catalog::AssetCatalog> catalog_;
   std::unique_ptr<GameBoot> boot_;
   std::unique_ptr<SongIconCache> icons_;  // made with the host, freed first

@@ -196,8 +196,6 @@ class GameCacheData : public engine::Behaviour, public StoreSession {
   void LastNameID(const std::string& value) { progress_.LastNameID(value); }
   std::string GetNextOrdinaryMusic() const { return progress_.NextOrdinaryMusic(); }  // "-1" when none
   void GetNextOrdinaryMusic(const std::string& value) { progress_.NextOrdinaryMusic(value); }
-  // Written directly by the level runner when a chart has loaded.
-  static constexpr const char* kLastLevelRuntimeKey = keys::LastLevelRuntime.name.data();
   // After a challenge level: the song played before it follows (nextPlayMusicInfoItemID).
   void SetChallengeLevelMextMusic();
   // Chooses nextPlayMusicInfoItemID, the song that follows a finished level that was not a

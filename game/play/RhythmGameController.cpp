@@ -161,8 +161,7 @@ void RhythmGameController::LoadFailed(const std::string& key, std::uint64_t size
       isLoadingSong = false;
       GameCacheData* cache = GameCacheData::Instance();
       if (cache) {
-        engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance();
-        std::string last = prefs ? prefs->GetString(GameCacheData::kLastLevelRuntimeKey, "") : std::string();
+        const std::string last = cache->songProgress().LastLevelRuntime();
         cache->SetNextMusicInfo(last.empty() ? cache->GuideMusicName : last);
         if (cache->ChallengeLevelPattern() == 1) cache->ChallengeLevelPattern(0);
       }
@@ -215,8 +214,7 @@ bool RhythmGameController::ShowLoadFailure(const LoadNotice& notice) {
 
 void RhythmGameController::LoadFinish(const std::shared_ptr<choreo::Choreography>& asset) {
   loadRecovery = LoadRecovery::None;
-  if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance())
-    prefs->SetString(GameCacheData::kLastLevelRuntimeKey, musicInfo.musicPath);
+  if (GameCacheData* cache = GameCacheData::Instance()) cache->songProgress().LastLevelRuntime(musicInfo.musicPath);
   choreographer->LoadChoreography(asset);
   InitUIRoot();
   InitGame();
@@ -564,12 +562,7 @@ void RhythmGameController::Restart() {
 }
 
 void RhythmGameController::StartDelay(float time, std::function<void()> action) {
-  tween::TweenManager* tweens = tween::TweenManager::Instance();
-  if (!tweens) {
-    StartSequence(engine::TimeMode::Scaled, {engine::Step::Wait(time), engine::Step::Do(std::move(action))});
-    return;
-  }
-  tweens->FromTo(0, 1, time, [](float) {}).SetTarget(this).OnComplete(std::move(action));
+  StartSequence(engine::TimeMode::Scaled, {engine::Step::Wait(time), engine::Step::Do(std::move(action))});
 }
 
 }  // namespace trilane

@@ -114,7 +114,8 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void ShowResult();
   void RefreshVolume() {}
   void RefreshVibration();
-  // Runs `action` after `time` seconds of scaled game time.
+  // Runs `action` after `time` seconds of scaled game time, unless the pass ends or a new one
+  // starts first (both call off the runner's waits).
   void StartDelay(float time, std::function<void()> action);
 
   const datatable_level* CurrentMusicInfo() const;

@@ -1,5 +1,7 @@
 #include "game/startup/AAManager.h"
 
+#include "game/data/store/PrefStore.h"
+#include "game/data/store/StoreKeys.h"
 #include "platform/catalog/AssetCatalog.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/prefs/PlayerPrefs.h"
@@ -29,8 +31,8 @@ void AAManager::AAInit() {
   } else {
     engine::Log::Error("No asset catalogue: start-up goes on with nothing to check");
   }
-  engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance();
-  debugFlag = prefs && prefs->GetInt(DEBUG_KEY, 0) == 1;
+  // Without a preference store the flag is off (and start-up says nothing more about it).
+  debugFlag = engine::PlayerPrefs::Instance() && PrefStore().Read(keys::CatalogDebugFlag) == 1;
   if (!cat) Completed();
 }
 

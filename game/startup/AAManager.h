@@ -13,9 +13,6 @@ namespace trilane {
 
 class AAManager : public engine::Behaviour {
  public:
-  // The preference key of the catalogue's debug flag (1: debug catalogs).
-  static constexpr const char* DEBUG_KEY = "AA_DEBUG_FLAG";
-
   AAManager();
   ~AAManager() override;
   static AAManager* Instance() { return instance_; }
@@ -25,6 +22,7 @@ class AAManager : public engine::Behaviour {
   static std::string RemotePath();
 
   std::vector<std::function<void()>> onAAInitCompleted;
+  // Read from keys::CatalogDebugFlag at each AAInit.
   static inline bool debugFlag = false;
 
  private:

@@ -3,6 +3,8 @@
 #include "game/data/DataCfg.h"
 #include "game/data/GameCacheData.h"
 #include "game/data/bd_const.h"
+#include "game/data/store/PrefStore.h"
+#include "game/data/store/StoreKeys.h"
 #include "game/play/RhythmGameController.h"
 #include "game/services/ADUtility.h"
 #include "game/services/AnalyticsUtility.h"
@@ -38,41 +40,43 @@ namespace {
 
 // A stored day-rollover date; a text that is not a date counts as never stored (and is then
 // written anew), where a device's date parser would have stopped the game.
-std::optional<engine::DateTime> StoredDay(engine::PlayerPrefs& prefs, const char* key) {
-  std::string text = prefs.GetString(key, "");
+std::optional<engine::DateTime> StoredDay(const PrefStore& store, const keys::Text& key) {
+  std::string text = store.Read(key);
   if (text.empty()) return std::nullopt;
   auto date = DeviceDate::Parse(text);
-  if (!date) engine::Log::Warning(engine::Format("{0} holds \"{1}\", which is not a date; reading it as never set", key, text));
+  if (!date)
+    engine::Log::Warning(
+        engine::Format("{0} holds \"{1}\", which is not a date; reading it as never set", std::string(key.name), text));
   return date;
 }
 
 }  // namespace
 
 void GameManager::RefreshDay() {
-  engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance();
-  if (!prefs) {
+  if (!engine::PlayerPrefs::Instance()) {
     engine::Log::Error("RefreshDay without a preference store");
     return;
   }
   const engine::DateTime now = engine::Engine::Instance()->clock().Now();
   const std::string today = DeviceDate::ShortDate(now);
 
-  loginTime_ = prefs->GetInt(KEY_LOGIN_TIME, 0);
-  if (loginTime_ == 0) prefs->SetString(KEY_LOGIN_FIRST_DAY, today);
+  PrefStore store;
+  loginTime_ = store.Read(keys::LoginTime);
+  if (loginTime_ == 0) store.Write(keys::LoginFirstDay, today);
   ++loginTime_;
-  prefs->SetInt(KEY_LOGIN_TIME, loginTime_);
+  store.Write(keys::LoginTime, loginTime_);
 
-  std::optional<engine::DateTime> firstDay = StoredDay(*prefs, KEY_LOGIN_FIRST_DAY);
+  std::optional<engine::DateTime> firstDay = StoredDay(store, keys::LoginFirstDay);
   if (!firstDay) {
-    prefs->SetString(KEY_LOGIN_FIRST_DAY, today);
+    store.Write(keys::LoginFirstDay, today);
     firstDay = now.Date();
   }
   isDayNew_ = DeviceDate::DaysSince(now, *firstDay) <= 0;
   AnalyticsUtility::SetSuperProperty("IsNew", isDayNew_);
 
-  std::optional<engine::DateTime> dayFirst = StoredDay(*prefs, KEY_LOGIN_DAY_FIRST_TIME);
+  std::optional<engine::DateTime> dayFirst = StoredDay(store, keys::LoginDayFirstTime);
   if (!dayFirst || DeviceDate::DaysSince(now, *dayFirst) >= 1) {
-    prefs->SetString(KEY_LOGIN_DAY_FIRST_TIME, today);
+    store.Write(keys::LoginDayFirstTime, today);
     isDayFirst_ = true;
   } else {
     isDayFirst_ = false;

@@ -29,12 +29,8 @@ class GameManager : public engine::Behaviour {
   bool isStart = false;
   std::optional<bool> dataTableFlag;
 
-  // The day-rollover keys.
-  static constexpr const char* KEY_LOGIN_TIME = "KEY_LOGIN_TIME";
-  static constexpr const char* KEY_LOGIN_FIRST_DAY = "KEY_LOGIN_FIRST_DAY";
-  static constexpr const char* KEY_LOGIN_DAY_FIRST_TIME = "KEY_LOGIN_DAY_FIRST_TIME";
-
-  // Reads and updates the day-rollover keys for a start at the engine clock's now.
+  // Reads and updates the day-rollover keys (keys::LoginTime, LoginFirstDay, LoginDayFirstTime)
+  // for a start at the engine clock's now.
   void RefreshDay();
 
  private:

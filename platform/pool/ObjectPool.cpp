@@ -1,6 +1,7 @@
 #include "platform/pool/ObjectPool.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -99,7 +100,7 @@ void ObjectPool::PutAway(PooledObject* p) {
   GameObject* obj = p->gameObject();
   obj->SetActive(false);
   if (holder_) obj->SetParent(holder_, false);
-  available_.push_back(p);
+  available_.push(p);
 }
 
 GameObject* ObjectPool::Spawn(GameObject* parent) {
@@ -107,9 +108,8 @@ GameObject* ObjectPool::Spawn(GameObject* parent) {
     Log::Warningf("Pool {0}: Spawn under {1}, which is being destroyed, is refused", name_, parent->name);
     return nullptr;
   }
-  while (!available_.empty()) {
-    PooledObject* p = available_.front();
-    available_.pop_front();
+  while (std::optional<PooledObject*> next = available_.TakeOldest()) {
+    PooledObject* p = *next;
     GameObject* obj = p->gameObject();
     if (obj->isDestroyed()) {  // on its way out: OnDestroy would forget it anyway
       p->pool_ = nullptr;
@@ -117,7 +117,7 @@ GameObject* ObjectPool::Spawn(GameObject* parent) {
     }
     if (!obj->SetParent(parent, false)) {
       Log::Errorf("Pool {0}: cannot move {1} under {2}; it stays put away", name_, obj->name, parent->name);
-      available_.push_front(p);
+      available_.PutBack(p);
       return nullptr;
     }
     obj->transform.localPosition = p->builtPosition;
@@ -173,9 +173,8 @@ int ObjectPool::DespawnAll() {
 
 int ObjectPool::Clear() {
   std::vector<PooledObject*> all(spawned_.begin(), spawned_.end());
-  all.insert(all.end(), available_.begin(), available_.end());
+  for (PooledObject* p : available_.TakeAll()) all.push_back(p);
   spawned_.clear();
-  available_.clear();
   int n = 0;
   for (PooledObject* p : all) {
     p->pool_ = nullptr;
@@ -196,7 +195,7 @@ bool ObjectPool::Prewarm(int count) {
 
 void ObjectPool::Forget(PooledObject* copy) {
   std::erase(spawned_, copy);
-  std::erase(available_, copy);
+  available_.Erase(copy);
 }
 
 void ObjectPool::HolderDestroyed() {

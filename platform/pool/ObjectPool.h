@@ -9,11 +9,11 @@
 // pool may go before its copies: destroying it leaves them where they are (spawned ones go on
 // working, put-away ones stay switched off); call Clear() first to destroy them with it. Not
 // copyable or movable: copies point back at it. Main thread only.
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/engine/core/Templates.h"
+#include "platform/pool/SpareQueue.h"
 
 namespace engine {
 class GameObject;
@@ -80,7 +80,7 @@ class ObjectPool {
   engine::GameObject* holder_ = nullptr;  // cleared by its PoolHolder's OnDestroy
   PoolHolder* holderMark_ = nullptr;
   std::vector<PooledObject*> spawned_;    // in spawn order
-  std::deque<PooledObject*> available_;  // oldest put away first
+  SpareQueue<PooledObject*> available_;  // oldest put away first, no reserve
 };
 
 }  // namespace pool

@@ -22,10 +22,11 @@ class GameHostTest : public ::testing::Test {
     engine::Log::SetEcho(true);
   }
   // What another reader of the data folder finds on disk now.
-  std::string OnDisk() const {
+  std::string OnDisk() const { return OnDisk(folder_.Path()); }
+  static std::string OnDisk(const std::string& folder) {
     std::ostringstream out;
     std::string error;
-    engine::PlayerPrefs::DumpStore(folder_.Path(), out, error);
+    engine::PlayerPrefs::DumpStore(folder, out, error);
     return out.str();
   }
 
@@ -52,6 +53,28 @@ TEST_F(GameHostTest, PausingTheGameSavesWithoutWaitingForTheFrame) {
   prefs.SetInt("PlayerGold", 41);
   host_->engine().SendApplicationPause(true);
   EXPECT_NE(OnDisk().find("PlayerGold"), std::string::npos);
+}
+
+TEST_F(GameHostTest, TheStoreClosesAsAQuittingGameDoesAndOpensAgainElsewhere) {
+  engine::PlayerPrefs& prefs = host_->OpenPrefs(folder_.Path());
+  host_->engine().scenes().Register("Boot", 0, nullptr);
+  ASSERT_TRUE(host_->StartGame());
+  prefs.SetInt("PlayerGold", 42);
+  host_->ClosePrefs();
+  EXPECT_EQ(host_->prefs(), nullptr);
+  EXPECT_EQ(engine::PlayerPrefs::Instance(), nullptr);
+  EXPECT_NE(OnDisk().find("PlayerGold\tint\t42"), std::string::npos) << "closing saves";
+  host_->engine().RunFrame(1.0 / 60);  // nothing left to commit at the frame's end, or on a pause
+  host_->engine().SendApplicationPause(true);
+
+  test_support::TempFolder other;
+  engine::PlayerPrefs& again = host_->OpenPrefs(other.Path());
+  EXPECT_EQ(again.GetInt("PlayerGold", 0), 0);
+  again.SetInt("PlayerGold", 5);
+  host_->engine().SendApplicationPause(false);
+  host_->engine().SendApplicationPause(true);
+  EXPECT_NE(OnDisk(other.Path()).find("PlayerGold\tint\t5"), std::string::npos) << "a pause saves the new store";
+  host_->engine().RunFrame(1.0 / 60);
 }
 
 TEST_F(GameHostTest, StartGameFailsWithoutABootScene) { EXPECT_FALSE(host_->StartGame()); }

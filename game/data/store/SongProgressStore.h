@@ -58,6 +58,9 @@ class SongProgressStore {
   void LastNameID(const std::string& value) { prefs_.Write(keys::LastNameID, value); }
   std::string NextOrdinaryMusic() const { return prefs_.Read(keys::NextOrdinaryMusic); }
   void NextOrdinaryMusic(const std::string& value) { prefs_.Write(keys::NextOrdinaryMusic, value); }
+  // The last song whose chart loaded: where a failed load falls back to.
+  std::string LastLevelRuntime() const { return prefs_.Read(keys::LastLevelRuntime); }
+  void LastLevelRuntime(std::string_view song) { prefs_.Write(keys::LastLevelRuntime, song); }
 
   // ---- Play counters ----
   int32_t PlayLevelNumber() const { return prefs_.Read(keys::PlayLevelNumber); }

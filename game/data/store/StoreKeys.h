@@ -46,6 +46,12 @@ inline constexpr Int DailySongDeliveryComplete{"DailySongDeliveryCompleteStar_",
 inline constexpr Int GameLevelInSumNumber{"GameLevelInSumNumber_", 0};
 inline constexpr Int MusicUnlockRedPoint{"MusicUnlockRedPoint_", 0};
 
+// ---- Start-up: the day rollover (GameManager) and the catalogue's debug flag (AAManager) ----
+inline constexpr Int LoginTime{"KEY_LOGIN_TIME", 0};                 // starts so far
+inline constexpr Text LoginFirstDay{"KEY_LOGIN_FIRST_DAY", ""};      // ShortDate of the first start
+inline constexpr Text LoginDayFirstTime{"KEY_LOGIN_DAY_FIRST_TIME", ""};  // ShortDate of today's first start
+inline constexpr Int CatalogDebugFlag{"AA_DEBUG_FLAG", 0};           // 1: debug catalogs
+
 // ---- Guide ----
 inline constexpr Int ExternalGuide{"ExternalGuide", 0};
 inline constexpr Int ExternalResurrectionGuide{"ExternalResurrectionGuide", 0};

@@ -1,15 +1,16 @@
 #pragma once
-// XObjectPool<T>: a first-in first-out store of spare T objects. The pool owns the objects that
-// wait in it; GetObject hands one over (the caller owns it until it recycles it). `min` objects
-// always stay in reserve: only when more than `min` wait is the oldest handed out, otherwise a
-// new T is made. Objects that implement IObjectOperateListener are told of both moves, after the
-// pool's own callbacks. Main thread only.
+// XObjectPool<T>: a first-in first-out store of spare T objects, on the pools' waiting line
+// (pool::SpareQueue). The pool owns the objects that wait in it; GetObject hands one over (the
+// caller owns it until it recycles it). `min` objects always stay in reserve: only when more than
+// `min` wait is the oldest handed out, otherwise a new T is made. Objects that implement
+// IObjectOperateListener are told of both moves, after the pool's own callbacks. Main thread only.
 #include <functional>
 #include <memory>
-#include <queue>
+#include <optional>
 #include <type_traits>
 
 #include "platform/engine/Log.h"
+#include "platform/pool/SpareQueue.h"
 
 namespace trilane {
 
@@ -26,21 +27,23 @@ class XObjectPool : public XObjectPoolBase {
  public:
   using Callback = std::function<void(T&)>;
 
-  std::queue<std::unique_ptr<T>> pool;
+  pool::SpareQueue<std::unique_ptr<T>> pool{2};
   Callback onRecyleEvent;
   Callback onGetEvent;
-  int min = 2;
+  int& min = pool.reserve;  // the line's reserve, under the pool's own name
 
-  bool HasNext() const { return static_cast<int>(pool.size()) > min; }
+  XObjectPool() = default;
+  XObjectPool(const XObjectPool&) = delete;
+  XObjectPool& operator=(const XObjectPool&) = delete;
+
+  bool HasNext() const { return pool.HasSpare(); }
 
   std::unique_ptr<T> GetObject() {
     std::unique_ptr<T> obj;
-    if (HasNext()) {
-      obj = std::move(pool.front());
-      pool.pop();
-    } else {
+    if (std::optional<std::unique_ptr<T>> spare = pool.TakeOldest())
+      obj = std::move(*spare);
+    else
       obj = std::make_unique<T>();
-    }
     if (onGetEvent) onGetEvent(*obj);
     if (IObjectOperateListener* l = Listener(*obj)) l->OnObjectGet();
     return obj;

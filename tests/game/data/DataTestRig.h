@@ -1,7 +1,7 @@
 #pragma once
-// A fresh game world for one data test: a temporary folder (content root and data folder), an
-// engine with a fixed clock and the boot scene, a preference store in the folder, the log lines
-// seen, and the static tables and loader settings reset before and after.
+// A fresh game world for one data test: a temporary folder (content root and data folder), the
+// game's host with a fixed clock and the boot scene, a preference store in the folder, the log
+// lines seen, and the static tables and loader settings reset before and after.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameHost.h"
 #include "game/data/ConfigLoader.h"
 #include "game/data/DataCfg.h"
 #include "game/data/GameCacheData.h"
@@ -35,17 +36,27 @@ class DataTest : public ::testing::Test {
     bd_const::Reset();
     DataCfg::Reset();
     ConfigLoader::Configure({});
-    engineInstance = std::make_unique<engine::Engine>(
-        engine::EngineConfig{540, 960, 1, engine::DateTime{2026, 12, 22, 10, 0, 0, 0}});
-    prefs = std::make_unique<engine::PlayerPrefs>((base / "data").string(),
-                                                  [this] { return engineInstance->clock().Now(); });
+    host = std::make_unique<GameHost>(engine::EngineConfig{540, 960, 1, engine::DateTime{2026, 12, 22, 10, 0, 0, 0}});
+    engineInstance = &host->engine();
+    prefs = &host->OpenPrefs(base / "data");
     engineInstance->scenes().Register("Boot", 0, nullptr);
     engineInstance->scenes().LoadScene("Boot");
   }
 
+  // The store closed, as a quitting game leaves it, and opened again in `folder` under base.
+  void ReopenPrefs(const std::string& folder) {
+    host->ClosePrefs();
+    prefs = &host->OpenPrefs(base / folder);
+  }
+  // No engine, no store: the world of code that runs before the game is put together.
+  void CloseHost() {
+    host.reset();
+    engineInstance = nullptr;
+    prefs = nullptr;
+  }
+
   void TearDown() override {
-    engineInstance.reset();
-    prefs.reset();
+    CloseHost();
     ConfigLoader::Configure({});
     bd_const::Reset();
     DataCfg::Reset();
@@ -74,9 +85,9 @@ class DataTest : public ::testing::Test {
   std::filesystem::path base, content;
   std::vector<std::string> lines;
   int listener = 0;
-  // Destroyed engine first: its teardown destroys the store, which may still log.
-  std::unique_ptr<engine::PlayerPrefs> prefs;
-  std::unique_ptr<engine::Engine> engineInstance;
+  std::unique_ptr<GameHost> host;
+  engine::Engine* engineInstance = nullptr;  // the host's
+  engine::PlayerPrefs* prefs = nullptr;      // the host's, null once closed
 };
 
 }  // namespace trilane::test

@@ -111,9 +111,7 @@ TEST_F(SongChoiceTest, NextSongWalksTheOrdinaryRotation) {
     SCOPED_TRACE(c.name);
     // Each case on a fresh table and preference store.
     DataCfg::Reset();
-    prefs.reset();
-    prefs = std::make_unique<engine::PlayerPrefs>((base / ("data-" + std::to_string(i))).string(),
-                                                  [this] { return engineInstance->clock().Now(); });
+    ReopenPrefs("data-" + std::to_string(i));
     unlocks.clear();
     if (!c.nextOrdinary.empty()) prefs->SetString("NextOrdinaryMusic_", c.nextOrdinary);
     GameCacheData* s = Store(c.table, c.current);
@@ -415,8 +413,7 @@ TEST_F(SongChoiceTest, WithoutAnEngineRandomChoicesStillWork) {
     row.musicPath = std::string(1, char('A' + id - 1));
     DataCfg::datatable_levels[id] = row;
   }
-  engineInstance.reset();
-  prefs.reset();
+  CloseHost();
   GameCacheData s;
   s.GuideMusicName = "A";
   s.InitData();

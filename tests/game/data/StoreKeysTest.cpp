@@ -29,6 +29,7 @@ TEST_F(StoreKeysTest, AnExistingStoreReadsTheSameThroughEveryAccessor) {
       {"PlayerDiamond", 7, [](GameCacheData& s) { return s.PlayerDiamond(); }},
       {"_LastNameID_", std::string("VelvetRain"), [](GameCacheData& s) { return s.LastNameID(); }},
       {"NextOrdinaryMusic_", std::string("CoralSkies"), [](GameCacheData& s) { return s.GetNextOrdinaryMusic(); }},
+      {"Last_Level_RUNTIME", std::string("CoralSkies"), [](GameCacheData& s) { return s.songProgress().LastLevelRuntime(); }},
       {"MusicUnlock_NeonDrift", 1, [&](GameCacheData& s) { return s.GetMusicUnlock(song); }},
       {"MusicStarCrownCount_NeonDrift", 8, [&](GameCacheData& s) { return s.GetMusicStarCrownCount(song); }},
       {"NormalPatternStar_NeonDrift", 3, [&](GameCacheData& s) { return s.GetNormalPatternStar(song); }},

@@ -127,6 +127,16 @@ TEST_F(LevelRun, QuittingFromThePauseEndsAnEndlessPassWithWonResultsAndRestartsA
   }
 }
 
+TEST_F(LevelRun, AWaitOfAPassEndsWithItAndNeverReachesTheNextPass) {
+  Play({{kRate / 2, kRate / 2, 1}}, 1);
+  ASSERT_TRUE(RunUntil([&] { return runner->GetIsSuccess(); }, 600)) << "the song ends";
+  // The pass would stop Time1 (0.5 s) after the song's end; it is started over before that.
+  runner->RestartLevel();
+  ASSERT_TRUE(RunUntil([&] { return runner->Playing() && !runner->GetIsSuccess(); }, 60));
+  Frames(60);
+  EXPECT_TRUE(runner->Playing()) << "the new pass plays on";
+}
+
 TEST_F(LevelRun, AReviveIsToldOnlyWhenOneIsGranted) {
   int revived = 0;
   Subscription s = runner->revived.Connect([&] { ++revived; });

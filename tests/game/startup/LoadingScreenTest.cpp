@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/store/StoreKeys.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/LoadingUIPanel.h"
 #include "platform/engine/ui/Button.h"
@@ -39,7 +40,7 @@ class LoadingScreen : public ServicesTest {
   // `workSeconds`. Then the level runner ends it: at once on the first start; on a later one
   // after the wait for an app-open advert, which runs out (no advert comes).
   LoadingWatch StartUp(int launchesBefore, double workSeconds) {
-    prefs_->SetInt(GameManager::KEY_LOGIN_TIME, launchesBefore);
+    prefs_->SetInt(std::string(keys::LoginTime.name), launchesBefore);
     loading_->ShowInit();
     manager_->RefreshDay();
     LoadingWatch watch(*loading_);

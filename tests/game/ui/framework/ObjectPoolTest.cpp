@@ -55,6 +55,14 @@ TEST_F(ObjectPoolTest, TwoObjectsStayInReserveAndTheOldestGoesOutFirst) {
   EXPECT_EQ(pool.pool.front()->id, 2);
 }
 
+TEST_F(ObjectPoolTest, TheReserveFollowsMin) {
+  XObjectPool<Note> pool;
+  pool.RecycleObject(std::make_unique<Note>());  // made 1
+  pool.min = 0;
+  EXPECT_TRUE(pool.HasNext());
+  EXPECT_EQ(pool.GetObject()->id, 1);
+}
+
 TEST_F(ObjectPoolTest, CallbacksComeBeforeTheObjectHearsAndAnEmptyRecycleIsRefused) {
   XObjectPool<Note> pool;
   pool.SetOnGetEvent([](Note& n) { journal.push_back("pool gives " + std::to_string(n.id)); });
