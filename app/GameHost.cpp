@@ -60,14 +60,7 @@ engine::AudioDevice& GameHost::OpenAudio() {
   if (!backend_) return OpenHeadlessAudio(48000);
   mixer_ = std::make_unique<engine::AudioMixer>();
   device_ = &backend_->OpenAudio(*mixer_);
-  engine::AudioDevice* device = device_;
-  engine::AudioMixer* mixer = mixer_.get();
-  engine::Engine* eng = engine_.get();
-  engine_->AddFrameHook(engine::FramePhase::PreUpdate, [eng, device, mixer] {
-    device->Advance(eng->time().unscaledDeltaTime);
-    mixer->Update();
-  });
-  return *device_;
+  return PullEveryFrame();
 }
 
 engine::AudioDevice& GameHost::OpenHeadlessAudio(int sampleRate) {
@@ -76,6 +69,10 @@ engine::AudioDevice& GameHost::OpenHeadlessAudio(int sampleRate) {
   ownDevice_ = std::make_unique<engine::HeadlessAudioDevice>(sampleRate);
   ownDevice_->Open(*mixer_);
   device_ = ownDevice_.get();
+  return PullEveryFrame();
+}
+
+engine::AudioDevice& GameHost::PullEveryFrame() {
   engine::AudioDevice* device = device_;
   engine::AudioMixer* mixer = mixer_.get();
   engine::Engine* eng = engine_.get();

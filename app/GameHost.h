@@ -75,6 +75,8 @@ class GameHost {
   bool StartGame();
 
  private:
+  // Pulls the open device and runs the mixer at the start of every frame.
+  engine::AudioDevice& PullEveryFrame();
   // Members are freed in reverse order: keep this the order of making.
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<tween::TweenManager> tweens_;
