@@ -57,6 +57,15 @@ class ILevelRun {
   virtual ~ILevelRun() = default;
 
   // ---- Commands ----
+  // The home panel's mode choice for the pass that Play starts: endless (true) or normal.
+  virtual void SelectEndless(bool endless) = 0;
+  // The home panel's Play: the pass starts from its lead-in.
+  virtual void StartPass() = 0;
+  // The home panel's Play after a revive: the song goes on with invincibility, once the revive's
+  // rewind has settled. Refused, logged, without a revive waiting.
+  virtual void GoOnAfterRevive() = 0;
+  // The home panel's extra heart, bought by video before the song starts.
+  virtual void AddHeart() = 0;
   // The pause panel is up: time stops, the music pauses, touches stop.
   virtual void Pause() = 0;
   // The pause panel has gone: play goes on where it stopped.
@@ -84,6 +93,10 @@ class ILevelRun {
   Signal<> revived;
   // Paused (true) or resumed (false) by a command.
   Signal<bool> pauseChanged;
+  // The pass's play time runs (true) or stops (false). It runs from Play (and from the Play after
+  // a revive) and stops while paused, while the pass waits for Play, at a death's offer and at the
+  // results. The HUD's play-time counter follows it.
+  Signal<bool> playClockChanged;
   // How far the pass has played, 0 to 1, every frame of play.
   Signal<float> progressed;
   // The pause is offered (true) or withdrawn (false: the pass is won or the player died).

@@ -245,10 +245,12 @@ int RhythmGameController::StartingHp() const {
 
 void RhythmGameController::InitGame() {
   isGoldClick = false;
-  TouchEnable = true;
   currentGameData = GameData{};
   record_.StartTallies();
   HudInit();
+  // The pass waits for Play: no touches, no play time.
+  TouchEnable = false;
+  SetPlayClock(false);
   record_.hp = StartingHp();
   HudHpInit(record_.hp);
   HomeResetThemeData();
@@ -286,6 +288,7 @@ void RhythmGameController::StartLevel() {
   isStartLevel = true;
   isStartPlay = false;
   audioStarted = false;
+  SetPlayClock(true);
   if (rhythmLine) rhythmLine->PublishLaneKeys();
   const datatable_level* row = CurrentMusicInfo();
   engine::Log::Infof("Game Start - Music Name : {0}  Speed Base : {1}  Speed Up : {2}  Speed : {3}",
@@ -415,6 +418,7 @@ void RhythmGameController::ShowResult() {
 
 void RhythmGameController::Finish(const GameData& data, bool afterInterstitial) {
   playing = false;
+  SetPlayClock(false);
   if (!finished.HasSubscribers()) {
     engine::Log::Infof("RhythmGameController: result - Music Name : {0}  Score : {1}  Progress : {2}",
                        CurrentMusicInfo() ? CurrentMusicInfo()->musicName : std::string(), data.Score, data.Progress);
@@ -529,11 +533,13 @@ void RhythmGameController::QuitPass() {
 void RhythmGameController::Pause() {
   Pause(true);
   pauseChanged.Emit(true);
+  SetPlayClock(false);
 }
 
 void RhythmGameController::Resume() {
   Pause(false);
   pauseChanged.Emit(false);
+  SetPlayClock(true);
 }
 
 void RhythmGameController::Quit() {

@@ -69,6 +69,10 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void OnDestroy() override;
 
   // ---- Commands of the level run ----
+  void SelectEndless(bool endless) override { SetIfiniteMode(endless); }
+  void StartPass() override { StartLevel(); }
+  void GoOnAfterRevive() override;
+  void AddHeart() override { record_.hp += 1; }
   void Pause() override;
   void Resume() override;
   void Quit() override;
@@ -136,8 +140,6 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   int FuHuoNumber() const { return record_.revives; }
   bool IsInvincible() const { return isInvincible; }
   int HP() const { return record_.hp; }
-  // The home screen's extra heart bought by video, before the song starts.
-  void AddHp(int value) { record_.hp += value; }
   const GameData& CurrentGameData() const { return currentGameData; }
   InternalUIRootUIPanel* UIRoot() const { return uiRootUIPanel; }
   choreo::Choreographer& Library() { return *choreographer; }
@@ -277,6 +279,8 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void StartAudio(float overshootSeconds);
   void MakeHitSound();
   int StartingHp() const;
+  // Tells the screens whether the pass's play time runs (playClockChanged).
+  void SetPlayClock(bool running) { playClockChanged.Emit(running); }
 
   // ---- Calls into the panels (RhythmGameControllerPanels.cpp, the one file that knows them) ----
   void PanelsInitRoot(engine::GameObject* uiRootObject);

@@ -70,6 +70,7 @@ void RhythmGameController::HudFailCounters(LevelFailReport& report) {
 bool RhythmGameController::DeathPanelShow() {
   deathData_ = currentGameData;
   DeathOffer offer{currentGameData};
+  SetPlayClock(false);
   died.Emit(offer);
   return offer.offered;
 }

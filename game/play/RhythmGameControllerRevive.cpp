@@ -124,7 +124,10 @@ void RhythmGameController::Revive() {
   // One heart: the first counted miss after the revive is a death again.
   record_.hp = 1;
   revived.Emit();
+  SetPlayClock(false);  // until Play
 }
+
+void RhythmGameController::GoOnAfterRevive() { ReviveStart(); }
 
 void RhythmGameController::ReviveStart() {
   if (!IsReviveWaiting()) {
@@ -152,6 +155,7 @@ void RhythmGameController::ReviveStart() {
   invincibleTimeLeft = static_cast<float>(seconds);
   if (invincibleTimeLeft <= 0) isInvincible = false;
   TouchEnable = true;
+  SetPlayClock(true);
   if (isInvincible) invincibilityStarted.Emit();
   if (!GuideWithoutScore()) pauseOffered.Emit(true);
   isStartLevel = true;

@@ -141,6 +141,13 @@ void InternalUIController::Build() {
   comboText = UIFactory::AddText(UIFactory::Fill("comboText", goCombo, 0), "", 72, kWhite, TextAnchor::MiddleCenter,
                                  engine::FontStyle::Bold);
   goCombo->SetActive(false);
+
+  FollowPlayClock(ILevelRun::Current());
+  runOpened_ = ILevelRun::Opened().Connect([this](ILevelRun& run) { FollowPlayClock(&run); });
+}
+
+void InternalUIController::FollowPlayClock(ILevelRun* run) {
+  playClock_ = run ? run->playClockChanged.Connect([this](bool running) { isStop = !running; }) : Subscription();
 }
 
 void InternalUIController::Start() {

@@ -141,6 +141,55 @@ TEST_F(LevelRun, AReviveIsToldOnlyWhenOneIsGranted) {
   EXPECT_EQ(runner->Record().hp, 1);
 }
 
+TEST_F(LevelRun, ThePlayClockRunsFromPlayAndStopsForThePauseTheDeathsOfferTheReviveAndTheResults) {
+  std::vector<std::string> clock;
+  auto mark = [&](const char* step) { clock.push_back(std::string("-- ") + step); };
+  Subscription ticking = runner->playClockChanged.Connect([&](bool running) { clock.push_back(running ? "run" : "stop"); });
+  Subscription offer = runner->died.Connect([&](const DeathOffer& o) {
+    mark("offer");
+    o.offered = true;
+  });
+  Subscription done = runner->finished.Connect([&](const RunResult&) { mark("results"); });
+  RhythmGameControllerTestAccess::Hp(*runner) = 1;
+  // A tap nobody plays kills; after the revive the pass runs to its end mark.
+  Play({{kRate, kRate, 1}, {kRate * 4, kRate * 4, 0, "1000"}}, 6);  // no home panel: it starts at once
+  runner->Pause();
+  runner->Resume();
+  mark("death");
+  RhythmGameControllerTestAccess::Hp(*runner) = 1;
+  ASSERT_TRUE(RunUntil([&] { return !clock.empty() && clock.back() == "-- offer"; }, 600));
+  runner->Revive();
+  ASSERT_TRUE(RunUntil([&] { return runner->IsReviveReady(); }, 30));
+  mark("play");
+  runner->GoOnAfterRevive();
+  ASSERT_TRUE(RunUntil([&] { return clock.back() == "-- results"; }, 3000));
+  EXPECT_EQ(clock, (std::vector<std::string>{"stop", "run", "stop", "run", "-- death", "stop", "-- offer", "stop",
+                                             "-- play", "run", "stop", "-- results"}));
+}
+
+TEST_F(LevelRun, TheHomePanelsPlayAndExtraHeartAreTheRunsCommands) {
+  RegisterUITemplates(*eng);
+  Play({{kRate, kRate, 1}, {kRate * 5, kRate * 5, 1}}, 7);
+  InternalUIRootUIPanel* root = runner->UIRoot();
+  ASSERT_NE(root, nullptr);
+  InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel();
+  ASSERT_NE(home, nullptr);
+  EXPECT_FALSE(runner->Playing()) << "the pass waits for Play";
+  EXPECT_FALSE(runner->TouchEnable);
+  const int hearts = runner->Record().hp;
+  home->PlayVideoRewards();
+  EXPECT_EQ(runner->Record().hp, hearts + 1) << "the bought heart is the run's";
+  home->PatternToggleSelect(1);
+  EXPECT_TRUE(runner->IfiniteMode());
+  home->PatternToggleSelect(0);
+  EXPECT_FALSE(runner->IfiniteMode());
+  Frames(90);
+  home->guideButton->onClick.Invoke();
+  home->PlayButtonClick();
+  EXPECT_TRUE(runner->Playing());
+  EXPECT_TRUE(runner->TouchEnable);
+}
+
 TEST_F(LevelRun, TheHudShowsTheMissesAndTheReviveTheRunTellsOf) {
   RegisterUITemplates(*eng);
   Play({{kRate, kRate, 1}, {kRate * 3 / 2, kRate * 3 / 2, 8}, {kRate * 5, kRate * 5, 1}}, 7);
