@@ -115,6 +115,12 @@ class ILevelRun {
   Signal<float> loadProgress;
   // The song could not be loaded: the notice to show.
   Signal<const LoadNotice&> loadFailed;
+  // A loaded song's pass is about to be set up: the screens that show a pass are made now if they
+  // are not there yet.
+  Signal<> passOpening;
+  // A pass is set up (a new song or a restart) with this many hearts: the HUD starts over and the
+  // home panel shows for the song.
+  Signal<int> passReset;
   // The song is loaded and its pass set up (the loading screen may go).
   Signal<> songReady;
   // Each frame of the run, before it plays the frame.

@@ -218,20 +218,11 @@ void RhythmGameController::LoadFinish(const std::shared_ptr<choreo::Choreography
   if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance())
     prefs->SetString(GameCacheData::kLastLevelRuntimeKey, musicInfo.musicPath);
   choreographer->LoadChoreography(asset);
-  InitUIRoot();
+  passOpening.Emit();
   InitGame();
   LoadMusicFinish();
   if (musicInfo.id < 900 && musicInfo.gold == 0)
     if (GameCacheData* cache = GameCacheData::Instance()) cache->GetNextOrdinaryMusic(musicInfo.musicPath);
-}
-
-void RhythmGameController::InitUIRoot() {
-  if (uiRootUIPanel) return;
-  engine::GameObject* root = nullptr;
-  if (engine::Scene* scene = gameObject()->scene())
-    for (const auto& top : scene->roots())
-      if (top->tag == "UIRoot") root = top.get();
-  PanelsInitRoot(root);
 }
 
 int RhythmGameController::StartingHp() const {
@@ -247,12 +238,11 @@ void RhythmGameController::InitGame() {
   isGoldClick = false;
   currentGameData = GameData{};
   record_.StartTallies();
-  HudInit();
+  record_.hp = StartingHp();
+  passReset.Emit(record_.hp);
   // The pass waits for Play: no touches, no play time.
   TouchEnable = false;
   SetPlayClock(false);
-  record_.hp = StartingHp();
-  HudHpInit(record_.hp);
   HomeResetThemeData();
 }
 

@@ -51,7 +51,6 @@ class RandomSource;
 namespace trilane {
 
 struct LevelFailReport;
-class InternalUIRootUIPanel;
 class LaneController;
 class NoteObject;
 class RhythmLine;
@@ -141,7 +140,6 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   bool IsInvincible() const { return isInvincible; }
   int HP() const { return record_.hp; }
   const GameData& CurrentGameData() const { return currentGameData; }
-  InternalUIRootUIPanel* UIRoot() const { return uiRootUIPanel; }
   choreo::Choreographer& Library() { return *choreographer; }
   choreo::MusicPlayer& Player() { return *musicPlayer; }
   engine::AudioSource& Audio() { return *audioCom; }
@@ -268,7 +266,6 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void ShowSongFilesDamaged();
   // Sends the notice to the loading screen; false when nothing shows it.
   bool ShowLoadFailure(const LoadNotice& notice);
-  void InitUIRoot();
   void InitGame();
   void LoadMusicFinish();
   void InitializeLeadIn();
@@ -283,9 +280,6 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void SetPlayClock(bool running) { playClockChanged.Emit(running); }
 
   // ---- Calls into the panels (RhythmGameControllerPanels.cpp, the one file that knows them) ----
-  void PanelsInitRoot(engine::GameObject* uiRootObject);
-  void HudInit();
-  void HudHpInit(int hearts);
   void HudHide();
   int HudThemeStageFirst();
   int HudThemeStageNext();
@@ -371,7 +365,6 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   static constexpr float kLoadBarFrom = 0.2f;
   static constexpr float kSettleBarFrom = 0.8f;
   static constexpr float kLoadSettleSeconds = 0.5f;
-  InternalUIRootUIPanel* uiRootUIPanel = nullptr;
   bool playing = false;
   bool paused = false;  // by Pause(true), until Pause(false), a restart, a new song or a quit
   bool canleadIn = false;

@@ -1,7 +1,7 @@
-// The calls of the level runner into the panels that the run's events do not carry yet: making
-// the panel root, the HUD's reset, hearts and hiding, the theme stages the HUD keeps, the HUD's
-// counters in the fail report, the home panel's wait for Play, and the coin shower. The panels
-// join the level scene with the panel root.
+// The calls of the level runner into the panels that the run's events do not carry yet: the HUD's
+// hiding, the theme stages the HUD keeps, the HUD's counters in the fail report, the home panel's
+// wait for Play, and the coin shower. The panel root, the HUD's reset and its hearts follow the
+// run's passOpening and passReset (start-up's LevelScreens).
 #include <string>
 
 #include "game/data/GameCacheData.h"
@@ -25,39 +25,23 @@
 namespace trilane {
 
 namespace {
-InternalUIController* Hud(InternalUIRootUIPanel* root) { return root ? root->GetInternalUIController() : nullptr; }
+InternalUIController* Hud() { return InternalUIRootUIPanel::CurrentHud(); }
+InternalUIRootUIPanel* Root() { return InternalUIRootUIPanel::Instance(); }
 }  // namespace
 
-void RhythmGameController::PanelsInitRoot(engine::GameObject* uiRootObject) {
-  if (!uiRootObject) engine::Log::Error("RhythmGameController: no object tagged UIRoot; the panels hang at the top");
-  engine::GameObject* made = engine::Engine::Instance()->templates().Instantiate("UI/Internal_UIRoot", uiRootObject);
-  uiRootUIPanel = made ? made->GetComponent<InternalUIRootUIPanel>() : nullptr;
-  if (!uiRootUIPanel) {
-    engine::Log::Error("RhythmGameController: UI/Internal_UIRoot made no panel root; playing without panels");
-    return;
-  }
-  uiRootUIPanel->Init(this);
-}
-
-void RhythmGameController::HudInit() {
-  if (auto* hud = Hud(uiRootUIPanel)) hud->Init(this);
-}
-void RhythmGameController::HudHpInit(int hearts) {
-  if (auto* hud = Hud(uiRootUIPanel)) hud->HPInit(hearts, false);
-}
 void RhythmGameController::HudHide() {
-  if (auto* hud = Hud(uiRootUIPanel)) hud->Hide();
+  if (auto* hud = Hud()) hud->Hide();
 }
 int RhythmGameController::HudThemeStageFirst() {
-  auto* hud = Hud(uiRootUIPanel);
+  auto* hud = Hud();
   return hud ? hud->ProGettThemeStageNumber() : 0;
 }
 int RhythmGameController::HudThemeStageNext() {
-  auto* hud = Hud(uiRootUIPanel);
+  auto* hud = Hud();
   return hud ? hud->GettThemeStageNumber() : 0;
 }
 void RhythmGameController::HudFailCounters(LevelFailReport& report) {
-  auto* hud = Hud(uiRootUIPanel);
+  auto* hud = Hud();
   if (!hud) return;
   report.energy = hud->energy;
   report.isEnergy = hud->isEnergy;
@@ -80,7 +64,7 @@ void RhythmGameController::HomeResetThemeData() {
   GameCacheData* cache = GameCacheData::Instance();
   int n = cache ? cache->PlayerDefaultTheme() : 0;
   if (n == -1 && cache) n = cache->defaultTheme;
-  auto* hud = Hud(uiRootUIPanel);
+  auto* hud = Hud();
   if (theme) theme->DataReduction();
   if (hud) hud->InitThemeStage();
   for (int i = 1; i <= changeThemeNumber + 1; ++i) {
@@ -91,13 +75,14 @@ void RhythmGameController::HomeResetThemeData() {
 }
 
 void RhythmGameController::HomeInitGameData() {
-  if (!uiRootUIPanel) return;
+  InternalUIRootUIPanel* root = Root();
+  if (!root) return;
   // The HUD's Init has just shown the home panel for this song; the loaded song brings its theme.
-  if (InternalStartPlayUIPanel* home = uiRootUIPanel->GetInternalStartUIPanel()) home->InitGameData();
+  if (InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel()) home->InitGameData();
 }
 
 void RhythmGameController::HomeAwaitPlay() {
-  if (uiRootUIPanel && uiRootUIPanel->GetInternalStartUIPanel()) return;
+  if (Root() && Root()->GetInternalStartUIPanel()) return;
   StartLevel();
 }
 

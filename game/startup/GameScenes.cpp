@@ -11,6 +11,7 @@
 #include "game/startup/AAManager.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/Launch.h"
+#include "game/startup/LevelScreens.h"
 #include "game/startup/LoadingUIPanel.h"
 #include "game/startup/TitleCard.h"
 #include "game/ui/Palette.h"
@@ -80,7 +81,9 @@ void BuildLevelSceneWithScreens(engine::Scene& scene) {
   RhythmGameController* runner = RhythmGameController::Instance();
   if (!runner) engine::Log::Error("GameScenes: the level scene has no level runner; the coin shower has no line");
   scene.CreateObject("GoldAward")->AddComponent<GoldAward>()->rhythmLine = runner ? runner->rhythmLine : nullptr;
-  scene.CreateObject("UIRoot")->tag = "UIRoot";
+  engine::GameObject* uiRoot = scene.CreateObject("UIRoot");
+  uiRoot->tag = "UIRoot";
+  uiRoot->AddComponent<LevelScreens>()->Follow(runner);
 }
 
 }  // namespace trilane

@@ -170,7 +170,7 @@ TEST_F(LevelRun, ThePlayClockRunsFromPlayAndStopsForThePauseTheDeathsOfferTheRev
 TEST_F(LevelRun, TheHomePanelsPlayAndExtraHeartAreTheRunsCommands) {
   RegisterUITemplates(*eng);
   Play({{kRate, kRate, 1}, {kRate * 5, kRate * 5, 1}}, 7);
-  InternalUIRootUIPanel* root = runner->UIRoot();
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
   ASSERT_NE(root, nullptr);
   InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel();
   ASSERT_NE(home, nullptr);
@@ -190,10 +190,33 @@ TEST_F(LevelRun, TheHomePanelsPlayAndExtraHeartAreTheRunsCommands) {
   EXPECT_TRUE(runner->TouchEnable);
 }
 
+TEST_F(LevelRun, TheScreensAreMadeOnceAndTheHudStartsOverWithEveryPassAndItsHearts) {
+  RegisterUITemplates(*eng);
+  Play({{kRate, kRate, 1}, {kRate * 5, kRate * 5, 1}}, 7);
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  ASSERT_NE(root, nullptr);
+  InternalUIController* hud = root->GetInternalUIController();
+  const engine::GameObject* anchor = root->gameObject()->parent();
+  ASSERT_NE(anchor, nullptr);
+  EXPECT_EQ(anchor->tag, "UIRoot");
+  EXPECT_EQ(hud->HPList.size(), 3u);
+  hud->comboValue = 7;
+  RhythmGameControllerTestAccess::Hp(*runner) = 9;  // the restart takes the store's hearts again
+  runner->RestartLevel();
+  EXPECT_EQ(InternalUIRootUIPanel::Instance(), root);
+  EXPECT_EQ(anchor->childCount(), 1) << "one panel root per scene";
+  EXPECT_EQ(hud->comboValue, 0);
+  EXPECT_EQ(hud->HPList.size(), static_cast<size_t>(runner->HP()));
+  Play({{kRate, kRate, 1}, {kRate * 5, kRate * 5, 1}}, 7);  // the next song
+  EXPECT_EQ(InternalUIRootUIPanel::Instance(), root);
+  EXPECT_EQ(anchor->childCount(), 1);
+  EXPECT_EQ(hud->HPList.size(), static_cast<size_t>(runner->HP()));
+}
+
 TEST_F(LevelRun, TheHudShowsTheMissesAndTheReviveTheRunTellsOf) {
   RegisterUITemplates(*eng);
   Play({{kRate, kRate, 1}, {kRate * 3 / 2, kRate * 3 / 2, 8}, {kRate * 5, kRate * 5, 1}}, 7);
-  InternalUIRootUIPanel* root = runner->UIRoot();
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
   ASSERT_NE(root, nullptr);
   InternalUIController* hud = root->GetInternalUIController();
   InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel();

@@ -1,0 +1,27 @@
+#pragma once
+// The screens over the level scene's run, on the object tagged "UIRoot": when a loaded song's pass
+// opens, the panel root is made under this object (once per scene), and at every set-up of a pass
+// (a new song or a restart) the HUD starts over with the run's hearts and the home panel shows
+// for the song. Main thread only.
+#include "game/play/Signal.h"
+#include "platform/engine/core/Behaviour.h"
+
+namespace trilane {
+
+class RhythmGameController;
+
+class LevelScreens : public engine::Behaviour {
+ public:
+  // Follows `runner`'s passes (none: nothing is shown over play).
+  void Follow(RhythmGameController* runner);
+
+ private:
+  void MakeRoot();
+  void ResetHud(int hearts);
+
+  RhythmGameController* runner_ = nullptr;
+  Subscription opening_;
+  Subscription reset_;
+};
+
+}  // namespace trilane
