@@ -13,6 +13,8 @@
 
 namespace trilane {
 
+struct LevelFailReport;
+
 // One judgment as it was counted, with the record after it. A miss costs a heart: `hpChange` is
 // then -1 and the note behind it is described (none for a miss without a note).
 struct RunJudgment {
@@ -109,6 +111,11 @@ class ILevelRun {
   Signal<> invincibilityStarted;
   // The pass is won and the coin shower starts.
   Signal<> coinShowerStarted;
+  // The coin shower is over: the HUD goes and the results follow.
+  Signal<> coinShowerEnded;
+  // A failed pass is being reported: the screens add the counters they keep (the play time, the
+  // hearts and misses they have shown) before the report is sent.
+  Signal<LevelFailReport&> failReported;
   // The pass has ended with its results.
   Signal<const RunResult&> finished;
   // How far the song's load has come, 0 to 1 (the loading screen's bar).

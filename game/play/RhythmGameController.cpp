@@ -401,7 +401,7 @@ void RhythmGameController::Stop() {
 
 void RhythmGameController::ShowResult() {
   TouchEnable = false;
-  HudHide();
+  coinShowerEnded.Emit();
   currentGameData.IsSuccess = true;
   Finish(currentGameData, true);
 }

@@ -279,16 +279,16 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   // Tells the screens whether the pass's play time runs (playClockChanged).
   void SetPlayClock(bool running) { playClockChanged.Emit(running); }
 
-  // ---- Calls into the panels (RhythmGameControllerPanels.cpp, the one file that knows them) ----
-  void HudHide();
-  int HudThemeStageFirst();
-  int HudThemeStageNext();
-  void HudFailCounters(LevelFailReport& report);
   // Offers a revive for the death (the died event); false when nothing offers one.
   bool DeathPanelShow();
   // Counts the invincibility down by game time.
   void UpdateInvincible(float dt);
   bool GuideWithoutScore() const;
+
+  // ---- Calls into the panels that are left (RhythmGameControllerPanels.cpp, the one file that
+  // knows them) ----
+  int HudThemeStageFirst();
+  int HudThemeStageNext();
   // The run's theme set-up: one theme in low tide, a stage per theme-change mark.
   void HomeResetThemeData();
   void HomeInitGameData();

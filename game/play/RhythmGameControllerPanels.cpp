@@ -1,7 +1,8 @@
-// The calls of the level runner into the panels that the run's events do not carry yet: the HUD's
-// hiding, the theme stages the HUD keeps, the HUD's counters in the fail report, the home panel's
-// wait for Play, and the coin shower. The panel root, the HUD's reset and its hearts follow the
-// run's passOpening and passReset (start-up's LevelScreens).
+// The calls of the level runner into the panels that the run's events do not carry yet: the theme
+// stages the HUD keeps, the home panel's theme set-up and wait for Play, and the coin shower with
+// its coins. The panel root, the HUD's reset and its hearts follow the run's passOpening and
+// passReset (start-up's LevelScreens); the HUD's hiding and fail counters follow coinShowerEnded
+// and failReported.
 #include <string>
 
 #include "game/data/GameCacheData.h"
@@ -29,9 +30,6 @@ InternalUIController* Hud() { return InternalUIRootUIPanel::CurrentHud(); }
 InternalUIRootUIPanel* Root() { return InternalUIRootUIPanel::Instance(); }
 }  // namespace
 
-void RhythmGameController::HudHide() {
-  if (auto* hud = Hud()) hud->Hide();
-}
 int RhythmGameController::HudThemeStageFirst() {
   auto* hud = Hud();
   return hud ? hud->ProGettThemeStageNumber() : 0;
@@ -40,25 +38,6 @@ int RhythmGameController::HudThemeStageNext() {
   auto* hud = Hud();
   return hud ? hud->GettThemeStageNumber() : 0;
 }
-void RhythmGameController::HudFailCounters(LevelFailReport& report) {
-  auto* hud = Hud();
-  if (!hud) return;
-  report.energy = hud->energy;
-  report.isEnergy = hud->isEnergy;
-  report.duration = hud->duration;
-  report.missTimes = hud->missTimes;
-  report.missDouble = hud->missDouble;
-}
-
-
-bool RhythmGameController::DeathPanelShow() {
-  deathData_ = currentGameData;
-  DeathOffer offer{currentGameData};
-  SetPlayClock(false);
-  died.Emit(offer);
-  return offer.offered;
-}
-
 void RhythmGameController::HomeResetThemeData() {
   GameThemeController* theme = GameThemeController::Instance();
   GameCacheData* cache = GameCacheData::Instance();

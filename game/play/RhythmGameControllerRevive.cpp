@@ -85,6 +85,14 @@ bool RhythmGameController::GuideWithoutScore() const {
   return cache && row && row->musicPath == cache->GuideMusicName && cache->GetMaxScore(row->musicPath) == 0;
 }
 
+bool RhythmGameController::DeathPanelShow() {
+  deathData_ = currentGameData;
+  DeathOffer offer{currentGameData};
+  SetPlayClock(false);
+  died.Emit(offer);
+  return offer.offered;
+}
+
 bool RhythmGameController::KeYiFuHuo() const { return GuideWithoutScore() || record_.revives < kMaxRevives; }
 
 void RhythmGameController::Revive() {
@@ -200,7 +208,7 @@ void RhythmGameController::Level_Fail(bool isDouble) {
   report.miss = record_.missTimes;
   report.revive = record_.revives;
   report.star = GetStar();
-  HudFailCounters(report);
+  failReported.Emit(report);
   AnalyticsUtility::Track_Level_Fail(report);
 }
 

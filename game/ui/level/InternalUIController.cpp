@@ -319,7 +319,7 @@ int InternalUIController::ReportStars(float progress, int ifiniteCount) {
 void InternalUIController::Follow(RhythmGameController* runner) {
   if (!runner) {
     for (Subscription* s : {&revived_, &progressed_, &pauseOffered_, &endlessCycle_, &reviveSettled_, &invincibility_,
-                            &coinShower_})
+                            &coinShower_, &coinShowerEnded_, &failReported_})
       s->Cancel();
     return;
   }
@@ -333,6 +333,14 @@ void InternalUIController::Follow(RhythmGameController* runner) {
   reviveSettled_ = runner->reviveSettled.Connect([this] { ShutBG(); });
   invincibility_ = runner->invincibilityStarted.Connect([this] { ShowInvincibleTime(); });
   coinShower_ = runner->coinShowerStarted.Connect([this] { HappyGoldShow(); });
+  coinShowerEnded_ = runner->coinShowerEnded.Connect([this] { Hide(); });
+  failReported_ = runner->failReported.Connect([this](LevelFailReport& report) {
+    report.energy = energy;
+    report.isEnergy = isEnergy;
+    report.duration = duration;
+    report.missTimes = missTimes;
+    report.missDouble = missDouble;
+  });
 }
 
 void InternalUIController::ShowJudgment(const RunJudgment& judgment) {

@@ -165,6 +165,8 @@ class InternalUIController : public UIPanel {
   Subscription reviveSettled_;
   Subscription invincibility_;
   Subscription coinShower_;
+  Subscription coinShowerEnded_;
+  Subscription failReported_;
   Subscription runOpened_;
   Subscription playClock_;
   float lastProgress_ = 0;

@@ -7,6 +7,7 @@
 
 #include "game/play/LevelRun.h"
 #include "game/play/Signal.h"
+#include "game/services/AnalyticsUtility.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UITemplates.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
@@ -211,6 +212,32 @@ TEST_F(LevelRun, TheScreensAreMadeOnceAndTheHudStartsOverWithEveryPassAndItsHear
   EXPECT_EQ(InternalUIRootUIPanel::Instance(), root);
   EXPECT_EQ(anchor->childCount(), 1);
   EXPECT_EQ(hud->HPList.size(), static_cast<size_t>(runner->HP()));
+}
+
+TEST_F(LevelRun, AFailReportCarriesTheCountersTheHudKeeps) {
+  RegisterUITemplates(*eng);
+  Play({{kRate, kRate, 1}, {kRate * 4, kRate * 4, 0, "1000"}}, 6);
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  ASSERT_NE(root, nullptr);
+  InternalUIController* hud = root->GetInternalUIController();
+  InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel();
+  Frames(90);
+  home->guideButton->onClick.Invoke();
+  home->PlayButtonClick();
+  ASSERT_TRUE(RunUntil([&] { return runner->Record().miss == 1; }, 600));
+  Frames(60);
+  std::vector<LevelFailReport> reports;
+  Subscription heard = runner->failReported.Connect([&](LevelFailReport& r) { reports.push_back(r); });
+  const int missTimes = hud->missTimes;
+  const int duration = hud->duration;
+  const int energy = hud->energy;
+  ASSERT_EQ(missTimes, 1);
+  ASSERT_GT(duration, 0);
+  runner->Restart();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].missTimes, missTimes);
+  EXPECT_EQ(reports[0].duration, duration);
+  EXPECT_EQ(reports[0].energy, energy);
 }
 
 TEST_F(LevelRun, TheHudShowsTheMissesAndTheReviveTheRunTellsOf) {
