@@ -45,6 +45,13 @@ struct DeathOffer {
   mutable bool offered = false;
 };
 
+// A pass set up (a new song or a restart) with its hearts. The screen that will start it says so
+// in `awaitsPlay`; a pass nobody starts starts by itself.
+struct PassSetUp {
+  int hearts = 0;
+  mutable bool awaitsPlay = false;
+};
+
 // A pass that ends with the results.
 struct RunResult {
   std::string song;  // the song's path, as the save store names the song played
@@ -125,10 +132,11 @@ class ILevelRun {
   // A loaded song's pass is about to be set up: the screens that show a pass are made now if they
   // are not there yet.
   Signal<> passOpening;
-  // A pass is set up (a new song or a restart) with this many hearts: the HUD starts over and the
-  // home panel shows for the song.
-  Signal<int> passReset;
-  // The song is loaded and its pass set up (the loading screen may go).
+  // A pass is set up (a new song or a restart): the HUD starts over with its hearts and the home
+  // panel shows for the song, to start it with Play.
+  Signal<const PassSetUp&> passReset;
+  // The song is loaded and its pass set up (the loading screen may go; the home panel takes the
+  // song's theme).
   Signal<> songReady;
   // Each frame of the run, before it plays the frame.
   Signal<> frameBegins;

@@ -239,7 +239,9 @@ void RhythmGameController::InitGame() {
   currentGameData = GameData{};
   record_.StartTallies();
   record_.hp = StartingHp();
-  passReset.Emit(record_.hp);
+  PassSetUp setUp{record_.hp};
+  passReset.Emit(setUp);
+  playAwaited_ = setUp.awaitsPlay;
   // The pass waits for Play: no touches, no play time.
   TouchEnable = false;
   SetPlayClock(false);
@@ -257,8 +259,11 @@ void RhythmGameController::LoadMusicFinish() {
   if (cache) cache->levelInTime = engine::Engine::Instance()->clock().Now();
   isLoadingSong = false;
   songReady.Emit();
-  HomeInitGameData();
-  HomeAwaitPlay();
+  AwaitPlay();
+}
+
+void RhythmGameController::AwaitPlay() {
+  if (!playAwaited_) StartLevel();
 }
 
 void RhythmGameController::StartLevel() {
@@ -468,7 +473,7 @@ void RhythmGameController::RestartLevel() {
   InitializeEvents();
   SetIfiniteMode(false);
   InitGame();
-  HomeAwaitPlay();
+  AwaitPlay();
 }
 
 void RhythmGameController::GoNextLevel() {

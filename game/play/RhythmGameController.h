@@ -278,6 +278,9 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   int StartingHp() const;
   // Tells the screens whether the pass's play time runs (playClockChanged).
   void SetPlayClock(bool running) { playClockChanged.Emit(running); }
+  // Waits for Play where a screen said at the pass's set-up that it starts it; else the pass
+  // starts at once.
+  void AwaitPlay();
 
   // Offers a revive for the death (the died event); false when nothing offers one.
   bool DeathPanelShow();
@@ -291,9 +294,6 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   int HudThemeStageNext();
   // The run's theme set-up: one theme in low tide, a stage per theme-change mark.
   void HomeResetThemeData();
-  void HomeInitGameData();
-  // Waits for the home panel's Play; without a home panel the pass starts at once.
-  void HomeAwaitPlay();
   void CoinShowerShow();
   // Hands a coin hit by a touch to the coin shower; false when the object is no coin.
   bool GoldClick(engine::GameObject* coin);
@@ -343,6 +343,7 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   enum class DeathPhase { Alive, Dead, ReviveSettling, ReviveReady };
   DeathPhase deathPhase_ = DeathPhase::Alive;
   bool startWhenReady = false;
+  bool playAwaited_ = false;  // a screen starts the pass set up last (passReset)
   float invincibleTimeLeft = 0;
   // The result record as the death panel was given it: a pass given up after an endless cycle
   // ends with these results.

@@ -1,7 +1,7 @@
 // The calls of the level runner into the panels that the run's events do not carry yet: the theme
-// stages the HUD keeps, the home panel's theme set-up and wait for Play, and the coin shower with
-// its coins. The panel root, the HUD's reset and its hearts follow the run's passOpening and
-// passReset (start-up's LevelScreens); the HUD's hiding and fail counters follow coinShowerEnded
+// stages the HUD keeps and the coin shower with its coins. The panel root, the HUD's reset and
+// hearts, the home panel's wait for Play and its theme follow the run's passOpening, passReset and
+// songReady (start-up's LevelScreens); the HUD's hiding and fail counters follow coinShowerEnded
 // and failReported.
 #include <string>
 
@@ -27,7 +27,6 @@ namespace trilane {
 
 namespace {
 InternalUIController* Hud() { return InternalUIRootUIPanel::CurrentHud(); }
-InternalUIRootUIPanel* Root() { return InternalUIRootUIPanel::Instance(); }
 }  // namespace
 
 int RhythmGameController::HudThemeStageFirst() {
@@ -51,18 +50,6 @@ void RhythmGameController::HomeResetThemeData() {
     if (hud && i <= changeThemeNumber) hud->SettThemeStageNumber(n);
   }
   if (theme) theme->ThemeChange(n, true, true);
-}
-
-void RhythmGameController::HomeInitGameData() {
-  InternalUIRootUIPanel* root = Root();
-  if (!root) return;
-  // The HUD's Init has just shown the home panel for this song; the loaded song brings its theme.
-  if (InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel()) home->InitGameData();
-}
-
-void RhythmGameController::HomeAwaitPlay() {
-  if (Root() && Root()->GetInternalStartUIPanel()) return;
-  StartLevel();
 }
 
 void RhythmGameController::CoinShowerShow() {

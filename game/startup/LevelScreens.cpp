@@ -2,6 +2,7 @@
 
 #include "game/play/RhythmGameController.h"
 #include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -14,10 +15,12 @@ void LevelScreens::Follow(RhythmGameController* runner) {
   if (!runner) {
     opening_.Cancel();
     reset_.Cancel();
+    ready_.Cancel();
     return;
   }
   opening_ = runner->passOpening.Connect([this] { MakeRoot(); });
-  reset_ = runner->passReset.Connect([this](int hearts) { ResetHud(hearts); });
+  reset_ = runner->passReset.Connect([this](const PassSetUp& setUp) { ResetHud(setUp); });
+  ready_ = runner->songReady.Connect(&LevelScreens::SongReady);
 }
 
 void LevelScreens::MakeRoot() {
@@ -31,11 +34,20 @@ void LevelScreens::MakeRoot() {
   root->Init(runner_);
 }
 
-void LevelScreens::ResetHud(int hearts) {
+void LevelScreens::ResetHud(const PassSetUp& setUp) {
   InternalUIController* hud = InternalUIRootUIPanel::CurrentHud();
-  if (!hud) return;
-  hud->Init(runner_);
-  hud->HPInit(hearts, false);
+  if (hud) {
+    hud->Init(runner_);
+    hud->HPInit(setUp.hearts, false);
+  }
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  setUp.awaitsPlay = root && root->GetInternalStartUIPanel();
+}
+
+void LevelScreens::SongReady() {
+  // The HUD's Init has just shown the home panel for this song; the loaded song brings its theme.
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  if (InternalStartPlayUIPanel* home = root ? root->GetInternalStartUIPanel() : nullptr) home->InitGameData();
 }
 
 }  // namespace trilane

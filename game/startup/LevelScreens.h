@@ -1,8 +1,10 @@
 #pragma once
 // The screens over the level scene's run, on the object tagged "UIRoot": when a loaded song's pass
-// opens, the panel root is made under this object (once per scene), and at every set-up of a pass
+// opens, the panel root is made under this object (once per scene); at every set-up of a pass
 // (a new song or a restart) the HUD starts over with the run's hearts and the home panel shows
-// for the song. Main thread only.
+// for the song and starts it with Play; a loaded song gives the home panel its theme. Main thread
+// only.
+#include "game/play/LevelRun.h"
 #include "game/play/Signal.h"
 #include "platform/engine/core/Behaviour.h"
 
@@ -17,11 +19,13 @@ class LevelScreens : public engine::Behaviour {
 
  private:
   void MakeRoot();
-  void ResetHud(int hearts);
+  void ResetHud(const PassSetUp& setUp);
+  static void SongReady();
 
   RhythmGameController* runner_ = nullptr;
   Subscription opening_;
   Subscription reset_;
+  Subscription ready_;
 };
 
 }  // namespace trilane
