@@ -11,6 +11,10 @@
 #include "game/play/RunRecord.h"
 #include "game/play/Signal.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace trilane {
 
 struct LevelFailReport;
@@ -50,6 +54,12 @@ struct DeathOffer {
 struct PassSetUp {
   int hearts = 0;
   mutable bool awaitsPlay = false;
+};
+
+// The coin shower of a won pass, as the screen that runs it takes it (`shown`); a shower nobody
+// runs goes straight on to the results.
+struct CoinShowerOffer {
+  mutable bool shown = false;
 };
 
 // A pass that ends with the results.
@@ -118,6 +128,10 @@ class ILevelRun {
   Signal<> invincibilityStarted;
   // The pass is won and the coin shower starts.
   Signal<> coinShowerStarted;
+  // The coin shower is to run now (after coinShowerStarted): its coins fall over the lanes.
+  Signal<const CoinShowerOffer&> coinShowerDue;
+  // A touch hit an object on the coins' layer during the coin shower.
+  Signal<engine::GameObject*> coinTapped;
   // The coin shower is over: the HUD goes and the results follow.
   Signal<> coinShowerEnded;
   // A failed pass is being reported: the screens add the counters they keep (the play time, the

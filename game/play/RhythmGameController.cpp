@@ -401,7 +401,9 @@ void RhythmGameController::Stop() {
   if (rhythmLine) rhythmLine->StartShow(false);
   coinShowerStarted.Emit();
   isGoldClick = true;
-  CoinShowerShow();
+  CoinShowerOffer shower;
+  coinShowerDue.Emit(shower);
+  if (!shower.shown) ShowResult();
 }
 
 void RhythmGameController::ShowResult() {

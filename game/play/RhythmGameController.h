@@ -294,9 +294,6 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   int HudThemeStageNext();
   // The run's theme set-up: one theme in low tide, a stage per theme-change mark.
   void HomeResetThemeData();
-  void CoinShowerShow();
-  // Hands a coin hit by a touch to the coin shower; false when the object is no coin.
-  bool GoldClick(engine::GameObject* coin);
   // The pass ends with its results: `finished` is sent with the run's record (without a listener
   // the result is logged). `afterInterstitial` for a won pass, whose results wait for an
   // interstitial in front of them.

@@ -1,8 +1,8 @@
 // The calls of the level runner into the panels that the run's events do not carry yet: the theme
-// stages the HUD keeps and the coin shower with its coins. The panel root, the HUD's reset and
-// hearts, the home panel's wait for Play and its theme follow the run's passOpening, passReset and
-// songReady (start-up's LevelScreens); the HUD's hiding and fail counters follow coinShowerEnded
-// and failReported.
+// stages the HUD keeps. The panel root, the HUD's reset and hearts, the home panel's wait for Play
+// and its theme, and the coin shower with its coins follow the run's passOpening, passReset,
+// songReady, coinShowerDue and coinTapped (start-up's LevelScreens); the HUD's hiding and fail
+// counters follow coinShowerEnded and failReported.
 #include <string>
 
 #include "game/data/GameCacheData.h"
@@ -17,11 +17,7 @@
 #include "platform/engine/core/Ref.h"
 
 #include "game/ui/InternalUIRootUIPanel.h"
-#include "game/ui/home/InternalStartPlayUIPanel.h"
-#include "game/ui/level/GoldAward.h"
-#include "game/ui/level/GoldAwardItem.h"
 #include "game/ui/level/InternalUIController.h"
-#include "game/ui/level/SettlementUIPanel.h"
 
 namespace trilane {
 
@@ -50,18 +46,6 @@ void RhythmGameController::HomeResetThemeData() {
     if (hud && i <= changeThemeNumber) hud->SettThemeStageNumber(n);
   }
   if (theme) theme->ThemeChange(n, true, true);
-}
-
-void RhythmGameController::CoinShowerShow() {
-  if (GoldAward* shower = GoldAward::Instance()) shower->Show();
-  else ShowResult();
-}
-
-bool RhythmGameController::GoldClick(engine::GameObject* coin) {
-  GoldAwardItem* item = coin ? coin->GetComponent<GoldAwardItem>() : nullptr;
-  if (!item) return false;
-  item->Click();
-  return true;
 }
 
 }  // namespace trilane
