@@ -11,6 +11,7 @@
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UITemplates.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/level/GoldAward.h"
 #include "game/ui/level/InternalUIController.h"
 #include "platform/engine/ui/Button.h"
 #include "tests/game/play/PlayTestRig.h"
@@ -238,6 +239,30 @@ TEST_F(LevelRun, AFailReportCarriesTheCountersTheHudKeeps) {
   EXPECT_EQ(reports[0].missTimes, missTimes);
   EXPECT_EQ(reports[0].duration, duration);
   EXPECT_EQ(reports[0].energy, energy);
+}
+
+TEST_F(LevelRun, ACoinTappedInTheCoinShowerIsCaught) {
+  RegisterUITemplates(*eng);
+  Play({{kRate, kRate, 0, "1000"}}, 3);  // only the end mark
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  ASSERT_NE(root, nullptr);
+  InternalUIController* hud = root->GetInternalUIController();
+  Frames(90);
+  root->GetInternalStartUIPanel()->guideButton->onClick.Invoke();
+  root->GetInternalStartUIPanel()->PlayButtonClick();
+  ASSERT_TRUE(RunUntil([&] { return runner->isGoldClick; }, 600)) << "the pass is won and its coins fall";
+  GoldAward* shower = GoldAward::Instance();
+  ASSERT_NE(shower, nullptr);
+  engine::GameObject* parent = shower->goParent ? shower->goParent : shower->gameObject();
+  engine::GameObject* coin = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    for (int i = 0; i < parent->childCount() && !coin; ++i)
+      if (parent->GetChild(i)->activeSelf() && ScreenOf(parent->GetChild(i)->transform.position()).y < 900)
+        coin = parent->GetChild(i);
+    return coin != nullptr;
+  }, 300)) << "a coin on screen";
+  runner->ClickRayCheckGold(ScreenOf(coin->transform.position()));
+  EXPECT_EQ(hud->getGold, 1);
 }
 
 TEST_F(LevelRun, TheHudShowsTheMissesAndTheReviveTheRunTellsOf) {
