@@ -56,6 +56,13 @@ struct PassSetUp {
   mutable bool awaitsPlay = false;
 };
 
+// A theme stage the run asks for at a theme change: the first of the pass (`first`, without moving
+// on) or the next in turn. The screen that keeps the stages answers in `stage`; unanswered, 0.
+struct ThemeStageAsk {
+  bool first = false;
+  mutable int stage = 0;
+};
+
 // The coin shower of a won pass, as the screen that runs it takes it (`shown`); a shower nobody
 // runs goes straight on to the results.
 struct CoinShowerOffer {
@@ -128,6 +135,10 @@ class ILevelRun {
   Signal<> invincibilityStarted;
   // The pass is won and the coin shower starts.
   Signal<> coinShowerStarted;
+  // The pass's theme stages start over: `count` stages of theme `theme`, one per theme-change mark.
+  Signal<int, int> themeStagesSet;
+  // The run asks for a theme stage (see ThemeStageAsk).
+  Signal<const ThemeStageAsk&> themeStageAsked;
   // The coin shower is to run now (after coinShowerStarted): its coins fall over the lanes.
   Signal<const CoinShowerOffer&> coinShowerDue;
   // A touch hit an object on the coins' layer during the coin shower.

@@ -13,7 +13,7 @@
 // run's commands), ...Chart.cpp (the chart, built by ChartBuilder, and the theme schedule),
 // ...Spawn.cpp (pools, spawning, timing), ...Input.cpp (touches, lane keys, auto-play),
 // ...Judge.cpp (what a hit or a miss does to the run's record), ...Revive.cpp (death, rewind and
-// revive on one DeathPhase) and ...Panels.cpp (the calls into the panels that are left).
+// revive on one DeathPhase). It knows no screen: they follow its events.
 #include <map>
 #include <memory>
 #include <optional>
@@ -288,8 +288,7 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void UpdateInvincible(float dt);
   bool GuideWithoutScore() const;
 
-  // ---- Calls into the panels that are left (RhythmGameControllerPanels.cpp, the one file that
-  // knows them) ----
+  // ---- The theme stages, as the screen that keeps them answers (themeStageAsked) ----
   int HudThemeStageFirst();
   int HudThemeStageNext();
   // The run's theme set-up: one theme in low tide, a stage per theme-change mark.

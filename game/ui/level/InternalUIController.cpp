@@ -319,7 +319,7 @@ int InternalUIController::ReportStars(float progress, int ifiniteCount) {
 void InternalUIController::Follow(RhythmGameController* runner) {
   if (!runner) {
     for (Subscription* s : {&revived_, &progressed_, &pauseOffered_, &endlessCycle_, &reviveSettled_, &invincibility_,
-                            &coinShower_, &coinShowerEnded_, &failReported_})
+                            &coinShower_, &coinShowerEnded_, &failReported_, &themeStagesSet_, &themeStageAsked_})
       s->Cancel();
     return;
   }
@@ -334,6 +334,12 @@ void InternalUIController::Follow(RhythmGameController* runner) {
   invincibility_ = runner->invincibilityStarted.Connect([this] { ShowInvincibleTime(); });
   coinShower_ = runner->coinShowerStarted.Connect([this] { HappyGoldShow(); });
   coinShowerEnded_ = runner->coinShowerEnded.Connect([this] { Hide(); });
+  themeStagesSet_ = runner->themeStagesSet.Connect([this](int theme, int count) {
+    InitThemeStage();
+    for (int i = 0; i < count; ++i) SettThemeStageNumber(theme);
+  });
+  themeStageAsked_ = runner->themeStageAsked.Connect(
+      [this](const ThemeStageAsk& ask) { ask.stage = ask.first ? ProGettThemeStageNumber() : GettThemeStageNumber(); });
   failReported_ = runner->failReported.Connect([this](LevelFailReport& report) {
     report.energy = energy;
     report.isEnergy = isEnergy;

@@ -167,6 +167,8 @@ class InternalUIController : public UIPanel {
   Subscription coinShower_;
   Subscription coinShowerEnded_;
   Subscription failReported_;
+  Subscription themeStagesSet_;
+  Subscription themeStageAsked_;
   Subscription runOpened_;
   Subscription playClock_;
   float lastProgress_ = 0;
