@@ -11,7 +11,7 @@
 #include "app/GameHost.h"
 #include "bench/BenchRatios.h"
 #include "game/data/GameCacheData.h"
-#include "game/play/LevelScene.h"
+#include "game/startup/GameScenes.h"
 #include "game/play/RhythmGameController.h"
 #include "platform/choreography/Choreography.h"
 #include "platform/engine/Engine.h"
@@ -61,7 +61,7 @@ void PlayFrames(benchmark::State& state, bool draw) {
     engine::DrawList list;
     host.OpenHeadlessAudio(48000);
     host.OpenPrefs(folder);
-    eng->scenes().Register("Game", 1, [](engine::Scene& s) { trilane::BuildLevelScene(s); });
+    eng->scenes().Register("Game", 1, [](engine::Scene& s) { trilane::BuildLevelSceneWithScreens(s); });
     eng->scenes().LoadScene("Game");
     auto* cache = engine::GameObject::Create("GameCacheData", nullptr)->AddComponent<trilane::GameCacheData>();
     cache->Time0 = 0.1f;

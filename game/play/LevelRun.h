@@ -11,7 +11,13 @@
 #include "game/play/RunRecord.h"
 #include "game/play/Signal.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace trilane {
+
+struct LevelFailReport;
 
 // One judgment as it was counted, with the record after it. A miss costs a heart: `hpChange` is
 // then -1 and the note behind it is described (none for a miss without a note).
@@ -43,6 +49,26 @@ struct DeathOffer {
   mutable bool offered = false;
 };
 
+// A pass set up (a new song or a restart) with its hearts. The screen that will start it says so
+// in `awaitsPlay`; a pass nobody starts starts by itself.
+struct PassSetUp {
+  int hearts = 0;
+  mutable bool awaitsPlay = false;
+};
+
+// A theme stage the run asks for at a theme change: the first of the pass (`first`, without moving
+// on) or the next in turn. The screen that keeps the stages answers in `stage`; unanswered, 0.
+struct ThemeStageAsk {
+  bool first = false;
+  mutable int stage = 0;
+};
+
+// The coin shower of a won pass, as the screen that runs it takes it (`shown`); a shower nobody
+// runs goes straight on to the results.
+struct CoinShowerOffer {
+  mutable bool shown = false;
+};
+
 // A pass that ends with the results.
 struct RunResult {
   std::string song;  // the song's path, as the save store names the song played
@@ -57,6 +83,15 @@ class ILevelRun {
   virtual ~ILevelRun() = default;
 
   // ---- Commands ----
+  // The home panel's mode choice for the pass that Play starts: endless (true) or normal.
+  virtual void SelectEndless(bool endless) = 0;
+  // The home panel's Play: the pass starts from its lead-in.
+  virtual void StartPass() = 0;
+  // The home panel's Play after a revive: the song goes on with invincibility, once the revive's
+  // rewind has settled. Refused, logged, without a revive waiting.
+  virtual void GoOnAfterRevive() = 0;
+  // The home panel's extra heart, bought by video before the song starts.
+  virtual void AddHeart() = 0;
   // The pause panel is up: time stops, the music pauses, touches stop.
   virtual void Pause() = 0;
   // The pause panel has gone: play goes on where it stopped.
@@ -84,6 +119,10 @@ class ILevelRun {
   Signal<> revived;
   // Paused (true) or resumed (false) by a command.
   Signal<bool> pauseChanged;
+  // The pass's play time runs (true) or stops (false). It runs from Play (and from the Play after
+  // a revive) and stops while paused, while the pass waits for Play, at a death's offer and at the
+  // results. The HUD's play-time counter follows it.
+  Signal<bool> playClockChanged;
   // How far the pass has played, 0 to 1, every frame of play.
   Signal<float> progressed;
   // The pause is offered (true) or withdrawn (false: the pass is won or the player died).
@@ -96,13 +135,33 @@ class ILevelRun {
   Signal<> invincibilityStarted;
   // The pass is won and the coin shower starts.
   Signal<> coinShowerStarted;
+  // The pass's theme stages start over: `count` stages of theme `theme`, one per theme-change mark.
+  Signal<int, int> themeStagesSet;
+  // The run asks for a theme stage (see ThemeStageAsk).
+  Signal<const ThemeStageAsk&> themeStageAsked;
+  // The coin shower is to run now (after coinShowerStarted): its coins fall over the lanes.
+  Signal<const CoinShowerOffer&> coinShowerDue;
+  // A touch hit an object on the coins' layer during the coin shower.
+  Signal<engine::GameObject*> coinTapped;
+  // The coin shower is over: the HUD goes and the results follow.
+  Signal<> coinShowerEnded;
+  // A failed pass is being reported: the screens add the counters they keep (the play time, the
+  // hearts and misses they have shown) before the report is sent.
+  Signal<LevelFailReport&> failReported;
   // The pass has ended with its results.
   Signal<const RunResult&> finished;
   // How far the song's load has come, 0 to 1 (the loading screen's bar).
   Signal<float> loadProgress;
   // The song could not be loaded: the notice to show.
   Signal<const LoadNotice&> loadFailed;
-  // The song is loaded and its pass set up (the loading screen may go).
+  // A loaded song's pass is about to be set up: the screens that show a pass are made now if they
+  // are not there yet.
+  Signal<> passOpening;
+  // A pass is set up (a new song or a restart): the HUD starts over with its hearts and the home
+  // panel shows for the song, to start it with Play.
+  Signal<const PassSetUp&> passReset;
+  // The song is loaded and its pass set up (the loading screen may go; the home panel takes the
+  // song's theme).
   Signal<> songReady;
   // Each frame of the run, before it plays the frame.
   Signal<> frameBegins;

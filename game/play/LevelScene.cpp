@@ -12,12 +12,11 @@
 #include "game/play/NoteLongPress.h"
 #include "game/play/NoteShortItem.h"
 #include "game/play/NoteTap.h"
+#include "game/play/PlayPalette.h"
 #include "game/play/PlayFieldRenderer.h"
 #include "game/play/RhythmGameController.h"
 #include "game/play/RhythmLine.h"
 #include "game/themes/GameThemeController.h"
-#include "game/ui/Palette.h"
-#include "game/ui/level/GoldAward.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
@@ -159,8 +158,6 @@ void BuildLevelScene(engine::Scene& scene) {
   };
 
   scene.CreateObject("GameThemeController")->AddComponent<GameThemeController>();
-  scene.CreateObject("GoldAward")->AddComponent<GoldAward>()->rhythmLine = line;
-  scene.CreateObject("UIRoot")->tag = "UIRoot";
 }
 
 }  // namespace trilane

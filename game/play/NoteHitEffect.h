@@ -3,7 +3,7 @@
 // larger for a Perfect; a miss is a thin ring that closes in on the judgment point. Its object is
 // moved to the judgment's z; the burst runs in scaled time, so it freezes with the game.
 #include "game/data/GameEnums.h"
-#include "game/ui/Palette.h"
+#include "game/play/PlayPalette.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/render/Renderer.h"
 

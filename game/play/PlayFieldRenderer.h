@@ -3,7 +3,7 @@
 // with a target at each lane's judgment point, and over each lane its last judgment ("Perfect",
 // "Great" or "Miss") just above the line, fading. Reads the RhythmLine it is given; draws nothing
 // without one.
-#include "game/ui/Palette.h"
+#include "game/play/PlayPalette.h"
 #include "platform/engine/core/Math.h"
 #include "platform/engine/render/Renderer.h"
 

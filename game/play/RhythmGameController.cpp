@@ -216,20 +216,11 @@ void RhythmGameController::LoadFinish(const std::shared_ptr<choreo::Choreography
   loadRecovery = LoadRecovery::None;
   if (GameCacheData* cache = GameCacheData::Instance()) cache->songProgress().LastLevelRuntime(musicInfo.musicPath);
   choreographer->LoadChoreography(asset);
-  InitUIRoot();
+  passOpening.Emit();
   InitGame();
   LoadMusicFinish();
   if (musicInfo.id < 900 && musicInfo.gold == 0)
     if (GameCacheData* cache = GameCacheData::Instance()) cache->GetNextOrdinaryMusic(musicInfo.musicPath);
-}
-
-void RhythmGameController::InitUIRoot() {
-  if (uiRootUIPanel) return;
-  engine::GameObject* root = nullptr;
-  if (engine::Scene* scene = gameObject()->scene())
-    for (const auto& top : scene->roots())
-      if (top->tag == "UIRoot") root = top.get();
-  PanelsInitRoot(root);
 }
 
 int RhythmGameController::StartingHp() const {
@@ -243,12 +234,15 @@ int RhythmGameController::StartingHp() const {
 
 void RhythmGameController::InitGame() {
   isGoldClick = false;
-  TouchEnable = true;
   currentGameData = GameData{};
   record_.StartTallies();
-  HudInit();
   record_.hp = StartingHp();
-  HudHpInit(record_.hp);
+  PassSetUp setUp{record_.hp};
+  passReset.Emit(setUp);
+  playAwaited_ = setUp.awaitsPlay;
+  // The pass waits for Play: no touches, no play time.
+  TouchEnable = false;
+  SetPlayClock(false);
   HomeResetThemeData();
 }
 
@@ -263,8 +257,11 @@ void RhythmGameController::LoadMusicFinish() {
   if (cache) cache->levelInTime = engine::Engine::Instance()->clock().Now();
   isLoadingSong = false;
   songReady.Emit();
-  HomeInitGameData();
-  HomeAwaitPlay();
+  AwaitPlay();
+}
+
+void RhythmGameController::AwaitPlay() {
+  if (!playAwaited_) StartLevel();
 }
 
 void RhythmGameController::StartLevel() {
@@ -284,6 +281,7 @@ void RhythmGameController::StartLevel() {
   isStartLevel = true;
   isStartPlay = false;
   audioStarted = false;
+  SetPlayClock(true);
   if (rhythmLine) rhythmLine->PublishLaneKeys();
   const datatable_level* row = CurrentMusicInfo();
   engine::Log::Infof("Game Start - Music Name : {0}  Speed Base : {1}  Speed Up : {2}  Speed : {3}",
@@ -401,18 +399,21 @@ void RhythmGameController::Stop() {
   if (rhythmLine) rhythmLine->StartShow(false);
   coinShowerStarted.Emit();
   isGoldClick = true;
-  CoinShowerShow();
+  CoinShowerOffer shower;
+  coinShowerDue.Emit(shower);
+  if (!shower.shown) ShowResult();
 }
 
 void RhythmGameController::ShowResult() {
   TouchEnable = false;
-  HudHide();
+  coinShowerEnded.Emit();
   currentGameData.IsSuccess = true;
   Finish(currentGameData, true);
 }
 
 void RhythmGameController::Finish(const GameData& data, bool afterInterstitial) {
   playing = false;
+  SetPlayClock(false);
   if (!finished.HasSubscribers()) {
     engine::Log::Infof("RhythmGameController: result - Music Name : {0}  Score : {1}  Progress : {2}",
                        CurrentMusicInfo() ? CurrentMusicInfo()->musicName : std::string(), data.Score, data.Progress);
@@ -472,7 +473,7 @@ void RhythmGameController::RestartLevel() {
   InitializeEvents();
   SetIfiniteMode(false);
   InitGame();
-  HomeAwaitPlay();
+  AwaitPlay();
 }
 
 void RhythmGameController::GoNextLevel() {
@@ -527,11 +528,13 @@ void RhythmGameController::QuitPass() {
 void RhythmGameController::Pause() {
   Pause(true);
   pauseChanged.Emit(true);
+  SetPlayClock(false);
 }
 
 void RhythmGameController::Resume() {
   Pause(false);
   pauseChanged.Emit(false);
+  SetPlayClock(true);
 }
 
 void RhythmGameController::Quit() {

@@ -13,7 +13,7 @@
 // run's commands), ...Chart.cpp (the chart, built by ChartBuilder, and the theme schedule),
 // ...Spawn.cpp (pools, spawning, timing), ...Input.cpp (touches, lane keys, auto-play),
 // ...Judge.cpp (what a hit or a miss does to the run's record), ...Revive.cpp (death, rewind and
-// revive on one DeathPhase) and ...Panels.cpp (the calls into the panels that are left).
+// revive on one DeathPhase). It knows no screen: they follow its events.
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,7 +51,6 @@ class RandomSource;
 namespace trilane {
 
 struct LevelFailReport;
-class InternalUIRootUIPanel;
 class LaneController;
 class NoteObject;
 class RhythmLine;
@@ -69,6 +68,10 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void OnDestroy() override;
 
   // ---- Commands of the level run ----
+  void SelectEndless(bool endless) override { SetIfiniteMode(endless); }
+  void StartPass() override { StartLevel(); }
+  void GoOnAfterRevive() override;
+  void AddHeart() override { record_.hp += 1; }
   void Pause() override;
   void Resume() override;
   void Quit() override;
@@ -137,10 +140,7 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   int FuHuoNumber() const { return record_.revives; }
   bool IsInvincible() const { return isInvincible; }
   int HP() const { return record_.hp; }
-  // The home screen's extra heart bought by video, before the song starts.
-  void AddHp(int value) { record_.hp += value; }
   const GameData& CurrentGameData() const { return currentGameData; }
-  InternalUIRootUIPanel* UIRoot() const { return uiRootUIPanel; }
   choreo::Choreographer& Library() { return *choreographer; }
   choreo::MusicPlayer& Player() { return *musicPlayer; }
   engine::AudioSource& Audio() { return *audioCom; }
@@ -267,7 +267,6 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void ShowSongFilesDamaged();
   // Sends the notice to the loading screen; false when nothing shows it.
   bool ShowLoadFailure(const LoadNotice& notice);
-  void InitUIRoot();
   void InitGame();
   void LoadMusicFinish();
   void InitializeLeadIn();
@@ -278,28 +277,23 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void StartAudio(float overshootSeconds);
   void MakeHitSound();
   int StartingHp() const;
+  // Tells the screens whether the pass's play time runs (playClockChanged).
+  void SetPlayClock(bool running) { playClockChanged.Emit(running); }
+  // Waits for Play where a screen said at the pass's set-up that it starts it; else the pass
+  // starts at once.
+  void AwaitPlay();
 
-  // ---- Calls into the panels (RhythmGameControllerPanels.cpp, the one file that knows them) ----
-  void PanelsInitRoot(engine::GameObject* uiRootObject);
-  void HudInit();
-  void HudHpInit(int hearts);
-  void HudHide();
-  int HudThemeStageFirst();
-  int HudThemeStageNext();
-  void HudFailCounters(LevelFailReport& report);
   // Offers a revive for the death (the died event); false when nothing offers one.
   bool DeathPanelShow();
   // Counts the invincibility down by game time.
   void UpdateInvincible(float dt);
   bool GuideWithoutScore() const;
+
+  // ---- The theme stages, as the screen that keeps them answers (themeStageAsked) ----
+  int HudThemeStageFirst();
+  int HudThemeStageNext();
   // The run's theme set-up: one theme in low tide, a stage per theme-change mark.
   void HomeResetThemeData();
-  void HomeInitGameData();
-  // Waits for the home panel's Play; without a home panel the pass starts at once.
-  void HomeAwaitPlay();
-  void CoinShowerShow();
-  // Hands a coin hit by a touch to the coin shower; false when the object is no coin.
-  bool GoldClick(engine::GameObject* coin);
   // The pass ends with its results: `finished` is sent with the run's record (without a listener
   // the result is logged). `afterInterstitial` for a won pass, whose results wait for an
   // interstitial in front of them.
@@ -346,6 +340,7 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   enum class DeathPhase { Alive, Dead, ReviveSettling, ReviveReady };
   DeathPhase deathPhase_ = DeathPhase::Alive;
   bool startWhenReady = false;
+  bool playAwaited_ = false;  // a screen starts the pass set up last (passReset)
   float invincibleTimeLeft = 0;
   // The result record as the death panel was given it: a pass given up after an endless cycle
   // ends with these results.
@@ -368,7 +363,6 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   static constexpr float kLoadBarFrom = 0.2f;
   static constexpr float kSettleBarFrom = 0.8f;
   static constexpr float kLoadSettleSeconds = 0.5f;
-  InternalUIRootUIPanel* uiRootUIPanel = nullptr;
   bool playing = false;
   bool paused = false;  // by Pause(true), until Pause(false), a restart, a new song or a quit
   bool canleadIn = false;

@@ -150,4 +150,29 @@ void RhythmGameController::OnMusicEvent(const choreo::ChoreoEvent& evt) {
   if (evt.GetTextValue() == chart_code::kEndMark) OnMusicFinish();
 }
 
+// The theme stages are kept by the HUD, which answers for them (themeStagesSet, themeStageAsked).
+int RhythmGameController::HudThemeStageFirst() {
+  ThemeStageAsk ask{true};
+  themeStageAsked.Emit(ask);
+  return ask.stage;
+}
+
+int RhythmGameController::HudThemeStageNext() {
+  ThemeStageAsk ask{false};
+  themeStageAsked.Emit(ask);
+  return ask.stage;
+}
+
+void RhythmGameController::HomeResetThemeData() {
+  GameThemeController* theme = GameThemeController::Instance();
+  GameCacheData* cache = GameCacheData::Instance();
+  int n = cache ? cache->PlayerDefaultTheme() : 0;
+  if (n == -1 && cache) n = cache->defaultTheme;
+  if (theme) theme->DataReduction();
+  themeStagesSet.Emit(n, changeThemeNumber);
+  for (int i = 1; i <= changeThemeNumber + 1; ++i)
+    if (theme) theme->Init(n, (i & 1) != 0);
+  if (theme) theme->ThemeChange(n, true, true);
+}
+
 }  // namespace trilane

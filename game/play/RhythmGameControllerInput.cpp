@@ -103,7 +103,7 @@ void RhythmGameController::ClickRayCheckGold(engine::Vector2 screenPos) {
   if (!mainCamera) return;
   engine::Ray ray = mainCamera->ScreenPointToRay(screenPos);
   std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(ray, 100, engine::LayerMask::GetMask({"Gold"}));
-  if (!hits.empty()) GoldClick(hits.front().collider->gameObject());
+  if (!hits.empty()) coinTapped.Emit(hits.front().collider->gameObject());
 }
 
 void RhythmGameController::GoldClickAnimator(int number, float vecZ) {

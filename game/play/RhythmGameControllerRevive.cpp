@@ -85,6 +85,14 @@ bool RhythmGameController::GuideWithoutScore() const {
   return cache && row && row->musicPath == cache->GuideMusicName && cache->GetMaxScore(row->musicPath) == 0;
 }
 
+bool RhythmGameController::DeathPanelShow() {
+  deathData_ = currentGameData;
+  DeathOffer offer{currentGameData};
+  SetPlayClock(false);
+  died.Emit(offer);
+  return offer.offered;
+}
+
 bool RhythmGameController::KeYiFuHuo() const { return GuideWithoutScore() || record_.revives < kMaxRevives; }
 
 void RhythmGameController::Revive() {
@@ -124,7 +132,10 @@ void RhythmGameController::Revive() {
   // One heart: the first counted miss after the revive is a death again.
   record_.hp = 1;
   revived.Emit();
+  SetPlayClock(false);  // until Play
 }
+
+void RhythmGameController::GoOnAfterRevive() { ReviveStart(); }
 
 void RhythmGameController::ReviveStart() {
   if (!IsReviveWaiting()) {
@@ -152,6 +163,7 @@ void RhythmGameController::ReviveStart() {
   invincibleTimeLeft = static_cast<float>(seconds);
   if (invincibleTimeLeft <= 0) isInvincible = false;
   TouchEnable = true;
+  SetPlayClock(true);
   if (isInvincible) invincibilityStarted.Emit();
   if (!GuideWithoutScore()) pauseOffered.Emit(true);
   isStartLevel = true;
@@ -196,7 +208,7 @@ void RhythmGameController::Level_Fail(bool isDouble) {
   report.miss = record_.missTimes;
   report.revive = record_.revives;
   report.star = GetStar();
-  HudFailCounters(report);
+  failReported.Emit(report);
   AnalyticsUtility::Track_Level_Fail(report);
 }
 

@@ -11,11 +11,14 @@
 #include "game/startup/AAManager.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/Launch.h"
+#include "game/startup/LevelScreens.h"
 #include "game/startup/LoadingUIPanel.h"
 #include "game/startup/TitleCard.h"
 #include "game/ui/Palette.h"
 #include "game/ui/common/SaveNotice.h"
+#include "game/ui/level/GoldAward.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/space/Camera.h"
 #include "platform/engine/ui/Canvas.h"
@@ -70,7 +73,17 @@ void RegisterGameScenes(engine::Engine& engine) {
     card->sortingOrder = kLoadingCanvasOrder - 1;
     SaveNotice::Create(scene);
   });
-  engine.scenes().Register(kLevelSceneName, 1, [](engine::Scene& scene) { BuildLevelScene(scene); });
+  engine.scenes().Register(kLevelSceneName, 1, [](engine::Scene& scene) { BuildLevelSceneWithScreens(scene); });
+}
+
+void BuildLevelSceneWithScreens(engine::Scene& scene) {
+  BuildLevelScene(scene);
+  RhythmGameController* runner = RhythmGameController::Instance();
+  if (!runner) engine::Log::Error("GameScenes: the level scene has no level runner; the coin shower has no line");
+  scene.CreateObject("GoldAward")->AddComponent<GoldAward>()->rhythmLine = runner ? runner->rhythmLine : nullptr;
+  engine::GameObject* uiRoot = scene.CreateObject("UIRoot");
+  uiRoot->tag = "UIRoot";
+  uiRoot->AddComponent<LevelScreens>()->Follow(runner);
 }
 
 }  // namespace trilane

@@ -2,7 +2,8 @@
 // Registers the game's scenes with the engine by name and build index. The boot scene is 0.
 namespace engine {
 class Engine;
-}
+class Scene;
+}  // namespace engine
 
 namespace trilane {
 
@@ -11,5 +12,8 @@ inline constexpr const char* kBootSceneName = "Boot";
 inline constexpr const char* kLevelSceneName = "Game";
 
 void RegisterGameScenes(engine::Engine& engine);
+// The level scene as the game plays it: the play side (BuildLevelScene), the coin shower over the
+// runner's judgment line, and the object tagged "UIRoot" that the panel root is made under.
+void BuildLevelSceneWithScreens(engine::Scene& scene);
 
 }  // namespace trilane

@@ -5,9 +5,10 @@
 // docs/style-guide.md says what each role is for.
 #include <cstdint>
 
+#include "game/play/PlayPalette.h"  // ink and the judgments' colours
+
 namespace trilane::palette {
 
-constexpr uint32_t kInk = 0x05060d;       // the night behind everything; dim veils over the lanes
 constexpr uint32_t kPlum = 0x1b1140;      // cards and panels
 constexpr uint32_t kPink = 0xff4fa3;      // the accent: play, countdown rings, crowns
 constexpr uint32_t kGold = 0xffc93c;      // coins, stars, rewards
@@ -16,9 +17,6 @@ constexpr uint32_t kLavender = 0xc9c2ff;  // secondary text (artists, captions)
 constexpr uint32_t kGreen = 0x3ccf6e;     // buttons that play an advert
 constexpr uint32_t kMuted = 0x5a5478;     // quiet buttons (no, thanks)
 constexpr uint32_t kWarning = 0xffb0b0;   // hints that something is not available
-constexpr uint32_t kPerfect = 0xfff27a;   // the judgments' words and bursts over the lanes
-constexpr uint32_t kGreat = 0x7ad7ff;
-constexpr uint32_t kMiss = 0xff5a78;
 constexpr uint32_t kAlert = 0xff3b5c;     // red points, the expert badge
 constexpr uint32_t kGrape = 0x3a1d5c;     // secondary buttons on a card
 constexpr uint32_t kDusk = 0x2a1f4d;      // notices over the loading screen

@@ -7,22 +7,14 @@
 
 #include "app/ResultPrinter.h"
 #include "game/play/LevelRun.h"
+#include "tests/support/StandInRun.h"
 
 namespace trilane {
 namespace {
 
 // A level run with no play behind it: its results are sent by hand.
-class HandRun : public ILevelRun {
+class HandRun : public test_support::StandInRun {
  public:
-  HandRun() { Open(); }
-  ~HandRun() override { Close(); }
-  void Pause() override {}
-  void Resume() override {}
-  void Revive() override {}
-  void Quit() override {}
-  void Restart() override {}
-  void PlayNext() override {}
-  const RunRecord& Record() const override { return record; }
   void Finish(const std::string& song, int score) {
     RunResult result;
     result.song = song;
@@ -32,7 +24,6 @@ class HandRun : public ILevelRun {
     result.record = record;
     finished.Emit(result);
   }
-  RunRecord record;
 };
 
 std::string Printed(HandRun& run, const std::string& song, int score) {

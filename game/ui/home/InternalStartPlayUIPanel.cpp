@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/data/GameCacheData.h"
-#include "game/play/RhythmGameController.h"
+#include "game/play/LevelRun.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/RewardedOffer.h"
 #include "game/startup/GameManager.h"
@@ -27,10 +27,7 @@ using engine::GameObject;
 namespace {
 InternalUIController* Hud() { return InternalUIRootUIPanel::CurrentHud(); }
 
-RhythmGameController* Runner() {
-  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
-  return root ? root->rhythmGameController : nullptr;
-}
+ILevelRun* Run() { return ILevelRun::Current(); }
 
 TokensUIPanel* Tokens() {
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
@@ -133,7 +130,6 @@ void InternalStartPlayUIPanel::Show() {
   gameObject()->SetActive(true);
   GoldUpdate();
   if (lvText) lvText->text = LevelText(cache ? cache->PlayLevelNumber() : 0);
-  if (hud) hud->isStop = true;  // the play-time counter waits for Play
   SetOn(goTap, false);
   SetOn(goNewTap, false);
   SetOn(goPattern, false);
@@ -174,7 +170,6 @@ void InternalStartPlayUIPanel::Show() {
       }
   }
   gameObject()->SetActive(true);
-  RunnerTouchEnable(false);
   delay = kShowDelay;
 }
 
@@ -321,7 +316,7 @@ void InternalStartPlayUIPanel::PatternUIToggleRootUpadte() {
     if (GameCacheData* cache = GameCacheData::Instance()) cache->GamePattern = 0;
     // Back to normal at every show, without reporting a click that the player did not make.
     if (patternUIToggleRoot) patternUIToggleRoot->SetToggleIndex(0);
-    RunnerSetIfiniteMode(false);
+    if (ILevelRun* run = Run()) run->SelectEndless(false);
   } else {
     SetOn(goPattern, false);
   }
@@ -342,7 +337,7 @@ void InternalStartPlayUIPanel::OfferExtraHeart() {
 
 void InternalStartPlayUIPanel::PatternToggleSelect(int index) {
   if (GameCacheData* cache = GameCacheData::Instance()) cache->GamePattern = index;
-  RunnerSetIfiniteMode(index == 1);
+  if (ILevelRun* run = Run()) run->SelectEndless(index == 1);
   const char* mode = index == 1 ? "Endless" : "Normal";
   AnalyticsUtility::Track_Home_Click(mode);
   AnalyticsUtility::GameMode(mode);
@@ -409,21 +404,25 @@ void InternalStartPlayUIPanel::PlayButtonClick() {
   if (delay > 0 || isGuide) return;
   if (isResurrection) {
     if (!isInput) return;  // the blocking background is still up
-    if (InternalUIController* hud = Hud()) hud->isStop = false;
     isResurrection = false;
-    // The runner starts the invincibility countdown on the HUD as the song resumes.
-    RunnerTouchEnable(true);
-    RunnerReviveStart();
+    // The run starts the invincibility countdown on the HUD as the song resumes.
+    if (ILevelRun* run = Run())
+      run->GoOnAfterRevive();
+    else
+      engine::Log::Error("InternalStartPlayUIPanel: no level run to resume the song");
     Hide();
     return;
   }
-  if (InternalUIController* hud = Hud()) hud->isStop = false;
   GameCacheData* cache = GameCacheData::Instance();
   if (cache && !musicPath.empty()) cache->SetLevelStartSum(musicPath);
-  if (InChallenge()) RunnerSetIfiniteMode(true);
+  ILevelRun* run = Run();
+  if (run && InChallenge()) run->SelectEndless(true);
   AnalyticsUtility::Track_Level_Start(musicPath, IsDayNew());
   ++plays_;
-  RunnerStartLevel();
+  if (run)
+    run->StartPass();
+  else
+    engine::Log::Error("InternalStartPlayUIPanel: no level run to start the song");
   Hide();
 }
 
@@ -457,12 +456,12 @@ void InternalStartPlayUIPanel::PlayVideoRewards() {
   SetOn(goAd, false);
   if (playVideoButton) playVideoButton->interactable = false;
   InternalUIController* hud = Hud();
-  RhythmGameController* runner = Runner();
+  ILevelRun* run = Run();
   if (hud) hud->HPInit(1, true);
-  if (runner) runner->AddHp(1);
+  if (run) run->AddHeart();
   if (hud) {
     hud->isEnergy = true;
-    hud->energy = runner ? runner->HP() : hud->energy + 1;
+    hud->energy = run ? run->Record().hp : hud->energy + 1;
   }
   isPlayVideoButton = false;
 }
@@ -485,30 +484,6 @@ void InternalStartPlayUIPanel::Update() {
   if (delay > 0) delay -= dt;
   UpdateEvents(dt);
   UpdateTrial(dt);
-}
-
-// ---- The level runner's side ----
-
-void InternalStartPlayUIPanel::RunnerTouchEnable(bool on) {
-  if (RhythmGameController* runner = Runner()) runner->TouchEnable = on;
-}
-
-void InternalStartPlayUIPanel::RunnerReviveStart() {
-  if (RhythmGameController* runner = Runner())
-    runner->ReviveStart();
-  else
-    engine::Log::Error("InternalStartPlayUIPanel: no level runner to resume the song");
-}
-
-void InternalStartPlayUIPanel::RunnerStartLevel() {
-  if (RhythmGameController* runner = Runner())
-    runner->StartLevel();
-  else
-    engine::Log::Error("InternalStartPlayUIPanel: no level runner to start the song");
-}
-
-void InternalStartPlayUIPanel::RunnerSetIfiniteMode(bool on) {
-  if (RhythmGameController* runner = Runner()) runner->SetIfiniteMode(on);
 }
 
 }  // namespace trilane

@@ -255,11 +255,6 @@ class InternalStartPlayUIPanel : public UIPanel {
   bool InChallenge() const;
   bool IsDayNew() const;
 
-  // The level runner's side, kept together.
-  void RunnerTouchEnable(bool on);
-  void RunnerStartLevel();
-  void RunnerReviveStart();
-  void RunnerSetIfiniteMode(bool on);
 
   engine::GameObject* goLevel_ = nullptr;  // the pill behind lvText
   engine::Text* playText_ = nullptr;       // playButton's label

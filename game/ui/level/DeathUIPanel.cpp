@@ -104,10 +104,7 @@ void DeathUIPanel::Show(const GameData& data, int type) {
   typeNumber = type;
   if (continueButton) continueButton->interactable = true;
   InternalUIController* hud = Hud();
-  if (hud) {
-    hud->isStay = false;
-    hud->isStop = true;
-  }
+  if (hud) hud->isStay = false;
   GameCacheData* cache = GameCacheData::Instance();
   if (gameData.Score == 0 && cache && cache->ExternalGuide() != 0) {
     GameOver();
@@ -224,8 +221,6 @@ void DeathUIPanel::HideVideo() { isStop = countdownTime <= 0; }
 void DeathUIPanel::DisplayFilailVideo() { isStop = countdownTime <= 0; }
 
 void DeathUIPanel::RewardCallback() {
-  InternalUIController* hud = Hud();
-  if (hud) hud->isStop = false;
   Hide();
   RhythmGameController* runner = Runner();
   if (!runner) {
@@ -240,7 +235,7 @@ void DeathUIPanel::RewardCallback() {
   // The home panel's blocking background comes down when the runner's rewind has settled.
   runner->Revive();
   // Without a home panel there is no Play to press: the song goes on at once.
-  if (!startPlayUIPanel) runner->ReviveStart();
+  if (!startPlayUIPanel) runner->GoOnAfterRevive();
 }
 
 void DeathUIPanel::NoThanksClick() { GameOver(); }
@@ -250,7 +245,6 @@ void DeathUIPanel::Over() { GameOver(); }
 void DeathUIPanel::GameOver() {
   gameData.IsSuccess = false;
   Hide();
-  if (InternalUIController* hud = Hud()) hud->isStop = false;
   RhythmGameController* runner = Runner();
   if (!runner) {
     engine::Log::Error("DeathUIPanel: no level runner to end the run");

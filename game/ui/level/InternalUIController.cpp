@@ -125,6 +125,13 @@ void InternalUIController::Build() {
     goMissAnimator = goMiss->AddComponent<engine::Animator>();
     goMiss->SetActive(false);
   }
+
+  FollowPlayClock(ILevelRun::Current());
+  runOpened_ = ILevelRun::Opened().Connect([this](ILevelRun& run) { FollowPlayClock(&run); });
+}
+
+void InternalUIController::FollowPlayClock(ILevelRun* run) {
+  playClock_ = run ? run->playClockChanged.Connect([this](bool running) { isStop = !running; }) : Subscription();
 }
 
 void InternalUIController::Start() {
@@ -301,7 +308,7 @@ int InternalUIController::ReportStars(float progress, int ifiniteCount) {
 void InternalUIController::Follow(RhythmGameController* runner) {
   if (!runner) {
     for (Subscription* s : {&revived_, &progressed_, &pauseOffered_, &endlessCycle_, &reviveSettled_, &invincibility_,
-                            &coinShower_})
+                            &coinShower_, &coinShowerEnded_, &failReported_, &themeStagesSet_, &themeStageAsked_})
       s->Cancel();
     return;
   }
@@ -315,6 +322,20 @@ void InternalUIController::Follow(RhythmGameController* runner) {
   reviveSettled_ = runner->reviveSettled.Connect([this] { ShutBG(); });
   invincibility_ = runner->invincibilityStarted.Connect([this] { ShowInvincibleTime(); });
   coinShower_ = runner->coinShowerStarted.Connect([this] { HappyGoldShow(); });
+  coinShowerEnded_ = runner->coinShowerEnded.Connect([this] { Hide(); });
+  themeStagesSet_ = runner->themeStagesSet.Connect([this](int theme, int count) {
+    InitThemeStage();
+    for (int i = 0; i < count; ++i) SettThemeStageNumber(theme);
+  });
+  themeStageAsked_ = runner->themeStageAsked.Connect(
+      [this](const ThemeStageAsk& ask) { ask.stage = ask.first ? ProGettThemeStageNumber() : GettThemeStageNumber(); });
+  failReported_ = runner->failReported.Connect([this](LevelFailReport& report) {
+    report.energy = energy;
+    report.isEnergy = isEnergy;
+    report.duration = duration;
+    report.missTimes = missTimes;
+    report.missDouble = missDouble;
+  });
 }
 
 void InternalUIController::ShowJudgment(const RunJudgment& judgment) {

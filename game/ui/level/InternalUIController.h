@@ -104,6 +104,7 @@ class InternalUIController : public UIPanel {
   int missDouble = 0;
   float timeNumber = 0;
   int duration = 0;
+  // The play-time counter is stopped: it follows the current level run's play clock.
   bool isStop = true;
   bool isStay = false;
   bool isInsertScreen = false;
@@ -154,6 +155,8 @@ class InternalUIController : public UIPanel {
   void Follow(RhythmGameController* runner);
   // The level runner's side: whether it plays.
   bool RunnerPlaying() const;
+  // Follows the play clock of `run` (the current run when the HUD is built, then each one opened).
+  void FollowPlayClock(ILevelRun* run);
 
   std::vector<engine::GameObject*> flyingHearts_;
   Subscription judged_;
@@ -164,6 +167,12 @@ class InternalUIController : public UIPanel {
   Subscription reviveSettled_;
   Subscription invincibility_;
   Subscription coinShower_;
+  Subscription coinShowerEnded_;
+  Subscription failReported_;
+  Subscription themeStagesSet_;
+  Subscription themeStageAsked_;
+  Subscription runOpened_;
+  Subscription playClock_;
   float lastProgress_ = 0;
   bool warnedNoPause_ = false;
 };

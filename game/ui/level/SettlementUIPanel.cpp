@@ -196,10 +196,7 @@ void SettlementUIPanel::Show(const GameData& data) {
   score = gameData.Score;
   if (goVictoryParticle) goVictoryParticle->SetActive(false);
   gameData.ScoreNoConver = kBaseReward;
-  if (hud) {
-    hud->isStop = true;
-    if (hud->progressScoreUIPanel) hud->progressScoreUIPanel->InitHide();
-  }
+  if (hud && hud->progressScoreUIPanel) hud->progressScoreUIPanel->InitHide();
   if (cache && cache->InternalGuide() == 0) cache->InternalGuide(1);
 
   AnalyticsUtility::Track_Ads_Show("AdSettleReward", songPath_);

@@ -61,7 +61,6 @@ void StopUIPanel::Show(const GameData& data, bool isForce) {
   gameObject()->SetActive(true);
   gameObject()->SetAsLastSibling();
   if (ILevelRun* run = Run()) run->Pause();
-  if (InternalUIController* hud = Hud()) hud->isStop = true;
   if (GameCacheData* cache = GameCacheData::Instance()) cache->ShowBanner(kDescription.banner, cache->PlayerPlayMusicID());
 }
 
@@ -69,7 +68,6 @@ void StopUIPanel::Hide() {
   if (GameCacheData* cache = GameCacheData::Instance()) cache->HideBanner();
   gameObject()->SetActive(false);
   if (ILevelRun* run = Run()) run->Resume();
-  if (InternalUIController* hud = Hud()) hud->isStop = false;
 }
 
 void StopUIPanel::QuitButtonCilck() {
@@ -104,7 +102,6 @@ void StopUIPanel::Yes() {
   gameObject()->SetActive(false);
   GameCacheData* cache = GameCacheData::Instance();
   if (cache) cache->HideBanner();
-  if (InternalUIController* hud = Hud()) hud->isStop = false;
   AnalyticsUtility::Track_Level_Quit(cache ? cache->PlayerPlayMusicID() : std::string(), 1,
                                      cache ? cache->playLevelType : std::string());
   // The run ends the pass where it stands and goes on to its results or a restart.

@@ -192,7 +192,7 @@ class DeathWithPanels : public Death {
   void OpenTheHomePanel() {
     RegisterUITemplates(*eng);
     PlayUnplayedTaps(20);
-    root = runner->UIRoot();
+    root = InternalUIRootUIPanel::Instance();
     ASSERT_NE(root, nullptr);
     home = root->GetInternalStartUIPanel();
     ASSERT_NE(home, nullptr);

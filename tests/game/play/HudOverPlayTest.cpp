@@ -29,7 +29,7 @@ class HudOverPlay : public PlayRig {
     std::vector<ChartEvent> taps;
     for (int i = 0; i < 40; ++i) taps.push_back({kRate * 2 + i * kRate / 4, kRate * 2 + i * kRate / 4, 1});
     Play(taps, 14);
-    root = runner->UIRoot();
+    root = InternalUIRootUIPanel::Instance();
     ASSERT_NE(root, nullptr);
     Frames(90);  // the Play button's delay
     InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel();

@@ -7,9 +7,11 @@
 
 #include "game/play/LevelRun.h"
 #include "game/play/Signal.h"
+#include "game/services/AnalyticsUtility.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UITemplates.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/level/GoldAward.h"
 #include "game/ui/level/InternalUIController.h"
 #include "platform/engine/ui/Button.h"
 #include "tests/game/play/PlayTestRig.h"
@@ -151,10 +153,132 @@ TEST_F(LevelRun, AReviveIsToldOnlyWhenOneIsGranted) {
   EXPECT_EQ(runner->Record().hp, 1);
 }
 
+TEST_F(LevelRun, ThePlayClockRunsFromPlayAndStopsForThePauseTheDeathsOfferTheReviveAndTheResults) {
+  std::vector<std::string> clock;
+  auto mark = [&](const char* step) { clock.push_back(std::string("-- ") + step); };
+  Subscription ticking = runner->playClockChanged.Connect([&](bool running) { clock.push_back(running ? "run" : "stop"); });
+  Subscription offer = runner->died.Connect([&](const DeathOffer& o) {
+    mark("offer");
+    o.offered = true;
+  });
+  Subscription done = runner->finished.Connect([&](const RunResult&) { mark("results"); });
+  RhythmGameControllerTestAccess::Hp(*runner) = 1;
+  // A tap nobody plays kills; after the revive the pass runs to its end mark.
+  Play({{kRate, kRate, 1}, {kRate * 4, kRate * 4, 0, "1000"}}, 6);  // no home panel: it starts at once
+  runner->Pause();
+  runner->Resume();
+  mark("death");
+  RhythmGameControllerTestAccess::Hp(*runner) = 1;
+  ASSERT_TRUE(RunUntil([&] { return !clock.empty() && clock.back() == "-- offer"; }, 600));
+  runner->Revive();
+  ASSERT_TRUE(RunUntil([&] { return runner->IsReviveReady(); }, 30));
+  mark("play");
+  runner->GoOnAfterRevive();
+  ASSERT_TRUE(RunUntil([&] { return clock.back() == "-- results"; }, 3000));
+  EXPECT_EQ(clock, (std::vector<std::string>{"stop", "run", "stop", "run", "-- death", "stop", "-- offer", "stop",
+                                             "-- play", "run", "stop", "-- results"}));
+}
+
+TEST_F(LevelRun, TheHomePanelsPlayAndExtraHeartAreTheRunsCommands) {
+  RegisterUITemplates(*eng);
+  Play({{kRate, kRate, 1}, {kRate * 5, kRate * 5, 1}}, 7);
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  ASSERT_NE(root, nullptr);
+  InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel();
+  ASSERT_NE(home, nullptr);
+  EXPECT_FALSE(runner->Playing()) << "the pass waits for Play";
+  EXPECT_FALSE(runner->TouchEnable);
+  const int hearts = runner->Record().hp;
+  home->PlayVideoRewards();
+  EXPECT_EQ(runner->Record().hp, hearts + 1) << "the bought heart is the run's";
+  home->PatternToggleSelect(1);
+  EXPECT_TRUE(runner->IfiniteMode());
+  home->PatternToggleSelect(0);
+  EXPECT_FALSE(runner->IfiniteMode());
+  Frames(90);
+  home->guideButton->onClick.Invoke();
+  home->PlayButtonClick();
+  EXPECT_TRUE(runner->Playing());
+  EXPECT_TRUE(runner->TouchEnable);
+}
+
+TEST_F(LevelRun, TheScreensAreMadeOnceAndTheHudStartsOverWithEveryPassAndItsHearts) {
+  RegisterUITemplates(*eng);
+  Play({{kRate, kRate, 1}, {kRate * 5, kRate * 5, 1}}, 7);
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  ASSERT_NE(root, nullptr);
+  InternalUIController* hud = root->GetInternalUIController();
+  const engine::GameObject* anchor = root->gameObject()->parent();
+  ASSERT_NE(anchor, nullptr);
+  EXPECT_EQ(anchor->tag, "UIRoot");
+  EXPECT_EQ(hud->HPList.size(), 3u);
+  hud->comboValue = 7;
+  RhythmGameControllerTestAccess::Hp(*runner) = 9;  // the restart takes the store's hearts again
+  runner->RestartLevel();
+  EXPECT_EQ(InternalUIRootUIPanel::Instance(), root);
+  EXPECT_EQ(anchor->childCount(), 1) << "one panel root per scene";
+  EXPECT_EQ(hud->comboValue, 0);
+  EXPECT_EQ(hud->HPList.size(), static_cast<size_t>(runner->HP()));
+  Play({{kRate, kRate, 1}, {kRate * 5, kRate * 5, 1}}, 7);  // the next song
+  EXPECT_EQ(InternalUIRootUIPanel::Instance(), root);
+  EXPECT_EQ(anchor->childCount(), 1);
+  EXPECT_EQ(hud->HPList.size(), static_cast<size_t>(runner->HP()));
+}
+
+TEST_F(LevelRun, AFailReportCarriesTheCountersTheHudKeeps) {
+  RegisterUITemplates(*eng);
+  Play({{kRate, kRate, 1}, {kRate * 4, kRate * 4, 0, "1000"}}, 6);
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  ASSERT_NE(root, nullptr);
+  InternalUIController* hud = root->GetInternalUIController();
+  InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel();
+  Frames(90);
+  home->guideButton->onClick.Invoke();
+  home->PlayButtonClick();
+  ASSERT_TRUE(RunUntil([&] { return runner->Record().miss == 1; }, 600));
+  Frames(60);
+  std::vector<LevelFailReport> reports;
+  Subscription heard = runner->failReported.Connect([&](LevelFailReport& r) { reports.push_back(r); });
+  const int missTimes = hud->missTimes;
+  const int duration = hud->duration;
+  const int energy = hud->energy;
+  ASSERT_EQ(missTimes, 1);
+  ASSERT_GT(duration, 0);
+  runner->Restart();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].missTimes, missTimes);
+  EXPECT_EQ(reports[0].duration, duration);
+  EXPECT_EQ(reports[0].energy, energy);
+}
+
+TEST_F(LevelRun, ACoinTappedInTheCoinShowerIsCaught) {
+  RegisterUITemplates(*eng);
+  Play({{kRate, kRate, 0, "1000"}}, 3);  // only the end mark
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  ASSERT_NE(root, nullptr);
+  InternalUIController* hud = root->GetInternalUIController();
+  Frames(90);
+  root->GetInternalStartUIPanel()->guideButton->onClick.Invoke();
+  root->GetInternalStartUIPanel()->PlayButtonClick();
+  ASSERT_TRUE(RunUntil([&] { return runner->isGoldClick; }, 600)) << "the pass is won and its coins fall";
+  GoldAward* shower = GoldAward::Instance();
+  ASSERT_NE(shower, nullptr);
+  engine::GameObject* parent = shower->goParent ? shower->goParent : shower->gameObject();
+  engine::GameObject* coin = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    for (int i = 0; i < parent->childCount() && !coin; ++i)
+      if (parent->GetChild(i)->activeSelf() && ScreenOf(parent->GetChild(i)->transform.position()).y < 900)
+        coin = parent->GetChild(i);
+    return coin != nullptr;
+  }, 300)) << "a coin on screen";
+  runner->ClickRayCheckGold(ScreenOf(coin->transform.position()));
+  EXPECT_EQ(hud->getGold, 1);
+}
+
 TEST_F(LevelRun, TheHudShowsTheMissesAndTheReviveTheRunTellsOf) {
   RegisterUITemplates(*eng);
   Play({{kRate, kRate, 1}, {kRate * 3 / 2, kRate * 3 / 2, 8}, {kRate * 5, kRate * 5, 1}}, 7);
-  InternalUIRootUIPanel* root = runner->UIRoot();
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
   ASSERT_NE(root, nullptr);
   InternalUIController* hud = root->GetInternalUIController();
   InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel();

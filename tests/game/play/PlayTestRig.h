@@ -13,7 +13,7 @@
 
 #include "app/GameHost.h"
 #include "game/data/GameCacheData.h"
-#include "game/play/LevelScene.h"
+#include "game/startup/GameScenes.h"
 #include "game/play/NoteObject.h"
 #include "game/play/RhythmGameController.h"
 #include "game/play/RhythmLine.h"
@@ -55,7 +55,7 @@ class PlayRig : public ::testing::Test {
     device = &host->OpenHeadlessAudio(48000);
     mixer = host->mixer();
     prefs = &host->OpenPrefs(base / "data");
-    eng->scenes().Register("Game", 1, [](engine::Scene& s) { BuildLevelScene(s); });
+    eng->scenes().Register("Game", 1, [](engine::Scene& s) { BuildLevelSceneWithScreens(s); });
     eng->scenes().LoadScene("Game");
     cache = engine::GameObject::Create("GameCacheData", nullptr)->AddComponent<GameCacheData>();
     cache->HP = 3;

@@ -198,7 +198,7 @@ TEST_F(Run, QuittingAnEndlessRunFromThePauseKeepsTheMusicStoppedBehindTheResults
   for (Case c : {Case{"second pass", true}, Case{"before the speed-up", false}}) {
     SCOPED_TRACE(c.when);
     Play({{kRate, kRate, 0, "1000"}}, 3);
-    InternalUIRootUIPanel* root = runner->UIRoot();
+    InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
     ASSERT_NE(root, nullptr);
     InternalStartPlayUIPanel* home = root->GetInternalStartUIPanel();
     ASSERT_NE(home, nullptr);

@@ -24,6 +24,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/game/ui/UITestRig.h"
+#include "tests/support/StandInRun.h"
 
 namespace trilane::test {
 namespace {
@@ -186,6 +187,7 @@ TEST_F(HomeScreen, ShowsTheSongItsMilestonesDifficultyAndLevelWithTheCurrencyBar
 }
 
 TEST_F(HomeScreen, PlayIsIgnoredForHalfASecondAfterEveryShowThenStartsTheSong) {
+  test_support::StandInRun level;
   GuideDone();
   std::vector<std::string> banner;
   GameCacheData::Reports reports;
@@ -282,6 +284,7 @@ TEST_F(HomeScreen, TappingTheGuideAwayShowsTheHomeAsALaterShowDoes) {
 }
 
 TEST_F(HomeScreen, ContinueStateIgnoresPlayUntilTheRewindHasSettled) {
+  test_support::StandInRun level;
   GuideDone();
   home_->Init(Song(0), false);
   Wait(1);
@@ -289,6 +292,7 @@ TEST_F(HomeScreen, ContinueStateIgnoresPlayUntilTheRewindHasSettled) {
   ASSERT_EQ(home_->playPressCount(), 1);
   GameData run;
   run.Progress = 0.4f;
+  level.Revive();
   home_->InitDeath(Song(0), run, true);
   EXPECT_TRUE(home_->gameObject()->activeSelf());
   EXPECT_TRUE(home_->goBG->activeSelf());

@@ -17,6 +17,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/game/ui/UITestRig.h"
+#include "tests/support/StandInRun.h"
 
 namespace trilane::test {
 namespace {
@@ -242,6 +243,7 @@ TEST_F(Hud, ShowerCoinsFlyToTheCounterAndAreCountedOnArrival) {
 }
 
 TEST_F(Hud, TheHomePanelShowsTheSongAndIgnoresPlayForHalfASecond) {
+  test_support::StandInRun level;
   InternalStartPlayUIPanel* home = root_->GetInternalStartUIPanel();
   datatable_level row;
   row.musicName = "Glass Garden";

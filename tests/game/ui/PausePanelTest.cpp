@@ -7,6 +7,7 @@
 #include "platform/engine/core/Time.h"
 #include "platform/engine/ui/Button.h"
 #include "tests/game/ui/UITestRig.h"
+#include "tests/support/StandInRun.h"
 
 namespace trilane::test {
 namespace {
@@ -26,6 +27,7 @@ class PausePanel : public UITest {
 };
 
 TEST_F(PausePanel, TheHudButtonOpensItWithQuitAndResumeClosesIt) {
+  test_support::StandInRun level;
   InternalUIController* hud = root_->GetInternalUIController();
   hud->StopButtonHide(true);
   hud->stopButton->onClick.Invoke();

@@ -19,6 +19,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/game/ui/UITestRig.h"
+#include "tests/support/StandInRun.h"
 
 namespace trilane::test {
 namespace {
@@ -34,19 +35,9 @@ TEST(ResultLine, SaysEveryFieldInItsPlace) {
 }
 
 // A level run with no play behind it: its record is kept and its results are sent by hand.
-class HandRun : public ILevelRun {
+class HandRun : public test_support::StandInRun {
  public:
-  HandRun() { Open(); }
-  ~HandRun() override { Close(); }
-  void Pause() override {}
-  void Resume() override {}
-  void Revive() override {}
-  void Quit() override {}
-  void Restart() override {}
-  void PlayNext() override {}
-  const RunRecord& Record() const override { return record; }
   void Finish(const GameData& data) { finished.Emit(RunResult{"", data, record, false}); }
-  RunRecord record;
 };
 
 class Results : public UITest {
