@@ -7,7 +7,7 @@
 
 #include "app/ResultPrinter.h"
 #include "game/play/LevelRun.h"
-#include "tests/support/StandInRun.h"
+#include "tests/game/StandInRun.h"
 
 namespace trilane {
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/game/ui/UITestRig.h"
-#include "tests/support/StandInRun.h"
+#include "tests/game/StandInRun.h"
 
 namespace trilane::test {
 namespace {

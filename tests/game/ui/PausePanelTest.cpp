@@ -7,7 +7,7 @@
 #include "platform/engine/core/Time.h"
 #include "platform/engine/ui/Button.h"
 #include "tests/game/ui/UITestRig.h"
-#include "tests/support/StandInRun.h"
+#include "tests/game/StandInRun.h"
 
 namespace trilane::test {
 namespace {

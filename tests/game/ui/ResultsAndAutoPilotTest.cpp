@@ -19,7 +19,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/game/ui/UITestRig.h"
-#include "tests/support/StandInRun.h"
+#include "tests/game/StandInRun.h"
 
 namespace trilane::test {
 namespace {
