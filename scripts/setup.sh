@@ -49,6 +49,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # ccache keys on paths relative to the source root, so a clone in another folder (CI) reuses what
 # an earlier build of the same sources compiled.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+# Room for the three configurations (normal, ASan + UBSan, ThreadSanitizer) at once, so that one
+# does not push another's objects out of the cache (ccache's own default is 5 GB).
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-15G}"
 cmake_args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 werror=OFF
 case "${CI:-}" in ""|0|false) ;; *) werror=ON ;; esac
