@@ -76,7 +76,7 @@ engine::AudioDevice& GameHost::PullEveryFrame() {
   engine::AudioDevice* device = device_;
   engine::AudioMixer* mixer = mixer_.get();
   engine::Engine* eng = engine_.get();
-  engine_->AddFrameHook(engine::FramePhase::PreUpdate, [eng, device, mixer] {
+  audioHook_ = engine_->AddFrameHook(engine::FramePhase::PreUpdate, [eng, device, mixer] {
     device->Advance(eng->time().unscaledDeltaTime);
     mixer->Update();
   });
@@ -85,6 +85,8 @@ engine::AudioDevice& GameHost::PullEveryFrame() {
 
 void GameHost::CloseAudio() {
   if (!device_) return;
+  engine_->RemoveFrameHook(audioHook_);
+  audioHook_ = 0;
   if (ownDevice_)
     ownDevice_->Close();
   else if (backend_)

@@ -86,6 +86,7 @@ class GameHost {
   engine::AudioDevice* device_ = nullptr;
   std::unique_ptr<engine::PlayerPrefs> prefs_;
   int prefsHook_ = 0;  // the store's end-of-frame commit
+  int audioHook_ = 0;  // the audio device's pull at the start of every frame
   std::unique_ptr<catalog::AssetCatalog> catalog_;
   std::unique_ptr<GameBoot> boot_;
   std::unique_ptr<SongIconCache> icons_;  // made with the host, freed first

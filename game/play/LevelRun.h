@@ -76,6 +76,8 @@ struct RunResult {
   RunRecord record;
   // The results wait for an interstitial in front of them (a won pass); otherwise they show at once.
   bool afterInterstitial = false;
+  // Set by whoever puts the results on screen; a quit that nobody shows goes on with a restart.
+  mutable bool shown = false;
 };
 
 class ILevelRun {

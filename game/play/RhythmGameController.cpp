@@ -411,13 +411,13 @@ void RhythmGameController::ShowResult() {
   Finish(currentGameData, true);
 }
 
-void RhythmGameController::Finish(const GameData& data, bool afterInterstitial) {
+bool RhythmGameController::Finish(const GameData& data, bool afterInterstitial) {
   playing = false;
   SetPlayClock(false);
   if (!finished.HasSubscribers()) {
     engine::Log::Infof("RhythmGameController: result - Music Name : {0}  Score : {1}  Progress : {2}",
                        CurrentMusicInfo() ? CurrentMusicInfo()->musicName : std::string(), data.Score, data.Progress);
-    return;
+    return false;
   }
   GameCacheData* cache = GameCacheData::Instance();
   RunResult result;
@@ -426,6 +426,7 @@ void RhythmGameController::Finish(const GameData& data, bool afterInterstitial) 
   result.record = record_;
   result.afterInterstitial = afterInterstitial;
   finished.Emit(result);
+  return result.shown;
 }
 
 void RhythmGameController::ResetMusic(bool) {
@@ -543,11 +544,8 @@ void RhythmGameController::Quit() {
   GameData data = givenUp ? deathData_ : currentGameData;
   if (!givenUp) QuitPass();
   if (data.IfiniteCount > 0) {
-    if (finished.HasSubscribers()) {
-      data.IsSuccess = !givenUp;
-      Finish(data, false);
-      return;
-    }
+    data.IsSuccess = !givenUp;
+    if (Finish(data, false)) return;
     engine::Log::Warning("RhythmGameController: nothing shows the results; the song starts over");
   }
   Restart();

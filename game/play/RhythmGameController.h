@@ -297,7 +297,8 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   // The pass ends with its results: `finished` is sent with the run's record (without a listener
   // the result is logged). `afterInterstitial` for a won pass, whose results wait for an
   // interstitial in front of them.
-  void Finish(const GameData& data, bool afterInterstitial);
+  // True when something put the results on screen.
+  bool Finish(const GameData& data, bool afterInterstitial);
   // The hit effect of a lane at world z.
   void ShowHitEffect(int track, float z, ComboType grade);
   // A counted miss shows "Miss" over its lane and the lane's miss effect at the judgment point.

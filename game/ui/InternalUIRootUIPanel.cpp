@@ -79,7 +79,10 @@ void InternalUIRootUIPanel::FollowRun(ILevelRun* run) {
     return;
   }
   runFinished_ = run->finished.Connect([this](const RunResult& result) {
-    if (SettlementUIPanel* results = GetSettlementUIPanel()) results->OnFinished(result);
+    if (SettlementUIPanel* results = GetSettlementUIPanel()) {
+      result.shown = true;
+      results->OnFinished(result);
+    }
   });
   runDied_ = run->died.Connect([this](const DeathOffer& offer) {
     DeathUIPanel* death = GetDeathUIPanel();

@@ -89,5 +89,17 @@ TEST_F(GameHostTest, PulledSoundAdvancesWithEveryFrame) {
   EXPECT_EQ(device.FramesMixed() - before, 6 * 800);
 }
 
+// Sound closed and opened again (a rig restarting the game) is pulled by the new device alone:
+// the closed one, freed with its mixer, is never advanced again.
+TEST_F(GameHostTest, AudioOpenedAgainIsPulledOncePerFrameByTheNewDeviceOnly) {
+  auto& first = static_cast<engine::HeadlessAudioDevice&>(host_->OpenHeadlessAudio(48000));
+  host_->engine().RunFrame(1.0 / 10);
+  EXPECT_EQ(first.FramesMixed(), 4800);
+  host_->CloseAudio();
+  auto& second = static_cast<engine::HeadlessAudioDevice&>(host_->OpenHeadlessAudio(48000));
+  for (int i = 0; i < 3; ++i) host_->engine().RunFrame(1.0 / 10);
+  EXPECT_EQ(second.FramesMixed(), 3 * 4800);
+}
+
 }  // namespace
 }  // namespace trilane

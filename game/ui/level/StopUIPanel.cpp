@@ -14,6 +14,7 @@
 #include "game/ui/level/SettlementUIPanel.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Ref.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -88,14 +89,11 @@ void StopUIPanel::YesButtonCilck() {
     Yes();
     return;
   }
-  // The run ends when the interstitial's flow is over; the panel is found again then, so that one
-  // gone with its scene is not called.
+  // The run ends when the interstitial's flow is over, unless the panel has gone with its scene.
   if (goPromptWindow) goPromptWindow->SetActive(false);
   ads->PlayInsetScreenAdvertising(InterstitialADScene::Stop_Return_Settle,
-                                  gameData.IfiniteCount > 0 ? "AdSettleSuc" : "AdBack", [] {
-                                    InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
-                                    if (StopUIPanel* panel = root ? root->GetStopUIPanel() : nullptr) panel->Yes();
-                                  });
+                                  gameData.IfiniteCount > 0 ? "AdSettleSuc" : "AdBack",
+                                  engine::Ref<StopUIPanel>(this).Bind([](StopUIPanel& panel) { panel.Yes(); }));
 }
 
 void StopUIPanel::Yes() {

@@ -99,7 +99,10 @@ int SpriteCatalog::Load(const std::string& folder, TextureStore& store) {
                     manifestPath.string());
       continue;
     }
-    listed_.insert(name);
+    if (!listed_.insert(name).second) {
+      Log::Warningf("Pictures: entry {0} of {1} names {2} again; the first is kept", index, manifestPath.string(), name);
+      continue;
+    }
     std::string error;
     const std::string png = (std::filesystem::path(folder) / (name + ".png")).string();
     TextureId id = store.LoadFile(png, error);

@@ -97,12 +97,17 @@ TEST_F(LevelRun, EveryJudgmentIsToldAndThePassEndsWithOneFinishedCarryingTheReco
 TEST_F(LevelRun, QuittingFromThePauseEndsAnEndlessPassWithWonResultsAndRestartsAnyOther) {
   struct Case {
     bool endless;
+    bool resultsShown;  // whether a results screen takes the finished run
   };
-  for (Case c : {Case{false}, Case{true}}) {
-    SCOPED_TRACE(c.endless ? "after an endless cycle" : "first pass");
+  for (Case c : {Case{false, true}, Case{true, true}, Case{true, false}}) {
+    SCOPED_TRACE(c.endless ? (c.resultsShown ? "after an endless cycle" : "after an endless cycle, nothing shows results")
+                           : "first pass");
     std::vector<RunResult> results;
     std::vector<bool> pauses;
-    Subscription finished = runner->finished.Connect([&](const RunResult& r) { results.push_back(r); });
+    Subscription finished = runner->finished.Connect([&](const RunResult& r) {
+      r.shown = c.resultsShown;
+      results.push_back(r);
+    });
     Subscription paused = runner->pauseChanged.Connect([&](bool p) { pauses.push_back(p); });
     Play({{kRate / 2, kRate / 2, 1}, {kRate, kRate, 0, "1000"}}, 3);
     runner->SetIfiniteMode(c.endless);
@@ -118,9 +123,11 @@ TEST_F(LevelRun, QuittingFromThePauseEndsAnEndlessPassWithWonResultsAndRestartsA
       EXPECT_TRUE(results[0].data.IsSuccess);
       EXPECT_EQ(results[0].data.IfiniteCount, 1);
       EXPECT_FALSE(results[0].afterInterstitial);
+    }
+    if (c.endless && c.resultsShown) {
       EXPECT_FALSE(runner->Playing());
     } else {
-      EXPECT_TRUE(results.empty());
+      if (!c.endless) EXPECT_TRUE(results.empty());
       EXPECT_TRUE(runner->Playing()) << "the song starts over";
       EXPECT_EQ(runner->Record().missTimes.size(), 0u);
       EXPECT_EQ(runner->LastDeathType(), RhythmItmeType::None);
