@@ -6,8 +6,7 @@
 
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/CrashReportUtility.h"
-#include "game/startup/Launch.h"
-#include "game/startup/LoadingUIPanel.h"
+#include "game/services/ServiceHooks.h"
 #include "platform/ads/AdProvider.h"
 #include "platform/analytics/ReportingApp.h"
 #include "platform/engine/Engine.h"
@@ -196,8 +195,7 @@ void ADUtility::InitializeInterstitialAds() {
 
 void ADUtility::OnApplicationPause(bool paused) {
   if (paused) return;
-  LoadingUIPanel* loading = LoadingUIPanel::Instance();
-  if (loading != nullptr && loading->IsInitLoading) return;
+  if (ServiceHooks::Current().IsInitLoading()) return;
   if (!IsOpenAdAvailable() || isShowingAd) return;
   AnalyticsUtility::Track_Ads_Splash("AdSplashBack");
   ShowAdIfAvailable(nullptr, nullptr);
@@ -259,7 +257,7 @@ void ADUtility::LoadInterstitial() {
 }
 
 void ADUtility::MarkInAD() {
-  if (Launch* launch = Launch::Instance()) launch->InAD(true);
+  ServiceHooks::Current().MarkInAD();
 }
 
 void ADUtility::ShowRewardedAd(RewardADScene scene, RewardCallback onDisplay, RewardCallback onDisplayFail,

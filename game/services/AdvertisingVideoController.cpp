@@ -2,9 +2,7 @@
 
 #include "game/data/GameCacheData.h"
 #include "game/services/AnalyticsUtility.h"
-#include "game/startup/Launch.h"
-#include "game/ui/InternalUIRootUIPanel.h"
-#include "game/ui/level/InternalUIController.h"
+#include "game/services/ServiceHooks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/Ref.h"
@@ -20,16 +18,11 @@ void Run(const AdvertisingVideoController::Callback& f) {
   if (f) f();
 }
 
-// The HUD of the running level, if there is one (adverts also play on the home panel).
-InternalUIController* Hud() { return InternalUIRootUIPanel::CurrentHud(); }
+// The HUD of the running level answers these when there is one (adverts also play on the home
+// panel).
+void ShowHideLoad(bool show) { ServiceHooks::Current().ShowHideAdLoad(show); }
 
-void ShowHideLoad(bool show) {
-  if (InternalUIController* hud = Hud()) hud->ShowHideLoad(show);
-}
-
-void SetInsertScreen(bool on) {
-  if (InternalUIController* hud = Hud()) hud->isInsertScreen = on;
-}
+void SetInsertScreen(bool on) { ServiceHooks::Current().SetInsertScreen(on); }
 
 engine::DateTime Now() {
   engine::Engine* e = engine::Engine::Instance();
@@ -57,8 +50,7 @@ AdvertisingVideoController::~AdvertisingVideoController() {
 }
 
 bool AdvertisingVideoController::IsDebug() {
-  Launch* launch = Launch::Instance();
-  return launch != nullptr && launch->IsDebug();
+  return ServiceHooks::Current().IsDebug();
 }
 
 void AdvertisingVideoController::PlayAdvertisingDataTrack(const std::string& type, const std::string& song,

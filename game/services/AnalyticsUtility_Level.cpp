@@ -2,7 +2,7 @@
 // app and loading times.
 #include "game/data/GameCacheData.h"
 #include "game/services/AnalyticsUtility.h"
-#include "game/startup/GameManager.h"
+#include "game/services/ServiceHooks.h"
 
 namespace trilane {
 
@@ -197,7 +197,7 @@ void AnalyticsUtility::Track_Leave_Game(bool insideLevel, int32_t duration, cons
 void AnalyticsUtility::Track_Loading(int32_t time, const std::string& ctype) {
   // Loading reports start once the store and the game manager exist (the loading screen hides
   // itself once when it is created, before either may).
-  if (GameCacheData::Instance() == nullptr || GameManager::Instance() == nullptr) return;
+  if (GameCacheData::Instance() == nullptr || !ServiceHooks::Current().IsGameManagerUp()) return;
   const bool levelIn = ctype == "LevelIn";
   const std::string song = levelIn ? CurrentSong() : std::string("Login");
   properties.Clear();

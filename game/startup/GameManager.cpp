@@ -9,6 +9,7 @@
 #include "game/services/ADUtility.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/GameServices.h"
+#include "game/services/ServiceHooks.h"
 #include "game/startup/AAManager.h"
 #include "game/startup/GameBoot.h"
 #include "game/startup/DeviceDate.h"
@@ -22,11 +23,15 @@
 namespace trilane {
 
 GameManager::GameManager() {
-  if (!instance_) instance_ = this;
+  if (instance_) return;
+  instance_ = this;
+  ServiceHooks::Current().isGameManagerUp = [] { return true; };
 }
 
 GameManager::~GameManager() {
-  if (instance_ == this) instance_ = nullptr;
+  if (instance_ != this) return;
+  instance_ = nullptr;
+  ServiceHooks::Current().isGameManagerUp = nullptr;
 }
 
 void GameManager::Init() {

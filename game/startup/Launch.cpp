@@ -3,6 +3,7 @@
 #include "game/data/GameCacheData.h"
 #include "game/play/RhythmGameController.h"
 #include "game/services/AnalyticsUtility.h"
+#include "game/services/ServiceHooks.h"
 #include "game/startup/GameBoot.h"
 #include "game/startup/GameManager.h"
 #include "game/startup/LoadingUIPanel.h"
@@ -15,11 +16,19 @@
 namespace trilane {
 
 Launch::Launch() {
-  if (!instance_) instance_ = this;
+  if (instance_) return;
+  instance_ = this;
+  ServiceHooks& hooks = ServiceHooks::Current();
+  hooks.markInAD = [] { Launch::Instance()->InAD(true); };
+  hooks.isDebug = [] { return Launch::Instance()->IsDebug(); };
 }
 
 Launch::~Launch() {
-  if (instance_ == this) instance_ = nullptr;
+  if (instance_ != this) return;
+  instance_ = nullptr;
+  ServiceHooks& hooks = ServiceHooks::Current();
+  hooks.markInAD = nullptr;
+  hooks.isDebug = nullptr;
 }
 
 void Launch::Awake() {

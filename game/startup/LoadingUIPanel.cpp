@@ -5,6 +5,7 @@
 
 #include "game/data/GameCacheData.h"
 #include "game/services/AnalyticsUtility.h"
+#include "game/services/ServiceHooks.h"
 #include "game/startup/GameManager.h"
 #include "game/ui/UILayoutBuilder.h"
 #include "platform/engine/Format.h"
@@ -21,11 +22,15 @@ int CeilSeconds(float seconds) { return static_cast<int>(std::ceil(std::max(0.0f
 }  // namespace
 
 LoadingUIPanel::LoadingUIPanel() {
-  if (!instance_) instance_ = this;
+  if (instance_) return;
+  instance_ = this;
+  ServiceHooks::Current().isInitLoading = [] { return LoadingUIPanel::Instance()->IsInitLoading; };
 }
 
 LoadingUIPanel::~LoadingUIPanel() {
-  if (instance_ == this) instance_ = nullptr;
+  if (instance_ != this) return;
+  instance_ = nullptr;
+  ServiceHooks::Current().isInitLoading = nullptr;
 }
 
 const UIPanelDescription LoadingUIPanel::kDescription = {

@@ -8,6 +8,7 @@
 #include "game/ui/level/StopUIPanel.h"
 #include "game/ui/level/SettlementUIPanel.h"
 #include "game/play/RhythmGameController.h"
+#include "game/services/ServiceHooks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
@@ -49,10 +50,24 @@ engine::Camera* FirstCameraBelow(GameObject* object) {
 }
 }  // namespace
 
-InternalUIRootUIPanel::InternalUIRootUIPanel() { instance_ = this; }
+InternalUIRootUIPanel::InternalUIRootUIPanel() {
+  instance_ = this;
+  // The adverts reach the running level's HUD through these while a root panel is up.
+  ServiceHooks& hooks = ServiceHooks::Current();
+  hooks.showHideAdLoad = [](bool show) {
+    if (InternalUIController* hud = CurrentHud()) hud->ShowHideLoad(show);
+  };
+  hooks.setInsertScreen = [](bool on) {
+    if (InternalUIController* hud = CurrentHud()) hud->isInsertScreen = on;
+  };
+}
 
 InternalUIRootUIPanel::~InternalUIRootUIPanel() {
-  if (instance_ == this) instance_ = nullptr;
+  if (instance_ != this) return;
+  instance_ = nullptr;
+  ServiceHooks& hooks = ServiceHooks::Current();
+  hooks.showHideAdLoad = nullptr;
+  hooks.setInsertScreen = nullptr;
 }
 
 void InternalUIRootUIPanel::Init(RhythmGameController* runner) {
