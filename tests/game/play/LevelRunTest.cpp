@@ -127,7 +127,9 @@ TEST_F(LevelRun, QuittingFromThePauseEndsAnEndlessPassWithWonResultsAndRestartsA
     if (c.endless && c.resultsShown) {
       EXPECT_FALSE(runner->Playing());
     } else {
-      if (!c.endless) EXPECT_TRUE(results.empty());
+      if (!c.endless) {
+        EXPECT_TRUE(results.empty());
+      }
       EXPECT_TRUE(runner->Playing()) << "the song starts over";
       EXPECT_EQ(runner->Record().missTimes.size(), 0u);
       EXPECT_EQ(runner->LastDeathType(), RhythmItmeType::None);
