@@ -15,6 +15,7 @@
 #include "game/startup/DeviceDate.h"
 #include "game/startup/LoadingUIPanel.h"
 #include "game/startup/SwitchSceneUtility.h"
+#include "game/ui/StartupHooks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
@@ -26,12 +27,14 @@ GameManager::GameManager() {
   if (instance_) return;
   instance_ = this;
   ServiceHooks::Current().isGameManagerUp = [] { return true; };
+  StartupHooks::Current().isDayNew = [] { return GameManager::Instance()->isDayNew(); };
 }
 
 GameManager::~GameManager() {
   if (instance_ != this) return;
   instance_ = nullptr;
   ServiceHooks::Current().isGameManagerUp = nullptr;
+  StartupHooks::Current().isDayNew = nullptr;
 }
 
 void GameManager::Init() {

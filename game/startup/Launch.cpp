@@ -9,6 +9,7 @@
 #include "game/startup/LoadingUIPanel.h"
 #include "game/startup/Utilitys.h"
 #include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/StartupHooks.h"
 #include "game/ui/UIAutoPilot.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/GameObject.h"
@@ -21,6 +22,7 @@ Launch::Launch() {
   ServiceHooks& hooks = ServiceHooks::Current();
   hooks.markInAD = [] { Launch::Instance()->InAD(true); };
   hooks.isDebug = [] { return Launch::Instance()->IsDebug(); };
+  StartupHooks::Current().isInAD = [] { return Launch::Instance()->InAD(); };
 }
 
 Launch::~Launch() {
@@ -29,6 +31,7 @@ Launch::~Launch() {
   ServiceHooks& hooks = ServiceHooks::Current();
   hooks.markInAD = nullptr;
   hooks.isDebug = nullptr;
+  StartupHooks::Current().isInAD = nullptr;
 }
 
 void Launch::Awake() {

@@ -7,6 +7,7 @@
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/ServiceHooks.h"
 #include "game/startup/GameManager.h"
+#include "game/ui/StartupHooks.h"
 #include "game/ui/UILayoutBuilder.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/core/GameObject.h"
@@ -25,12 +26,21 @@ LoadingUIPanel::LoadingUIPanel() {
   if (instance_) return;
   instance_ = this;
   ServiceHooks::Current().isInitLoading = [] { return LoadingUIPanel::Instance()->IsInitLoading; };
+  StartupHooks& hooks = StartupHooks::Current();
+  hooks.shownLoadingScreen = []() -> UIPanel* {
+    LoadingUIPanel* loading = LoadingUIPanel::Instance();
+    return loading->isShown() ? loading : nullptr;
+  };
+  hooks.showSongLoading = [] { LoadingUIPanel::Instance()->Show(false); };
 }
 
 LoadingUIPanel::~LoadingUIPanel() {
   if (instance_ != this) return;
   instance_ = nullptr;
   ServiceHooks::Current().isInitLoading = nullptr;
+  StartupHooks& hooks = StartupHooks::Current();
+  hooks.shownLoadingScreen = nullptr;
+  hooks.showSongLoading = nullptr;
 }
 
 const UIPanelDescription LoadingUIPanel::kDescription = {

@@ -1,7 +1,7 @@
 #include "game/ui/UIAutoPilot.h"
 
-#include "game/startup/LoadingUIPanel.h"
 #include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/StartupHooks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
@@ -23,8 +23,7 @@ engine::GameObject* UIAutoPilot::Target() const {
       return close && engine::IsVisibleOnScreen(close) ? close : nullptr;
     }
   // The loading screen covers everything; only its failure notice's button can be pressed.
-  if (LoadingUIPanel* loading = LoadingUIPanel::Instance(); loading && loading->isShown())
-    return loading->AutoPressTarget();
+  if (UIPanel* loading = StartupHooks::Current().ShownLoadingScreen()) return loading->AutoPressTarget();
   // Otherwise what the topmost shown panel with something to press asks for (its description).
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
   if (!root) return nullptr;

@@ -6,9 +6,9 @@
 #include "game/play/LevelRun.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/RewardedOffer.h"
-#include "game/startup/GameManager.h"
 #include "game/themes/GameThemeController.h"
 #include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/StartupHooks.h"
 #include "game/ui/framework/UIToggleRoot.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
@@ -306,7 +306,7 @@ bool InternalStartPlayUIPanel::InChallenge() const {
 }
 
 bool InternalStartPlayUIPanel::IsDayNew() const {
-  return GameManager::Instance() && GameManager::Instance()->isDayNew();
+  return StartupHooks::Current().IsDayNew();
 }
 
 void InternalStartPlayUIPanel::PatternUIToggleRootUpadte() {

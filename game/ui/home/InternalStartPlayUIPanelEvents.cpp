@@ -9,11 +9,10 @@
 #include "game/play/RhythmGameController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/RewardedOffer.h"
-#include "game/startup/GameManager.h"
-#include "game/startup/Launch.h"
-#include "game/startup/LoadingUIPanel.h"
+#include "game/services/ServiceHooks.h"
 #include "game/themes/GameThemeController.h"
 #include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/StartupHooks.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/common/SongIconCache.h"
 #include "game/ui/level/InternalUIController.h"
@@ -190,8 +189,7 @@ void InternalStartPlayUIPanel::ShowActivitesMusic() {
 
 void InternalStartPlayUIPanel::ActivitesButtonClick() {
   if (!activitesMusic) return;
-  Launch* launch = Launch::Instance();
-  if (launch && launch->IsDebug()) {
+  if (ServiceHooks::Current().IsDebug()) {
     PlayVideoActivitesRewards();
     return;
   }
@@ -219,7 +217,7 @@ void InternalStartPlayUIPanel::PlayVideoActivitesRewards() {
   cache->ShowBanner(kDescription.banner, id);
   // The panel goes with the level change, not through Hide: its icon is let go here.
   ReleaseLoadIcon(imageName);
-  if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->Show(false);
+  StartupHooks::Current().ShowSongLoading();
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
   if (RhythmGameController* runner = root ? root->rhythmGameController : nullptr)
     runner->GoNextLevel();

@@ -8,8 +8,8 @@
 #include "game/data/store/MilestoneRule.h"
 #include "game/play/RhythmGameController.h"
 #include "game/services/AnalyticsUtility.h"
-#include "game/startup/Launch.h"
 #include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/StartupHooks.h"
 #include "game/ui/UILayoutBuilder.h"
 #include "game/ui/common/LoadUI.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
@@ -563,7 +563,7 @@ void InternalUIController::Update() {
 
 void InternalUIController::OnApplicationFocus(bool focused) {
   if (focused) return;
-  if (Launch::Instance() && Launch::Instance()->InAD()) return;
+  if (StartupHooks::Current().IsInAD()) return;
   if (!gameObject()->activeInHierarchy()) return;
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
   if (!root || !RunnerPlaying() || !root->GetAllInternalUIPanelIsShow()) return;

@@ -11,10 +11,9 @@
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/RewardedOffer.h"
 #include "game/services/NativeAdPanel.h"
-#include "game/startup/GameManager.h"
-#include "game/startup/Launch.h"
-#include "game/startup/LoadingUIPanel.h"
+#include "game/services/ServiceHooks.h"
 #include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/StartupHooks.h"
 #include "game/ui/UILayoutBuilder.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
@@ -56,9 +55,9 @@ TokensUIPanel* CurrencyBar() {
   return root ? root->GetTokensUIPanel() : nullptr;
 }
 
-bool IsDayNew() { return GameManager::Instance() && GameManager::Instance()->isDayNew(); }
+bool IsDayNew() { return StartupHooks::Current().IsDayNew(); }
 
-bool IsDebug() { return Launch::Instance() && Launch::Instance()->IsDebug(); }
+bool IsDebug() { return ServiceHooks::Current().IsDebug(); }
 
 float SoundVolume() {
   GameCacheData* store = GameCacheData::Instance();
@@ -459,7 +458,7 @@ void SettlementUIPanel::SkinUIPanelShow() {
   if (cache && cache->GetSettlementMusicInfo() && InternalUIRootUIPanel::Instance() &&
       InternalUIRootUIPanel::Instance()->GetNewSkinUIPanel())
     engine::Log::Warning("SettlementUIPanel: the song offer panel is not wired yet; the next song follows");
-  if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->Show(false);
+  StartupHooks::Current().ShowSongLoading();
   StartSequence(engine::TimeMode::Unscaled, {engine::Step::NextFrame(), engine::Step::Do([this] { NextButtonCilck("-1", "next"); })});
 }
 
