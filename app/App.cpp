@@ -66,8 +66,10 @@ engine::InputScript::Locator PlayerLocator() {
 // those of what takes a touch at its centre ("-" for nothing).
 bool WriteSeenRects(engine::Engine& engine, const std::string& file) {
   std::ofstream out(file, std::ios::trunc);
-  if (const engine::Scene* scene = engine.scenes().activeScene())
-    for (const auto& root : scene->roots())
+  // Every loaded scene: the screens may live in one that is not the active scene (a song's scene
+  // that failed to load, say).
+  for (int i = 0; i < engine.scenes().sceneCount(); ++i)
+    for (const auto& root : engine.scenes().GetSceneAt(i)->roots())
       for (const engine::SeenRect& seen : engine::SeenTextsAndButtons(root.get())) {
         auto pathOf = [](const engine::GameObject* o) {
           std::string path = o ? o->name : "-";

@@ -17,6 +17,7 @@
 
 #include "tests/e2e/GoldenPicture.h"
 #include "tests/e2e/TrilaneRun.h"
+#include "tests/support/ScreenOverlaps.h"
 
 namespace trilane::e2e {
 namespace {
@@ -102,54 +103,15 @@ bool WarmUp(Folder folder, const std::string& dataDir, std::string& log) {
 }
 
 // "a / b" for each pair of the texts and buttons a screenshot's rectangles file lists that overlap by
-// more than a pixel across and down, each by its path below the panel root. Left out: what lies
-// behind another panel or a tap area spread over the whole screen (the guide's "tap anywhere"),
-// which takes the touch at its centre; such a tap area itself; a button and its caption (one
-// inside the other); a text and its drop shadow (the same size, a few pixels off).
-std::vector<std::string> Overlaps(const std::string& rectsFile) {
-  struct Seen {
-    float x, y, w, h;
-    std::string path, top;
-  };
-  auto panelOf = [](const std::string& path) {
-    const size_t panels = path.find("UIPanelParent/");
-    const size_t from = panels == std::string::npos ? 0 : panels + 14;
-    return path.substr(from, path.find('/', from) - from);
-  };
-  auto fullScreen = [](const Seen& s) { return s.w >= 540 && s.h >= 960; };
-  std::vector<Seen> all;
-  std::vector<Seen> seen;
-  std::istringstream in(ReadFile(rectsFile));
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    Seen s;
-    if (fields >> s.x >> s.y >> s.w >> s.h >> s.path >> s.top) all.push_back(s);
-  }
-  for (const Seen& s : all) {
-    if (fullScreen(s)) continue;
-    bool behind = s.top != "-" && panelOf(s.top) != panelOf(s.path);
-    for (const Seen& area : all) behind |= fullScreen(area) && s.top.rfind(area.path, 0) == 0;
-    if (!behind) seen.push_back(s);
-  }
-  auto inside = [](const std::string& a, const std::string& b) { return a.rfind(b + "/", 0) == 0; };
-  auto shortName = [](const std::string& path) {
-    const size_t panels = path.find("UIPanelParent/");
-    return panels == std::string::npos ? path : path.substr(panels + 14);
-  };
-  std::vector<std::string> out;
-  for (size_t i = 0; i < seen.size(); ++i)
-    for (size_t j = i + 1; j < seen.size(); ++j) {
-      const Seen& a = seen[i];
-      const Seen& b = seen[j];
-      if (inside(a.path, b.path) || inside(b.path, a.path)) continue;
-      if (std::abs(a.w - b.w) < 1 && std::abs(a.h - b.h) < 1 && std::abs(a.x - b.x) <= 6 && std::abs(a.y - b.y) <= 6)
-        continue;
-      const float across = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
-      const float down = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
-      if (across > 1 && down > 1) out.push_back(shortName(a.path) + " / " + shortName(b.path));
-    }
-  return out;
+// more than a pixel across and down, each by its path below the panel root, by the screen tests'
+// one rule (tests/support/ScreenOverlaps.h); false when the file is missing or lists nothing.
+bool Overlaps(const std::string& rectsFile, std::vector<std::string>& out, std::string& error) {
+  std::vector<test_support::SeenLine> seen;
+  if (!test_support::ReadSeenLines(rectsFile, seen, error)) return false;
+  out.clear();
+  for (const auto& [a, b] : test_support::OverlappingPairs(seen, 1, 540, 960))
+    out.push_back(test_support::ShortPath(seen[a].path) + " / " + test_support::ShortPath(seen[b].path));
+  return true;
 }
 
 class GoldenScreen : public testing::TestWithParam<Screen> {};
@@ -181,7 +143,8 @@ TEST_P(GoldenScreen, LooksAsItsGoldenPicture) {
   ASSERT_TRUE(LoadPicture(shot, got, error)) << error;
   // Nothing a player reads or presses on the screen lies on anything else they read or press. A
   // refresh takes the pictures all the same and only names the overlaps.
-  const std::vector<std::string> overlaps = Overlaps(shot + ".rects");
+  std::vector<std::string> overlaps;
+  ASSERT_TRUE(Overlaps(shot + ".rects", overlaps, error)) << error;
   if (const char* out = std::getenv("TRILANE_GOLDEN_OUT"); out && *out) {
     fs::copy_file(shot, fs::path(out) / (std::string(screen.name) + ".png"), fs::copy_options::overwrite_existing);
     if (!overlaps.empty()) {

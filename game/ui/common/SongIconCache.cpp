@@ -32,15 +32,55 @@ SongIconCache::~SongIconCache() {
   if (instance_ == this) instance_ = nullptr;
 }
 
-void SongIconCache::Put(Icon& icon, engine::Image* image) {
+namespace {
+// Drops `holder` (null: none) and every holder that has gone; true when someone is left.
+bool LetGo(std::vector<engine::Ref<const engine::Behaviour>>& holders, const engine::Behaviour* holder) {
+  std::erase_if(holders, [holder](const engine::Ref<const engine::Behaviour>& h) {
+    const engine::Behaviour* live = h.Get();
+    return !live || live == holder;
+  });
+  return !holders.empty();
+}
+
+void Hold(std::vector<engine::Ref<const engine::Behaviour>>& holders, const engine::Behaviour& holder) {
+  LetGo(holders, nullptr);
+  for (const engine::Ref<const engine::Behaviour>& h : holders)
+    if (h.Get() == &holder) return;
+  holders.emplace_back(&holder);
+}
+}  // namespace
+
+void SongIconCache::Place(const std::string& address, engine::Image* image) {
+  std::erase_if(placed_, [](const Placed& p) { return p.image.IsGone(); });
   if (!image) return;
-  image->texture = icon.texture;
-  icon.users.emplace_back(image);
+  for (Placed& p : placed_)
+    if (p.image.Get() == image) {
+      p.address = address;
+      return;
+    }
+  placed_.push_back({engine::Ref<engine::Image>(image), address});
+}
+
+void SongIconCache::Paint(const std::string& address, const Icon& icon) {
+  for (const Placed& p : placed_)
+    if (engine::Image* image = p.image.Get(); image && p.address == address) image->texture = icon.texture;
+}
+
+void SongIconCache::Forget(const std::string& address) {
+  for (Placed& p : placed_)
+    if (p.address == address) p.address.clear();
+  // An image still showing an icon it was given before stays known, so that it goes blank when
+  // that icon is freed.
+  std::erase_if(placed_, [](const Placed& p) {
+    const engine::Image* image = p.image.Get();
+    return !image || (p.address.empty() && image->texture == 0);
+  });
 }
 
 void SongIconCache::Free(Icon& icon) {
-  for (const engine::Ref<engine::Image>& user : icon.users)
-    if (engine::Image* image = user.Get(); image && image->texture == icon.texture) image->texture = 0;
+  // Any image still showing the texture goes blank, whatever it was asked to show since.
+  for (const Placed& p : placed_)
+    if (engine::Image* image = p.image.Get(); image && image->texture == icon.texture) image->texture = 0;
   if (engine::Engine* engine = engine::Engine::Instance()) engine->textures().Release(icon.texture);
   Drop(icon.handle);
 }
@@ -48,9 +88,14 @@ void SongIconCache::Free(Icon& icon) {
 void SongIconCache::Show(const std::string& address, engine::Image* image, engine::Behaviour& holder,
                          const std::string& who) {
   if (auto held = icons_.find(address); held != icons_.end()) {
-    Icon& icon = held->second;
-    if (std::find(icon.holders.begin(), icon.holders.end(), &holder) == icon.holders.end()) icon.holders.push_back(&holder);
-    Put(icon, image);
+    Hold(held->second.holders, holder);
+    Place(address, image);
+    Paint(address, held->second);
+    return;
+  }
+  if (auto waiting = pending_.find(address); waiting != pending_.end()) {
+    Hold(waiting->second.holders, holder);  // the load under way paints it
+    Place(address, image);
     return;
   }
   catalog::AssetCatalog* assets = catalog::AssetCatalog::Instance();
@@ -58,29 +103,43 @@ void SongIconCache::Show(const std::string& address, engine::Image* image, engin
     engine::Log::Errorf("{0}: no asset catalogue to load {1}", who, address);
     return;
   }
-  // The catalogue answers on later frames; the cache is looked up again then, and the holder
-  // asked whether it still lives.
-  const engine::Ref<engine::Behaviour> live(&holder);
-  const engine::Ref<engine::Image> target(image);
-  assets->GetDownloadSizeAsync(address, [live, address, target, who](std::uint64_t size) {
+  const std::uint64_t request = ++lastRequest_;
+  Pending& pending = pending_[address];
+  pending.request = request;
+  Hold(pending.holders, holder);
+  Place(address, image);
+  // The catalogue answers on later frames; the cache is looked up again then and asked whether
+  // the request still stands.
+  assets->GetDownloadSizeAsync(address, [address, request, who](std::uint64_t size) {
     catalog::AssetCatalog* cat = catalog::AssetCatalog::Instance();
-    if (live.IsGone() || !cat) return;
+    SongIconCache* cache = Instance();
+    if (!cat || !cache || !cache->Awaits(address, request)) return;
     catalog::Handle<catalog::Picture> load = cat->LoadPictureAsync(address);
-    load.OnCompleted([live, address, target, size, who](const catalog::Handle<catalog::Picture>& handle) {
+    load.OnCompleted([address, request, size, who](const catalog::Handle<catalog::Picture>& handle) {
       SongIconCache* cache = Instance();
-      if (!cache || live.IsGone()) {
+      if (!cache || !cache->Awaits(address, request)) {
         Drop(handle);
         return;
       }
-      // An image that went with its object while the icon loaded is left out; the icon is held.
-      cache->Loaded(address, handle, size, target.Get(), live, who);
+      cache->Loaded(address, handle, size, who);
     });
   });
 }
 
+bool SongIconCache::Awaits(const std::string& address, std::uint64_t request) {
+  auto waiting = pending_.find(address);
+  if (waiting == pending_.end() || waiting->second.request != request) return false;
+  if (LetGo(waiting->second.holders, nullptr)) return true;
+  pending_.erase(waiting);  // every holder went without letting go
+  Forget(address);
+  return false;
+}
+
 void SongIconCache::Loaded(const std::string& address, const catalog::Handle<catalog::Picture>& handle,
-                           std::uint64_t size, engine::Image* image, const engine::Ref<engine::Behaviour>& holder,
-                           const std::string& who) {
+                           std::uint64_t size, const std::string& who) {
+  auto waiting = pending_.find(address);
+  std::vector<HolderRef> holders = std::move(waiting->second.holders);
+  pending_.erase(waiting);
   std::shared_ptr<catalog::Picture> picture = handle.Result();
   if (handle.Status() != catalog::LoadStatus::Succeeded || !picture) {
     catalog::LoadError error = handle.Error();
@@ -88,45 +147,43 @@ void SongIconCache::Loaded(const std::string& address, const catalog::Handle<cat
       AnalyticsUtility::Track_Resource_Update(kLoadFailed, kIconAsset, address, static_cast<int64_t>(size), &error);
     engine::Log::Errorf("{0}: the icon {1} did not load; the picture stays", who, address);
     Drop(handle);
+    Forget(address);
     return;
   }
   if (size > 0) AnalyticsUtility::Track_Resource_Update(kLoadSucceeded, kIconAsset, address, static_cast<int64_t>(size), nullptr);
-  auto held = icons_.find(address);
-  if (held == icons_.end()) {
-    Icon icon;
-    icon.handle = handle;
-    icon.texture = engine::Engine::Instance()->textures().Create(picture->width, picture->height, picture->rgba);
-    held = icons_.emplace(address, std::move(icon)).first;
-  } else {
-    Drop(handle);  // a second load of a held icon: the first one is kept
-  }
-  Icon& icon = held->second;
-  const engine::Behaviour* owner = holder.Get();
-  if (std::find(icon.holders.begin(), icon.holders.end(), owner) == icon.holders.end()) icon.holders.push_back(owner);
-  Put(icon, image);
+  Icon icon;
+  icon.handle = handle;
+  icon.texture = engine::Engine::Instance()->textures().Create(picture->width, picture->height, picture->rgba);
+  icon.holders = std::move(holders);
+  Icon& held = icons_.emplace(address, std::move(icon)).first->second;
+  Paint(address, held);
 }
 
 void SongIconCache::Release(const std::string& address, const engine::Behaviour& holder) {
-  auto held = icons_.find(address);
-  if (held == icons_.end()) return;
-  std::vector<const engine::Behaviour*>& holders = held->second.holders;
-  std::erase(holders, &holder);
-  if (!holders.empty()) return;
-  Free(held->second);
-  icons_.erase(held);
+  if (auto held = icons_.find(address); held != icons_.end() && !LetGo(held->second.holders, &holder)) {
+    Free(held->second);
+    icons_.erase(held);
+    Forget(address);
+  }
+  if (auto waiting = pending_.find(address); waiting != pending_.end() && !LetGo(waiting->second.holders, &holder)) {
+    pending_.erase(waiting);  // the load, when it lands, is dropped
+    Forget(address);
+  }
 }
 
 void SongIconCache::ReleaseAll(const engine::Behaviour& holder) {
   std::vector<std::string> addresses;
-  for (const auto& [address, icon] : icons_)
-    if (std::find(icon.holders.begin(), icon.holders.end(), &holder) != icon.holders.end()) addresses.push_back(address);
+  for (const auto& [address, icon] : icons_) addresses.push_back(address);
+  for (const auto& [address, pending] : pending_) addresses.push_back(address);
   for (const std::string& address : addresses) Release(address, holder);
 }
 
 bool SongIconCache::Holds(const std::string& address, const engine::Behaviour& holder) const {
   auto held = icons_.find(address);
-  return held != icons_.end() &&
-         std::find(held->second.holders.begin(), held->second.holders.end(), &holder) != held->second.holders.end();
+  if (held == icons_.end()) return false;
+  for (const HolderRef& h : held->second.holders)
+    if (h.Get() == &holder) return true;
+  return false;
 }
 
 }  // namespace trilane

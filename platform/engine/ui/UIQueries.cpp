@@ -111,18 +111,4 @@ std::vector<SeenRect> SeenTextsAndButtons(const GameObject* root) {
   return out;
 }
 
-std::vector<std::pair<const GameObject*, const GameObject*>> OverlappingPairs(const std::vector<SeenRect>& rects,
-                                                                              float slack) {
-  std::vector<std::pair<const GameObject*, const GameObject*>> out;
-  for (size_t i = 0; i < rects.size(); ++i)
-    for (size_t j = i + 1; j < rects.size(); ++j) {
-      const SeenRect& a = rects[i];
-      const SeenRect& b = rects[j];
-      if (IsWithin(a.object, b.object) || IsWithin(b.object, a.object)) continue;
-      const Rect both = Rect::Intersect(a.rect, b.rect);
-      if (both.width > slack && both.height > slack) out.emplace_back(a.object, b.object);
-    }
-  return out;
-}
-
 }  // namespace engine

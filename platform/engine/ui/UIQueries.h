@@ -42,9 +42,4 @@ struct SeenRect {
 // it, and so may a panel lying over it). A text counts once it has been drawn (Engine::Render).
 std::vector<SeenRect> SeenTextsAndButtons(const GameObject* root);
 
-// The pairs of `rects` that overlap by more than `slack` pixels across and down, leaving out an
-// object and what lies inside it (a button and its caption).
-std::vector<std::pair<const GameObject*, const GameObject*>> OverlappingPairs(const std::vector<SeenRect>& rects,
-                                                                              float slack);
-
 }  // namespace engine

@@ -3,6 +3,7 @@
 // on a 540x960 screen and checked by where the texts were drawn.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,28 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UIQueries.h"
 #include "tests/game/ui/UITestRig.h"
+#include "tests/support/ScreenOverlaps.h"
+#include "tests/support/TempFolder.h"
 
 namespace trilane::test {
 namespace {
 
 constexpr float kSlack = 1;  // pixels two rectangles may share at their edges
 
-// "a / b" for each overlapping pair.
+std::string PathOf(const engine::GameObject* o) {
+  std::string path = o ? o->name : "-";
+  for (const engine::GameObject* p = o ? o->parent() : nullptr; p; p = p->parent()) path = p->name + "/" + path;
+  return path;
+}
+
+// "a / b" for each overlapping pair, by the rule the golden screenshots follow.
 std::vector<std::string> Overlaps(const std::vector<engine::SeenRect>& rects) {
+  std::vector<test_support::SeenLine> lines;
+  for (const engine::SeenRect& r : rects)
+    lines.push_back({r.rect.x, r.rect.y, r.rect.width, r.rect.height, PathOf(r.object), PathOf(r.topTarget)});
   std::vector<std::string> out;
-  for (const auto& [a, b] : engine::OverlappingPairs(rects, kSlack)) out.push_back(a->name + " / " + b->name);
+  for (const auto& [a, b] : test_support::OverlappingPairs(lines, kSlack, 540, 960))
+    out.push_back(rects[a].object->name + " / " + rects[b].object->name);
   return out;
 }
 
@@ -70,8 +83,8 @@ TEST_F(ScreenOverlap, TheHudInPlay) {
   ASSERT_EQ(hud_->progressScoreUIPanel->starList.size(), 3u);
   for (NewStarItem* milestone : hud_->progressScoreUIPanel->starList) AddRectOf(milestone->gameObject(), rects);
   EXPECT_GE(rects.size(), 6u) << "the score, the streak, the pause button and three milestones";
-  // The score's shadow lies under the score by design.
-  EXPECT_EQ(Overlaps(rects), std::vector<std::string>{"scoreTextTwo / scoreText"});
+  // The score's shadow lies under the score by design, and the rule leaves a drop shadow out.
+  EXPECT_EQ(Overlaps(rects), std::vector<std::string>{});
 }
 
 class ResultsOverlap : public ScreenOverlap {
@@ -146,6 +159,67 @@ TEST_F(ResultsOverlap, TheMultiplierAndTheNeedlesZonesRead) {
         << zone->name << " " << text->text << " runs out of its zone";
   }
   EXPECT_EQ(zones, 7);
+}
+
+}  // namespace
+}  // namespace trilane::test
+
+namespace trilane::test {
+namespace {
+
+// The rule's exclusions, each beside a near miss that still counts.
+TEST(OverlapRule, LeavesOutOnlyWhatAPlayerDoesNotSeeAsOverlapping) {
+  const std::string panel = "Root/normalUIPanelParent/Home/";
+  struct Case {
+    const char* what;
+    test_support::SeenLine a, b;
+    bool overlaps;
+  };
+  const std::vector<Case> cases{
+      {"two texts across each other", {10, 10, 100, 40, panel + "title", "-"}, {60, 30, 100, 40, panel + "note", "-"}, true},
+      {"edges touching within the slack", {10, 10, 100, 40, panel + "title", "-"}, {109.5f, 10, 100, 40, panel + "note", "-"}, false},
+      {"a button and its caption", {10, 10, 100, 40, panel + "play", "-"}, {20, 20, 60, 20, panel + "play/label", "-"}, false},
+      {"a name that only starts like the other's", {10, 10, 100, 40, panel + "play", "-"}, {20, 20, 60, 20, panel + "playCount", "-"}, true},
+      {"a text and its drop shadow", {10, 10, 100, 40, panel + "score", "-"}, {13, 7, 100, 40, panel + "scoreShadow", "-"}, false},
+      {"the same size further off", {10, 10, 100, 40, panel + "score", "-"}, {20, 10, 100, 40, panel + "scoreShadow", "-"}, true},
+      {"behind another panel", {10, 10, 100, 40, panel + "title", "Root/normalUIPanelParent/Pause/card"}, {60, 30, 100, 40, panel + "note", "-"}, false},
+      {"under its own panel's card", {10, 10, 100, 40, panel + "title", panel + "card"}, {60, 30, 100, 40, panel + "note", "-"}, true},
+      {"a tap area over the whole screen", {0, 0, 540, 960, panel + "tapAnywhere", "-"}, {60, 30, 100, 40, panel + "note", "-"}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(test_support::OverlappingPairs({c.a, c.b}, kSlack, 540, 960).size(), c.overlaps ? 1u : 0u) << c.what;
+
+  // What a whole-screen tap area takes the touch over is behind it.
+  const std::vector<test_support::SeenLine> guide{{0, 0, 540, 960, panel + "tap", "-"},
+                                                  {10, 10, 100, 40, panel + "title", panel + "tap"},
+                                                  {60, 30, 100, 40, panel + "note", "-"}};
+  EXPECT_TRUE(test_support::OverlappingPairs(guide, kSlack, 540, 960).empty());
+}
+
+TEST(OverlapRule, ARectanglesFileMustListWhatIsSeen) {
+  test_support::TempFolder folder;
+  struct Case {
+    const char* what;
+    const char* text;  // null: no file
+    bool reads;
+  };
+  const std::vector<Case> cases{
+      {"missing", nullptr, false},
+      {"empty", "", false},
+      {"a line that does not read", "10 10 wide 40 Root/a -\n", false},
+      {"two lines", "10 10 100 40 Root/a -\n60 30 100 40 Root/b Root/a\n", true},
+  };
+  for (const Case& c : cases) {
+    const std::string file = folder.Path() + "/" + c.what + ".rects";
+    if (c.text) std::ofstream(file) << c.text;
+    std::vector<test_support::SeenLine> lines;
+    std::string error;
+    EXPECT_EQ(test_support::ReadSeenLines(file, lines, error), c.reads) << c.what;
+    EXPECT_EQ(error.empty(), c.reads) << c.what << ": " << error;
+    if (c.reads) {
+      EXPECT_EQ(lines.size(), 2u);
+    }
+  }
 }
 
 }  // namespace

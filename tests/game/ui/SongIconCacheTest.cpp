@@ -25,6 +25,8 @@ class SongIcons : public UITest {
     fs::create_directories(content / "Assets/_Resources/Icon");
     ASSERT_TRUE(engine::WritePng((content / "Assets/_Resources/Icon/Song1.png").string(), 2, 2,
                                  std::vector<uint8_t>(16, 200)));
+    ASSERT_TRUE(engine::WritePng((content / "Assets/_Resources/Icon/Song2.png").string(), 2, 2,
+                                 std::vector<uint8_t>(16, 90)));
     assets_ = std::make_unique<catalog::AssetCatalog>(catalog::CatalogSettings{content, {}, 1, 1u << 20});
     catalog::OperationHandle init = assets_->InitializeAsync(nullptr);
     Pump();
@@ -45,6 +47,7 @@ class SongIcons : public UITest {
   SongIconCache& Icons() { return host_->icons(); }
 
   const std::string key_ = "Assets/_Resources/Icon/Song1.png";
+  const std::string other_ = "Assets/_Resources/Icon/Song2.png";
   std::unique_ptr<catalog::AssetCatalog> assets_;
 };
 
@@ -100,6 +103,56 @@ TEST_F(SongIcons, HolderLetsGoOfEverythingAtOnce) {
   Icons().ReleaseAll(*home);
   EXPECT_FALSE(Icons().Holds(key_, *home));
   EXPECT_TRUE(engine_->textures().all().empty());
+}
+
+TEST_F(SongIcons, ReleasedWhileLoadingLeavesTheImageAloneAndHoldsNothing) {
+  Holder* home = NewHolder("Home");
+  engine::Image* image = NewImage("Image");
+  Icons().Show(key_, image, *home, "Home");
+  Icons().Release(key_, *home);
+  Pump();
+  EXPECT_EQ(image->texture, 0u);
+  EXPECT_FALSE(Icons().Holds(key_, *home));
+  EXPECT_TRUE(engine_->textures().all().empty());
+  EXPECT_EQ(Icons().ImagesTracked(), 0u);
+
+  Icons().Show(key_, image, *home, "Home");  // asked again, the icon loads as ever
+  Pump();
+  EXPECT_NE(image->texture, 0u);
+  EXPECT_TRUE(Icons().Holds(key_, *home));
+}
+
+TEST_F(SongIcons, AnImageShowsTheIconItWasLastGiven) {
+  Holder* home = NewHolder("Home");
+  Icons().Show(other_, nullptr, *home, "Home");
+  Pump();
+  engine::Image* image = NewImage("Image");
+  Icons().Show(key_, image, *home, "Home");    // still loading ...
+  Icons().Show(other_, image, *home, "Home");  // ... when a held one replaces it
+  const engine::TextureId later = image->texture;
+  ASSERT_NE(later, 0u);
+  Pump();
+  EXPECT_EQ(image->texture, later) << "the earlier request landed over the later one";
+  EXPECT_TRUE(Icons().Holds(key_, *home)) << "the holder asked for it, so it is held all the same";
+
+  Icons().Release(other_, *home);
+  EXPECT_EQ(image->texture, 0u) << "the icon it showed has gone";
+}
+
+TEST_F(SongIcons, AnImageShownOverAndOverKeepsOneEntry) {
+  Holder* home = NewHolder("Home");
+  engine::Image* image = NewImage("Image");
+  for (int i = 0; i < 5; ++i) {
+    Icons().Show(key_, image, *home, "Home");
+    Pump();
+    Icons().Show(other_, image, *home, "Home");
+    Pump();
+  }
+  EXPECT_EQ(Icons().ImagesTracked(), 1u);
+  engine::GameObject::Destroy(image->gameObject());
+  Frames(1, 1.0 / 60);
+  Icons().Show(key_, NewImage("Next"), *home, "Home");
+  EXPECT_EQ(Icons().ImagesTracked(), 1u) << "a gone image is forgotten";
 }
 
 }  // namespace
