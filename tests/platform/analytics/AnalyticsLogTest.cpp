@@ -173,19 +173,24 @@ TEST_F(AnalyticsLogTest, AWriterKilledAtAnyMomentLeavesOnlyWholeLines) {
     // A kill can land inside a write (the kernel stops a write between pages for a fatal
     // signal), so the live file may end in a torn line; every line before it is whole, and the
     // next open cuts the torn tail away.
+    // A kill just after a rotation leaves the fresh live file empty; something was written all
+    // the same.
+    size_t written = 0;
     for (const char* name : {"analytics.jsonl", "analytics.jsonl.1"}) {
       if (!std::filesystem::exists(folder_.File(name))) continue;
       std::string text = services_test::ReadText(folder_.File(name));
-      ASSERT_FALSE(text.empty());
+      written += text.size();
       std::string whole = text.substr(0, text.rfind('\n') + 1);
       std::istringstream lines(whole);
       std::string line;
       while (std::getline(lines, line)) EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded());
     }
+    ASSERT_GT(written, 0u);
     { AnalyticsLog reopened(folder_.Path(), {1u << 20}); }
     std::string text = services_test::ReadText(LogPath());
-    ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.back(), '\n');
+    if (!text.empty()) {
+      EXPECT_EQ(text.back(), '\n');
+    }
     for (const auto& r : ReadRecords(LogPath())) EXPECT_FALSE(r.is_discarded());
   }
 }
