@@ -3,6 +3,7 @@
 // one log line while the build goes on without crashing. Also: every shipped layout builds clean.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -329,6 +330,58 @@ TEST_F(LayoutBuilder, PartsTurnAndEachCopyOfAListIsPlacedByItsEntry) {
   EXPECT_FALSE(Build(R"({"children": [{"name": "bent", "turn": "left"}]})", none));
   ASSERT_EQ(faults_.size(), 1u);
   EXPECT_NE(faults_[0].find("bent"), std::string::npos);
+}
+
+// A key a node, a part or a section does not know (a typo, or a label on a node with no button)
+// is one fault naming it and where it is; the rest of the node is still built. A style's own
+// unknown key is said once however many nodes wear it.
+TEST_F(LayoutBuilder, EveryUnknownKeyIsOneFaultAndTheNodeIsStillBuilt) {
+  const std::string styles = R"({"styles": {
+    "odd": {"image": {"color": "plum", "colour": "gold"}, "shade": 1},
+    "fine": {"font": {"size": 30}}}})";
+  struct Case {
+    const char* node;
+    const char* key;
+  };
+  const Case cases[] = {
+      {R"({"name": "n", "postion": [0, 0]})", "postion"},
+      {R"({"name": "n", "at": [0.5, 0.5], "anchormin": [0, 0]})", "anchormin"},
+      {R"({"name": "n", "image": {"colour": "gold"}})", "colour"},
+      {R"({"name": "n", "font": {"sise": 20}})", "sise"},
+      {R"({"name": "n", "button": {"color": "pink", "tint": "gold"}, "label": "GO"})", "tint"},
+      {R"({"name": "n", "button": {}, "labelFont": {"italic": true}, "label": "GO"})", "italic"},
+      {R"({"name": "n", "sprite": {"name": "ui/coin", "colour": "white"}})", "colour"},
+      {R"({"name": "n", "text": "a", "label": "GO"})", "label"},
+      {R"({"name": "n{i}", "repeat": {"count": 2, "stride": [1, 0]}})", "stride"},
+      {R"({"name": "n{i}", "repeat": {"each": [{}, {"colr": 1}]}})", "colr"},
+      {R"({"name": "n{i}", "repeat": {"count": 3}, "sizes": [1, 1]})", "sizes"},
+      {R"({"name": "n", "row": {"spacing": 4, "gap": 2}})", "gap"},
+      {R"({"name": "n", "column": {"alignment": "UpperLeft"}})", "alignment"},
+      {R"({"name": "n", "style": "odd"}, {"name": "m", "style": ["fine", "odd"]})", "colour"},
+  };
+  for (const Case& c : cases) {
+    faults_.clear();
+    root_ = UIFactoryRoot();
+    UILayoutBinding none;
+    const std::string layout = std::string(R"({"children": [)") + c.node + "]}";
+    EXPECT_FALSE(UILayoutBuilder::BuildText("test", layout, styles, root_, none)) << c.node;
+    // The "odd" style has two unknown keys: its section's and its own.
+    const size_t wanted = std::string(c.node).find("odd") != std::string::npos ? 2u : 1u;
+    ASSERT_EQ(faults_.size(), wanted) << c.node;
+    const std::string quoted = std::string("\"") + c.key + "\"";
+    EXPECT_TRUE(std::any_of(faults_.begin(), faults_.end(),
+                            [&](const std::string& f) { return f.find(quoted) != std::string::npos; }))
+        << faults_[0];
+    EXPECT_NE(root_->FindChild(std::string(c.node).find("{i}") != std::string::npos ? "n0" : "n"), nullptr) << c.node;
+  }
+  // Unknown keys of the file itself and of a part, too.
+  faults_.clear();
+  root_ = UIFactoryRoot();
+  UILayoutBinding none;
+  EXPECT_FALSE(UILayoutBuilder::BuildText("test", R"({"childern": [], "root": {"imag": {}}})", styles, root_, none));
+  ASSERT_EQ(faults_.size(), 2u);
+  EXPECT_NE(faults_[0].find("\"childern\""), std::string::npos) << faults_[0];
+  EXPECT_NE(faults_[1].find("\"imag\""), std::string::npos) << faults_[1];
 }
 
 // Builds every shipped layout by its panel, as the game does.
