@@ -104,5 +104,7 @@ class UILayoutBuilder {
 // The layout files built into the program, by name (content/ui/<name>.json without ".json");
 // empty when there is none of that name.
 std::string_view ShippedLayoutText(std::string_view name);
+// The names of every layout file built into the program ("styles" among them).
+std::vector<std::string_view> ShippedLayoutNames();
 
 }  // namespace trilane

@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/startup/LoadingUIPanel.h"
 #include "game/ui/UILayoutBuilder.h"
+#include "game/ui/UIPanelRegistry.h"
+#include "game/ui/UITemplates.h"
+#include "game/ui/level/ProgressScoreUIPanel.h"
 #include "game/ui/common/LoadUI.h"
 #include "game/ui/common/SaveNotice.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
@@ -384,13 +388,18 @@ TEST_F(LayoutBuilder, EveryUnknownKeyIsOneFaultAndTheNodeIsStillBuilt) {
   EXPECT_NE(faults_[1].find("\"imag\""), std::string::npos) << faults_[1];
 }
 
-// Builds every shipped layout by its panel, as the game does.
+// The shipped layouts that no panel of the game's list owns, each built by its own object.
+std::set<std::string> LayoutsBuiltElsewhere() {
+  return {"styles", LoadingUIPanel::kDescription.layout, ProgressScoreUIPanel::kLayout, "SaveNotice"};
+}
+
+// Builds every shipped layout by its panel, as the game does: every panel of the game's list,
+// then the layouts that other objects build.
 void BuildEveryShippedPanel(InternalUIRootUIPanel* root, engine::Engine& engine) {
-  EXPECT_NE(root->GetInternalStartUIPanel(), nullptr);
-  EXPECT_NE(root->GetDeathUIPanel(), nullptr);
-  EXPECT_NE(root->GetStopUIPanel(), nullptr);
-  EXPECT_NE(root->GetTokensUIPanel(), nullptr);
-  EXPECT_NE(root->GetloadUI(), nullptr);
+  UIPanelRegistry gamePanels;
+  EXPECT_TRUE(RegisterGamePanels(gamePanels));
+  EXPECT_EQ(root->panels.all().size(), gamePanels.all().size()) << "the root describes every panel of the list";
+  for (const UIPanelDescription* d : gamePanels.all()) EXPECT_NE(root->GetBySlot(d->slot), nullptr) << d->typeName;
   GameObject* loadingCanvas = GameObject::Create("LoadingCanvas", nullptr);
   loadingCanvas->AddComponent<engine::Canvas>();
   loadingCanvas->AddComponent<LoadingUIPanel>()->Build(loadingCanvas);
@@ -407,6 +416,21 @@ TEST_F(LayoutPictures, EveryPictureTheShippedLayoutsNameIsDrawn) {
   EXPECT_NE(UILayoutBuilder::BuildPart("TokensUIPanel", "goMoveGold", root_, none), nullptr);
   for (const std::string& line : faults_) ADD_FAILURE() << line;
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Picture"), 0);
+}
+
+// The game's panel list checks itself: every panel registers (no clashing class, slot or leave
+// rank), names a layout that is shipped, and every shipped layout has a panel or a builder.
+TEST_F(LayoutBuilder, EveryGamePanelRegistersAndEveryShippedLayoutHasAnOwner) {
+  UIPanelRegistry registry;
+  EXPECT_TRUE(RegisterGamePanels(registry));
+  std::set<std::string> owned = LayoutsBuiltElsewhere();
+  for (const UIPanelDescription* d : registry.all()) {
+    EXPECT_FALSE(ShippedLayoutText(d->layout).empty()) << d->typeName << " names the layout \"" << d->layout << "\"";
+    owned.insert(d->layout);
+  }
+  for (std::string_view name : ShippedLayoutNames())
+    EXPECT_EQ(owned.count(std::string(name)), 1u) << "content/ui/" << name << ".json has no panel";
+  EXPECT_EQ(ShippedLayoutNames().size(), owned.size());
 }
 
 // Each shipped layout, built by its panel as the game does, with no fault.
