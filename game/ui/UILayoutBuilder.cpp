@@ -67,7 +67,8 @@ constexpr std::string_view kGroupKeys[] = {"spacing", "align"};
 // One build: the layout's name for the log, its styles, and whether anything went wrong.
 class LayoutBuild {
  public:
-  LayoutBuild(std::string name, json styles) : name_(std::move(name)), styles_(std::move(styles)) {}
+  // `styles` outlives the build.
+  LayoutBuild(std::string name, const json& styles) : name_(std::move(name)), styles_(styles) {}
 
   bool ok() const { return ok_; }
 
@@ -329,11 +330,11 @@ class LayoutBuild {
   }
 
   json Style(const std::string& name, const std::string& where, int depth) {
-    if (!styles_.contains(name) || !styles_[name].is_object()) {
+    if (!styles_.contains(name) || !styles_.at(name).is_object()) {
       Fault("{0} wears the style \"{1}\", which the style sheet does not have", where, name);
       return json::object();
     }
-    json style = styles_[name];
+    json style = styles_.at(name);
     CheckKeys(style, kStyleKeys, "the style \"" + name + "\"");
     CheckSections(style, "the style \"" + name + "\"");
     json out = json::object();
@@ -486,7 +487,7 @@ class LayoutBuild {
   }
 
   std::string name_;
-  json styles_;
+  const json& styles_;
   bool ok_ = true;
   // The unknown-key faults said so far (a style worn by many nodes says its own once).
   std::set<std::string> said_;
@@ -502,11 +503,47 @@ void Collect(GameObject* object, std::map<std::string, std::vector<GameObject*>>
   }
 }
 
+size_t shippedParses = 0;
+
 json Parse(std::string_view text) { return json::parse(text.begin(), text.end(), nullptr, false); }
 
+// A shipped file, parsed once for the life of the program (the files never change while it runs);
+// a discarded value when it is missing or broken.
+const json& ShippedJson(const std::string& name) {
+  static std::map<std::string, json, std::less<>> parsed;
+  auto found = parsed.find(name);
+  if (found == parsed.end()) {
+    ++shippedParses;
+    found = parsed.emplace(name, Parse(ShippedLayoutText(name))).first;
+  }
+  return found->second;
+}
+
 // The "styles" of a style sheet; empty when it has none.
-json StylesOf(const json& sheet) {
-  return sheet.is_object() && sheet.contains("styles") && sheet["styles"].is_object() ? sheet["styles"] : json::object();
+const json& StylesOf(const json& sheet) {
+  static const json none = json::object();
+  return sheet.is_object() && sheet.contains("styles") && sheet["styles"].is_object() ? sheet["styles"] : none;
+}
+
+bool Bind(LayoutBuild& build, GameObject* root, const UILayoutBinding::Entries& entries);
+
+bool BuildParsed(const std::string& name, const json& layout, const json& sheet, GameObject* root,
+                 UILayoutBinding& binding) {
+  if (!root) {
+    engine::Log::Errorf("UILayout {0}: no root object to build under", name);
+    return false;
+  }
+  LayoutBuild build(name, StylesOf(sheet));
+  if (!sheet.is_object() || !sheet.contains("styles")) build.Fault("the style sheet is not valid JSON with \"styles\"");
+  if (!layout.is_object()) {
+    build.Fault("the layout is not valid JSON (an object)");
+  } else {
+    build.CheckFile(layout);
+    if (layout.contains("root")) build.Root(root, layout["root"]);
+    build.Children(root, layout, "the root");
+  }
+  const bool bound = Bind(build, root, binding.entries());
+  return build.ok() && bound;
 }
 
 }  // namespace
@@ -537,8 +574,10 @@ bool UILayoutBuilder::Build(const std::string& name, GameObject* root, UILayoutB
     engine::Log::Errorf("UILayout {0}: no such layout is built into the program (content/ui/{0}.json)", name);
     return false;
   }
-  return BuildText(name, text, ShippedLayoutText("styles"), root, binding);
+  return BuildParsed(name, ShippedJson(name), ShippedJson("styles"), root, binding);
 }
+
+size_t UILayoutBuilder::ShippedFilesParsed() { return shippedParses; }
 
 namespace {
 bool Bind(LayoutBuild& build, GameObject* root, const UILayoutBinding::Entries& entries) {
@@ -568,12 +607,12 @@ bool Bind(LayoutBuild& build, GameObject* root, const UILayoutBinding::Entries& 
 
 GameObject* UILayoutBuilder::BuildPart(const std::string& name, const std::string& part, GameObject* parent,
                                        UILayoutBinding& binding) {
-  LayoutBuild build(name, StylesOf(Parse(ShippedLayoutText("styles"))));
+  LayoutBuild build(name, StylesOf(ShippedJson("styles")));
   if (!parent) {
     build.Fault("no parent to build the part \"{0}\" under", part);
     return nullptr;
   }
-  const json layout = Parse(ShippedLayoutText(name));
+  const json& layout = ShippedJson(name);
   GameObject* made = build.Part(parent, layout, part);
   Bind(build, made, binding.entries());
   return made;
@@ -581,23 +620,7 @@ GameObject* UILayoutBuilder::BuildPart(const std::string& name, const std::strin
 
 bool UILayoutBuilder::BuildText(const std::string& name, std::string_view layoutText, std::string_view stylesText,
                                 GameObject* root, UILayoutBinding& binding) {
-  if (!root) {
-    engine::Log::Errorf("UILayout {0}: no root object to build under", name);
-    return false;
-  }
-  const json sheet = Parse(stylesText);
-  LayoutBuild build(name, StylesOf(sheet));
-  if (!sheet.is_object() || !sheet.contains("styles")) build.Fault("the style sheet is not valid JSON with \"styles\"");
-  const json layout = Parse(layoutText);
-  if (!layout.is_object()) {
-    build.Fault("the layout is not valid JSON (an object)");
-  } else {
-    build.CheckFile(layout);
-    if (layout.contains("root")) build.Root(root, layout["root"]);
-    build.Children(root, layout, "the root");
-  }
-  const bool bound = Bind(build, root, binding.entries());
-  return build.ok() && bound;
+  return BuildParsed(name, Parse(layoutText), Parse(stylesText), root, binding);
 }
 
 }  // namespace trilane

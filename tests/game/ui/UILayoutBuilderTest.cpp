@@ -418,6 +418,24 @@ TEST_F(LayoutPictures, EveryPictureTheShippedLayoutsNameIsDrawn) {
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Picture"), 0);
 }
 
+// A shipped file is parsed once: a panel making its parts over and over (every coin, every
+// heart) and a second build of its layout read what the first parse left.
+TEST_F(LayoutBuilder, ShippedFilesAreParsedOnceHoweverOftenTheyAreBuilt) {
+  UILayoutBinding none;
+  ASSERT_NE(UILayoutBuilder::BuildPart("TokensUIPanel", "goMoveGold", root_, none), nullptr);
+  const size_t parsed = UILayoutBuilder::ShippedFilesParsed();
+  for (int i = 0; i < 3; ++i) EXPECT_NE(UILayoutBuilder::BuildPart("TokensUIPanel", "goMoveGold", root_, none), nullptr);
+  EXPECT_EQ(UILayoutBuilder::ShippedFilesParsed(), parsed);
+  GameObject* first = UIFactoryRoot();
+  GameObject* second = UIFactoryRoot();
+  EXPECT_TRUE(UILayoutBuilder::Build("StopUIPanel", first, none));
+  const size_t afterOne = UILayoutBuilder::ShippedFilesParsed();
+  EXPECT_TRUE(UILayoutBuilder::Build("StopUIPanel", second, none));
+  EXPECT_EQ(UILayoutBuilder::ShippedFilesParsed(), afterOne);
+  EXPECT_EQ(first->children().size(), second->children().size()) << "the cached file builds the same tree";
+  EXPECT_TRUE(faults_.empty());
+}
+
 // The game's panel list checks itself: every panel registers (no clashing class, slot or leave
 // rank), names a layout that is shipped, and every shipped layout has a panel or a builder.
 TEST_F(LayoutBuilder, EveryGamePanelRegistersAndEveryShippedLayoutHasAnOwner) {
