@@ -377,7 +377,8 @@ class LayoutBuild {
     image->color = Colour(part, where, engine::Color::Hex(palette::kWhite, 1));
     image->cornerRadius = Num(part, "radius", radius);
     if (part.contains("radius") && part["radius"].is_string()) {
-      // "round": half the shorter side, so the ends are half circles whatever the size.
+      // "round": half the shorter side of the rectangle as built, so the ends are half circles at
+      // the size the layout gives; an object resized later keeps this radius.
       const engine::Rect r = engine::RectTransform::Require(object)->rect();
       if (part["radius"].get<std::string>() == "round")
         image->cornerRadius = std::min(r.width, r.height) / 2;
