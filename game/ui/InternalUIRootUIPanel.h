@@ -106,11 +106,16 @@ class InternalUIRootUIPanel : public engine::Behaviour {
     const UIPanelDescription* d = panels.Find<T>();
     return d ? dynamic_cast<T*>(Made(d->slot)) : nullptr;
   }
+  // The registered panel at `slot`, made on first use; null (said once) when no panel has it or
+  // it cannot be made.
+  UIPanel* GetBySlot(int slot) { return PanelFor(panels.FindBySlot(slot), "a panel by slot"); }
   // Registers T's description and puts its template in its slot (the root's template does this
-  // for every panel of the game).
+  // for every panel of the game). False (logged by the registry) when the registry refuses it.
   template <typename T>
-  void Describe() {
-    if (panels.Register<T>()) panelTemplates[T::kDescription.slot] = T::kDescription.templateName;
+  bool Describe() {
+    if (!panels.Register<T>()) return false;
+    panelTemplates[T::kDescription.slot] = T::kDescription.templateName;
+    return true;
   }
 
   // True when none of the panels that hold play (their descriptions say so: death, pause, home,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 
 #include "game/ui/Palette.h"
 #include "platform/engine/Log.h"
@@ -48,10 +49,26 @@ const std::map<std::string, engine::TextAnchor> kAlignments = {
     {"LowerRight", engine::TextAnchor::LowerRight},
 };
 
+// The keys each kind of section may have; any other is a fault (a typo would else be dropped).
+using Keys = std::span<const std::string_view>;
+constexpr std::string_view kFileKeys[] = {"about", "root", "children", "parts"};
+constexpr std::string_view kRootKeys[] = {"about", "style", "image", "font", "button", "labelFont", "sprite", "text", "label"};
+constexpr std::string_view kNodeKeys[] = {"about", "name",  "at",       "pos",    "size",  "anchorMin", "anchorMax", "pivot",
+                            "fill",  "turn",  "style",    "image",  "font",  "button",    "labelFont", "sprite",
+                            "text",  "label", "active",   "row",    "column", "repeat",   "children"};
+constexpr std::string_view kStyleKeys[] = {"about", "extends", "image", "font", "button", "labelFont", "sprite"};
+constexpr std::string_view kImageKeys[] = {"color", "alpha", "radius", "raycast", "fill", "fillAmount"};
+constexpr std::string_view kButtonKeys[] = {"color", "alpha", "radius", "raycast", "fill", "fillAmount", "interactable"};
+constexpr std::string_view kFontKeys[] = {"size", "color", "alpha", "bold", "align", "bestFit", "raycast"};
+constexpr std::string_view kSpriteKeys[] = {"name", "color", "alpha"};
+constexpr std::string_view kRepeatKeys[] = {"count", "step", "each"};
+constexpr std::string_view kGroupKeys[] = {"spacing", "align"};
+
 // One build: the layout's name for the log, its styles, and whether anything went wrong.
 class LayoutBuild {
  public:
-  LayoutBuild(std::string name, json styles) : name_(std::move(name)), styles_(std::move(styles)) {}
+  // `styles` outlives the build.
+  LayoutBuild(std::string name, const json& styles) : name_(std::move(name)), styles_(styles) {}
 
   bool ok() const { return ok_; }
 
@@ -61,9 +78,22 @@ class LayoutBuild {
     engine::Log::Error("UILayout " + name_ + ": " + engine::Format(pattern, args...));
   }
 
+  // Says each key of `section` (when an object) that is not one of `allowed`, once per build.
+  void CheckKeys(const json& section, Keys allowed, const std::string& where) {
+    if (!section.is_object()) return;
+    for (const auto& [key, value] : section.items()) {
+      if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
+      const std::string line = where + " has the unknown key \"" + key + "\"";
+      if (said_.insert(line).second) Fault("{0}", line);
+    }
+  }
+  void CheckFile(const json& layout) { CheckKeys(layout, kFileKeys, "the layout"); }
+
   // The root's own parts (an image behind the panel, say); its rectangle is the root's owner's.
   void Root(GameObject* root, const json& node) {
     if (!node.is_object()) return;
+    CheckKeys(node, kRootKeys, "the root");
+    CheckSections(node, "the root");
     Parts(root, Resolve(node, "root"), node, "root");
   }
 
@@ -88,6 +118,10 @@ class LayoutBuild {
     if (name.empty()) {
       Fault("a child of {0} has no name", parent->name);
       return nullptr;
+    }
+    if (copies_ == 0) {
+      CheckKeys(raw, kNodeKeys, name);
+      CheckSections(raw, name);
     }
     GameObject* object = GameObject::Create(name, parent);
     Place(object, raw);
@@ -119,6 +153,7 @@ class LayoutBuild {
       Fault("\"repeat\" of {0} wants a count of 1 to 64 or a list \"each\" of that many", where);
       return nullptr;
     }
+    CheckKeys(rule, kRepeatKeys, "\"repeat\" of " + where);
     Vector2 step{0, 0};
     if (rule.contains("step") && !Pair(rule["step"], step)) Fault("\"step\" of {0} is not [x, y]", where);
     GameObject* first = nullptr;
@@ -130,10 +165,29 @@ class LayoutBuild {
       Vector2 pos{0, 0};
       if (copy.contains("pos") && !Pair(copy["pos"], pos)) Fault("\"pos\" of {0} is not [x, y]", where);
       copy["pos"] = {pos.x + step.x * static_cast<float>(k), pos.y + step.y * static_cast<float>(k)};
+      // The first copy's keys are checked as it is built; a later one adds only its entry's.
+      if (k > 0 && !each.empty()) {
+        const std::string entryName = copy.contains("name") && copy["name"].is_string() ? copy["name"].get<std::string>()
+                                                                                        : where;
+        CheckKeys(each[static_cast<size_t>(k)], kNodeKeys, entryName);
+        CheckSections(each[static_cast<size_t>(k)], entryName);
+      }
+      if (k > 0) ++copies_;
       GameObject* made = Node(parent, copy);
+      if (k > 0) --copies_;
       if (!first) first = made;
     }
     return first;
+  }
+
+  // The keys of a node's or a style's own sections.
+  void CheckSections(const json& raw, const std::string& where) {
+    const std::pair<const char*, Keys> sections[] = {{"image", kImageKeys},     {"button", kButtonKeys},
+                                                     {"font", kFontKeys},       {"labelFont", kFontKeys},
+                                                     {"sprite", kSpriteKeys},   {"row", kGroupKeys},
+                                                     {"column", kGroupKeys}};
+    for (const auto& [key, allowed] : sections)
+      if (raw.contains(key)) CheckKeys(raw[key], allowed, "\"" + std::string(key) + "\" of " + where);
   }
 
   // "row" or "column": the children are laid out in a line, "spacing" apart, aligned by "align"
@@ -276,11 +330,13 @@ class LayoutBuild {
   }
 
   json Style(const std::string& name, const std::string& where, int depth) {
-    if (!styles_.contains(name) || !styles_[name].is_object()) {
+    if (!styles_.contains(name) || !styles_.at(name).is_object()) {
       Fault("{0} wears the style \"{1}\", which the style sheet does not have", where, name);
       return json::object();
     }
-    json style = styles_[name];
+    json style = styles_.at(name);
+    CheckKeys(style, kStyleKeys, "the style \"" + name + "\"");
+    CheckSections(style, "the style \"" + name + "\"");
     json out = json::object();
     if (style.contains("extends") && style["extends"].is_string()) {
       if (depth >= kMaxStyleDepth)
@@ -321,7 +377,8 @@ class LayoutBuild {
     image->color = Colour(part, where, engine::Color::Hex(palette::kWhite, 1));
     image->cornerRadius = Num(part, "radius", radius);
     if (part.contains("radius") && part["radius"].is_string()) {
-      // "round": half the shorter side, so the ends are half circles whatever the size.
+      // "round": half the shorter side of the rectangle as built, so the ends are half circles at
+      // the size the layout gives; an object resized later keeps this radius.
       const engine::Rect r = engine::RectTransform::Require(object)->rect();
       if (part["radius"].get<std::string>() == "round")
         image->cornerRadius = std::min(r.width, r.height) / 2;
@@ -419,8 +476,10 @@ class LayoutBuild {
         if (!font.contains("bold")) font["bold"] = true;
         AddText(text, font, label, where);
       }
-    } else if (parts.contains("image") || NamesPicture(parts)) {
-      surface = AddImage(object, parts.contains("image") ? parts["image"] : json::object(), where, 0);
+    } else {
+      if (raw.contains("label")) Fault("{0} has a \"label\" but no button to carry it", where);
+      if (parts.contains("image") || NamesPicture(parts))
+        surface = AddImage(object, parts.contains("image") ? parts["image"] : json::object(), where, 0);
     }
     if (parts.contains("sprite")) Picture(surface, parts["sprite"], where);
     if (parts.contains("font") || raw.contains("text")) {
@@ -429,8 +488,12 @@ class LayoutBuild {
   }
 
   std::string name_;
-  json styles_;
+  const json& styles_;
   bool ok_ = true;
+  // The unknown-key faults said so far (a style worn by many nodes says its own once).
+  std::set<std::string> said_;
+  // Above 0 while a repeated node's later copies are built: their keys are the first copy's.
+  int copies_ = 0;
 };
 
 void Collect(GameObject* object, std::map<std::string, std::vector<GameObject*>>& byName) {
@@ -441,11 +504,47 @@ void Collect(GameObject* object, std::map<std::string, std::vector<GameObject*>>
   }
 }
 
+size_t shippedParses = 0;
+
 json Parse(std::string_view text) { return json::parse(text.begin(), text.end(), nullptr, false); }
 
+// A shipped file, parsed once for the life of the program (the files never change while it runs);
+// a discarded value when it is missing or broken.
+const json& ShippedJson(const std::string& name) {
+  static std::map<std::string, json, std::less<>> parsed;
+  auto found = parsed.find(name);
+  if (found == parsed.end()) {
+    ++shippedParses;
+    found = parsed.emplace(name, Parse(ShippedLayoutText(name))).first;
+  }
+  return found->second;
+}
+
 // The "styles" of a style sheet; empty when it has none.
-json StylesOf(const json& sheet) {
-  return sheet.is_object() && sheet.contains("styles") && sheet["styles"].is_object() ? sheet["styles"] : json::object();
+const json& StylesOf(const json& sheet) {
+  static const json none = json::object();
+  return sheet.is_object() && sheet.contains("styles") && sheet["styles"].is_object() ? sheet["styles"] : none;
+}
+
+bool Bind(LayoutBuild& build, GameObject* root, const UILayoutBinding::Entries& entries);
+
+bool BuildParsed(const std::string& name, const json& layout, const json& sheet, GameObject* root,
+                 UILayoutBinding& binding) {
+  if (!root) {
+    engine::Log::Errorf("UILayout {0}: no root object to build under", name);
+    return false;
+  }
+  LayoutBuild build(name, StylesOf(sheet));
+  if (!sheet.is_object() || !sheet.contains("styles")) build.Fault("the style sheet is not valid JSON with \"styles\"");
+  if (!layout.is_object()) {
+    build.Fault("the layout is not valid JSON (an object)");
+  } else {
+    build.CheckFile(layout);
+    if (layout.contains("root")) build.Root(root, layout["root"]);
+    build.Children(root, layout, "the root");
+  }
+  const bool bound = Bind(build, root, binding.entries());
+  return build.ok() && bound;
 }
 
 }  // namespace
@@ -476,8 +575,10 @@ bool UILayoutBuilder::Build(const std::string& name, GameObject* root, UILayoutB
     engine::Log::Errorf("UILayout {0}: no such layout is built into the program (content/ui/{0}.json)", name);
     return false;
   }
-  return BuildText(name, text, ShippedLayoutText("styles"), root, binding);
+  return BuildParsed(name, ShippedJson(name), ShippedJson("styles"), root, binding);
 }
+
+size_t UILayoutBuilder::ShippedFilesParsed() { return shippedParses; }
 
 namespace {
 bool Bind(LayoutBuild& build, GameObject* root, const UILayoutBinding::Entries& entries) {
@@ -507,12 +608,12 @@ bool Bind(LayoutBuild& build, GameObject* root, const UILayoutBinding::Entries& 
 
 GameObject* UILayoutBuilder::BuildPart(const std::string& name, const std::string& part, GameObject* parent,
                                        UILayoutBinding& binding) {
-  LayoutBuild build(name, StylesOf(Parse(ShippedLayoutText("styles"))));
+  LayoutBuild build(name, StylesOf(ShippedJson("styles")));
   if (!parent) {
     build.Fault("no parent to build the part \"{0}\" under", part);
     return nullptr;
   }
-  const json layout = Parse(ShippedLayoutText(name));
+  const json& layout = ShippedJson(name);
   GameObject* made = build.Part(parent, layout, part);
   Bind(build, made, binding.entries());
   return made;
@@ -520,22 +621,7 @@ GameObject* UILayoutBuilder::BuildPart(const std::string& name, const std::strin
 
 bool UILayoutBuilder::BuildText(const std::string& name, std::string_view layoutText, std::string_view stylesText,
                                 GameObject* root, UILayoutBinding& binding) {
-  if (!root) {
-    engine::Log::Errorf("UILayout {0}: no root object to build under", name);
-    return false;
-  }
-  const json sheet = Parse(stylesText);
-  LayoutBuild build(name, StylesOf(sheet));
-  if (!sheet.is_object() || !sheet.contains("styles")) build.Fault("the style sheet is not valid JSON with \"styles\"");
-  const json layout = Parse(layoutText);
-  if (!layout.is_object()) {
-    build.Fault("the layout is not valid JSON (an object)");
-  } else {
-    if (layout.contains("root")) build.Root(root, layout["root"]);
-    build.Children(root, layout, "the root");
-  }
-  const bool bound = Bind(build, root, binding.entries());
-  return build.ok() && bound;
+  return BuildParsed(name, Parse(layoutText), Parse(stylesText), root, binding);
 }
 
 }  // namespace trilane

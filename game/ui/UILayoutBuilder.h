@@ -97,6 +97,8 @@ class UILayoutBuilder {
   // (the part's own object by its name too). The part's object, or null (logged) without one.
   static engine::GameObject* BuildPart(const std::string& name, const std::string& part, engine::GameObject* parent,
                                        UILayoutBinding& binding);
+  // How many shipped files (layouts, the style sheet) have been parsed: each once, on first use.
+  static size_t ShippedFilesParsed();
   // A colour of the palette by its role ("plum", "gold"), or "#rrggbb"; false when unknown.
   static bool PaletteColor(const std::string& name, float alpha, engine::Color& out);
 };
@@ -104,5 +106,7 @@ class UILayoutBuilder {
 // The layout files built into the program, by name (content/ui/<name>.json without ".json");
 // empty when there is none of that name.
 std::string_view ShippedLayoutText(std::string_view name);
+// The names of every layout file built into the program ("styles" among them).
+std::vector<std::string_view> ShippedLayoutNames();
 
 }  // namespace trilane

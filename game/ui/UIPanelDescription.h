@@ -30,7 +30,9 @@ struct UIPanelDescription {
   // While it is shown, play stands still: losing focus opens no pause panel over it.
   bool holdsPlay = false;
   // The page the leave report names while the panel is shown; empty: it names none. Where
-  // several shown panels name one, the lowest `leaveRank` wins.
+  // several shown panels name one, the lowest `leaveRank` wins. Ranks start at 1 and no two
+  // panels share one; 0 is no rank, which a panel naming a page may not have (a panel that
+  // answers its page in code, leaving this empty, still gives its rank).
   std::string leavePage{};
   int leaveRank = 0;
   // The banner placement shown with the panel ("AdPause"); empty: it carries no banner.

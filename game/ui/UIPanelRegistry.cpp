@@ -31,6 +31,18 @@ bool UIPanelRegistry::Add(std::type_index type, const UIPanelDescription& descri
                         other->typeName, description.typeName);
     return false;
   }
+  if (!description.leavePage.empty() && description.leaveRank < 1) {
+    engine::Log::Errorf("UIPanelRegistry: {0} names the leave page \"{1}\" with no leave rank; not registered",
+                        description.typeName, description.leavePage);
+    return false;
+  }
+  if (description.leaveRank != 0)
+    for (const Entry& e : entries_)
+      if (e.description->leaveRank == description.leaveRank) {
+        engine::Log::Errorf("UIPanelRegistry: leave rank {0} belongs to {1}; {2} is not registered",
+                            description.leaveRank, e.description->typeName, description.typeName);
+        return false;
+      }
   entries_.push_back({type, &description});
   all_.push_back(&description);
   return true;

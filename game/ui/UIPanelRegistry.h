@@ -1,8 +1,8 @@
 #pragma once
 // The panels a panel root can make, registered by their class and found by it (or by slot).
 // Each entry is the class's own description (`T::kDescription`), which lives as long as the
-// program. A second registration of a class or of a slot is refused with a log line, so two
-// panels can never share a slot. Main thread only.
+// program. A second registration of a class, of a slot or of a leave rank is refused with a log
+// line, so two panels can never share a slot nor tie for the leave page. Main thread only.
 #include <typeindex>
 #include <vector>
 
@@ -26,7 +26,8 @@ class UIPanelRegistry {
   // In the order of registration.
   const std::vector<const UIPanelDescription*>& all() const { return all_; }
 
-  // True when added; false (logged) for a class or slot already there, or a slot out of range.
+  // True when added; false (logged) for a class or slot already there, a slot out of range, a
+  // leave page with no leave rank, or a leave rank another panel has.
   bool Add(std::type_index type, const UIPanelDescription& description);
 
   static constexpr int kSlotCount = 25;

@@ -10,6 +10,7 @@
 #include "game/ui/level/SettlementUIPanel.h"
 #include "game/ui/level/StopUIPanel.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
 
 namespace trilane {
@@ -25,7 +26,17 @@ constexpr const char* kRootTemplate = "UI/Internal_UIRoot";
 template <typename... Panels>
 struct PanelList {
   static void RegisterTemplates(engine::Engine& engine) { (RegisterTemplate<Panels>(engine), ...); }
-  static void Describe(InternalUIRootUIPanel& root) { (root.Describe<Panels>(), ...); }
+  // False when any panel is refused (a clashing class, slot or leave rank); the rest still go in.
+  static bool Describe(InternalUIRootUIPanel& root) {
+    bool all = true;
+    ((all = root.Describe<Panels>() && all), ...);
+    return all;
+  }
+  static bool Register(UIPanelRegistry& registry) {
+    bool all = true;
+    ((all = registry.Register<Panels>() && all), ...);
+    return all;
+  }
 
   // A panel's template: an object named after its class, covering its parent, carrying the panel,
   // which builds itself.
@@ -44,6 +55,8 @@ using GamePanels = PanelList<InternalUIController, DeathUIPanel, StopUIPanel, In
                              SettlementUIPanel, LoadUI, TokensUIPanel>;
 }  // namespace
 
+bool RegisterGamePanels(UIPanelRegistry& registry) { return GamePanels::Register(registry); }
+
 void RegisterUITemplates(engine::Engine& engine) {
   engine.templates().Register(kRootTemplate, [](GameObject* parent) {
     GameObject* object = UIFactory::Fill("InternalUIRootUIPanel", parent, 0);
@@ -52,7 +65,8 @@ void RegisterUITemplates(engine::Engine& engine) {
     root->normalUIPanelParent = UIFactory::Fill("normalUIPanelParent", object, 0);
     root->permanentUIPanelParent = UIFactory::Fill("permanentUIPanelParent", object, 0);
     root->notificationUIPanelParent = UIFactory::Fill("notificationUIPanelParent", object, 0);
-    GamePanels::Describe(*root);
+    if (!GamePanels::Describe(*root))
+      engine::Log::Error("UITemplates: the panel list has a panel the registry refuses (above); it cannot be shown");
     return object;
   });
   GamePanels::RegisterTemplates(engine);

@@ -8,6 +8,12 @@ class Engine;
 
 namespace trilane {
 
+class UIPanelRegistry;
+
+// Registers every panel of the game in `registry`, in the order the root makes them; false when
+// the registry refuses any (each refusal is logged), so a clash in the list shows in a test.
+bool RegisterGamePanels(UIPanelRegistry& registry);
+
 void RegisterUITemplates(engine::Engine& engine);
 
 }  // namespace trilane

@@ -37,6 +37,38 @@ TEST_F(PanelRegistry, FindsByClassAndSlotAndRefusesASecondOfEither) {
   EXPECT_EQ(registry.all().size(), 2u);
 }
 
+// A panel that names a leave page must rank it, and no two panels share a rank: either would let
+// it silently outrank (or tie with) every other shown panel.
+TEST_F(PanelRegistry, RefusesALeavePageWithoutARankAndASharedRank) {
+  struct Case {
+    const char* what;
+    const char* page;
+    int rank;
+    bool added;
+  };
+  // The registry already holds the death panel ("Revive", rank 4).
+  const Case cases[] = {
+      {"a page with no rank", "Gold", 0, false},
+      {"a page with the death panel's rank", "Gold", 4, false},
+      {"a rank alone, with the death panel's", "", 4, false},
+      {"a page with a rank of its own", "Gold", 9, true},
+      {"neither page nor rank", "", 0, true},
+      {"a rank of its own, its page answered in code", "", 8, true},
+  };
+  int slot = 10;
+  for (const Case& c : cases) {
+    UIPanelRegistry registry;
+    ASSERT_TRUE(registry.Register<DeathUIPanel>());
+    UIPanelDescription d;
+    d.typeName = "Probe";
+    d.slot = slot++;
+    d.leavePage = c.page;
+    d.leaveRank = c.rank;
+    EXPECT_EQ(registry.Add(typeid(Case), d), c.added) << c.what;
+    EXPECT_EQ(registry.FindBySlot(d.slot) != nullptr, c.added) << c.what;
+  }
+}
+
 TEST_F(PanelRegistry, ShownPanelsAreListedTopmostFirstAndNothingIsMadeForIt) {
   InternalUIRootUIPanel* root = MakeRoot();
   ASSERT_NE(root, nullptr);

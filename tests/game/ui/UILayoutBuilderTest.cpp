@@ -3,13 +3,18 @@
 // one log line while the build goes on without crashing. Also: every shipped layout builds clean.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/startup/LoadingUIPanel.h"
 #include "game/ui/UILayoutBuilder.h"
+#include "game/ui/UIPanelRegistry.h"
+#include "game/ui/UITemplates.h"
+#include "game/ui/level/ProgressScoreUIPanel.h"
 #include "game/ui/common/LoadUI.h"
 #include "game/ui/common/SaveNotice.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
@@ -331,13 +336,70 @@ TEST_F(LayoutBuilder, PartsTurnAndEachCopyOfAListIsPlacedByItsEntry) {
   EXPECT_NE(faults_[0].find("bent"), std::string::npos);
 }
 
-// Builds every shipped layout by its panel, as the game does.
+// A key a node, a part or a section does not know (a typo, or a label on a node with no button)
+// is one fault naming it and where it is; the rest of the node is still built. A style's own
+// unknown key is said once however many nodes wear it.
+TEST_F(LayoutBuilder, EveryUnknownKeyIsOneFaultAndTheNodeIsStillBuilt) {
+  const std::string styles = R"({"styles": {
+    "odd": {"image": {"color": "plum", "colour": "gold"}, "shade": 1},
+    "fine": {"font": {"size": 30}}}})";
+  struct Case {
+    const char* node;
+    const char* key;
+  };
+  const Case cases[] = {
+      {R"({"name": "n", "postion": [0, 0]})", "postion"},
+      {R"({"name": "n", "at": [0.5, 0.5], "anchormin": [0, 0]})", "anchormin"},
+      {R"({"name": "n", "image": {"colour": "gold"}})", "colour"},
+      {R"({"name": "n", "font": {"sise": 20}})", "sise"},
+      {R"({"name": "n", "button": {"color": "pink", "tint": "gold"}, "label": "GO"})", "tint"},
+      {R"({"name": "n", "button": {}, "labelFont": {"italic": true}, "label": "GO"})", "italic"},
+      {R"({"name": "n", "sprite": {"name": "ui/coin", "colour": "white"}})", "colour"},
+      {R"({"name": "n", "text": "a", "label": "GO"})", "label"},
+      {R"({"name": "n{i}", "repeat": {"count": 2, "stride": [1, 0]}})", "stride"},
+      {R"({"name": "n{i}", "repeat": {"each": [{}, {"colr": 1}]}})", "colr"},
+      {R"({"name": "n{i}", "repeat": {"count": 3}, "sizes": [1, 1]})", "sizes"},
+      {R"({"name": "n", "row": {"spacing": 4, "gap": 2}})", "gap"},
+      {R"({"name": "n", "column": {"alignment": "UpperLeft"}})", "alignment"},
+      {R"({"name": "n", "style": "odd"}, {"name": "m", "style": ["fine", "odd"]})", "colour"},
+  };
+  for (const Case& c : cases) {
+    faults_.clear();
+    root_ = UIFactoryRoot();
+    UILayoutBinding none;
+    const std::string layout = std::string(R"({"children": [)") + c.node + "]}";
+    EXPECT_FALSE(UILayoutBuilder::BuildText("test", layout, styles, root_, none)) << c.node;
+    // The "odd" style has two unknown keys: its section's and its own.
+    const size_t wanted = std::string(c.node).find("odd") != std::string::npos ? 2u : 1u;
+    ASSERT_EQ(faults_.size(), wanted) << c.node;
+    const std::string quoted = std::string("\"") + c.key + "\"";
+    EXPECT_TRUE(std::any_of(faults_.begin(), faults_.end(),
+                            [&](const std::string& f) { return f.find(quoted) != std::string::npos; }))
+        << faults_[0];
+    EXPECT_NE(root_->FindChild(std::string(c.node).find("{i}") != std::string::npos ? "n0" : "n"), nullptr) << c.node;
+  }
+  // Unknown keys of the file itself and of a part, too.
+  faults_.clear();
+  root_ = UIFactoryRoot();
+  UILayoutBinding none;
+  EXPECT_FALSE(UILayoutBuilder::BuildText("test", R"({"childern": [], "root": {"imag": {}}})", styles, root_, none));
+  ASSERT_EQ(faults_.size(), 2u);
+  EXPECT_NE(faults_[0].find("\"childern\""), std::string::npos) << faults_[0];
+  EXPECT_NE(faults_[1].find("\"imag\""), std::string::npos) << faults_[1];
+}
+
+// The shipped layouts that no panel of the game's list owns, each built by its own object.
+std::set<std::string> LayoutsBuiltElsewhere() {
+  return {"styles", LoadingUIPanel::kDescription.layout, ProgressScoreUIPanel::kLayout, "SaveNotice"};
+}
+
+// Builds every shipped layout by its panel, as the game does: every panel of the game's list,
+// then the layouts that other objects build.
 void BuildEveryShippedPanel(InternalUIRootUIPanel* root, engine::Engine& engine) {
-  EXPECT_NE(root->GetInternalStartUIPanel(), nullptr);
-  EXPECT_NE(root->GetDeathUIPanel(), nullptr);
-  EXPECT_NE(root->GetStopUIPanel(), nullptr);
-  EXPECT_NE(root->GetTokensUIPanel(), nullptr);
-  EXPECT_NE(root->GetloadUI(), nullptr);
+  UIPanelRegistry gamePanels;
+  EXPECT_TRUE(RegisterGamePanels(gamePanels));
+  EXPECT_EQ(root->panels.all().size(), gamePanels.all().size()) << "the root describes every panel of the list";
+  for (const UIPanelDescription* d : gamePanels.all()) EXPECT_NE(root->GetBySlot(d->slot), nullptr) << d->typeName;
   GameObject* loadingCanvas = GameObject::Create("LoadingCanvas", nullptr);
   loadingCanvas->AddComponent<engine::Canvas>();
   loadingCanvas->AddComponent<LoadingUIPanel>()->Build(loadingCanvas);
@@ -354,6 +416,39 @@ TEST_F(LayoutPictures, EveryPictureTheShippedLayoutsNameIsDrawn) {
   EXPECT_NE(UILayoutBuilder::BuildPart("TokensUIPanel", "goMoveGold", root_, none), nullptr);
   for (const std::string& line : faults_) ADD_FAILURE() << line;
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Picture"), 0);
+}
+
+// A shipped file is parsed once: a panel making its parts over and over (every coin, every
+// heart) and a second build of its layout read what the first parse left.
+TEST_F(LayoutBuilder, ShippedFilesAreParsedOnceHoweverOftenTheyAreBuilt) {
+  UILayoutBinding none;
+  ASSERT_NE(UILayoutBuilder::BuildPart("TokensUIPanel", "goMoveGold", root_, none), nullptr);
+  const size_t parsed = UILayoutBuilder::ShippedFilesParsed();
+  for (int i = 0; i < 3; ++i) EXPECT_NE(UILayoutBuilder::BuildPart("TokensUIPanel", "goMoveGold", root_, none), nullptr);
+  EXPECT_EQ(UILayoutBuilder::ShippedFilesParsed(), parsed);
+  GameObject* first = UIFactoryRoot();
+  GameObject* second = UIFactoryRoot();
+  EXPECT_TRUE(UILayoutBuilder::Build("StopUIPanel", first, none));
+  const size_t afterOne = UILayoutBuilder::ShippedFilesParsed();
+  EXPECT_TRUE(UILayoutBuilder::Build("StopUIPanel", second, none));
+  EXPECT_EQ(UILayoutBuilder::ShippedFilesParsed(), afterOne);
+  EXPECT_EQ(first->children().size(), second->children().size()) << "the cached file builds the same tree";
+  EXPECT_TRUE(faults_.empty());
+}
+
+// The game's panel list checks itself: every panel registers (no clashing class, slot or leave
+// rank), names a layout that is shipped, and every shipped layout has a panel or a builder.
+TEST_F(LayoutBuilder, EveryGamePanelRegistersAndEveryShippedLayoutHasAnOwner) {
+  UIPanelRegistry registry;
+  EXPECT_TRUE(RegisterGamePanels(registry));
+  std::set<std::string> owned = LayoutsBuiltElsewhere();
+  for (const UIPanelDescription* d : registry.all()) {
+    EXPECT_FALSE(ShippedLayoutText(d->layout).empty()) << d->typeName << " names the layout \"" << d->layout << "\"";
+    owned.insert(d->layout);
+  }
+  for (std::string_view name : ShippedLayoutNames())
+    EXPECT_EQ(owned.count(std::string(name)), 1u) << "content/ui/" << name << ".json has no panel";
+  EXPECT_EQ(ShippedLayoutNames().size(), owned.size());
 }
 
 // Each shipped layout, built by its panel as the game does, with no fault.
