@@ -67,6 +67,13 @@ void ScrollMotion::ScrollTo(float target, bool animated) {
   SpringTo(target, snapTime, false);
 }
 
+void ScrollMotion::Fling(float velocity) {
+  if (state_ == State::Dragging || !std::isfinite(velocity)) return;
+  velocity_ = std::clamp(velocity, -maxSpeed, maxSpeed);
+  state_ = std::fabs(velocity_) >= stopSpeed ? State::Gliding : State::Idle;
+  if (state_ == State::Idle) velocity_ = 0;
+}
+
 void ScrollMotion::ScrollBy(float delta) {
   if (state_ == State::Dragging || delta == 0) return;
   float from = state_ == State::Springing ? target_ : offset_;

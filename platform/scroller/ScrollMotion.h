@@ -51,6 +51,8 @@ class ScrollMotion {
 
   // Jump (stopping any motion) or glide to `target`, kept inside the ends.
   void ScrollTo(float target, bool animated);
+  // Glide off at `velocity` as if a finger had let go at that speed (not while dragging).
+  void Fling(float velocity);
   // Glide on by `delta` from where the current glide is heading (pages: one page each way).
   void ScrollBy(float delta);
 
