@@ -54,8 +54,7 @@ void ListScroller::Awake() {
 void ListScroller::OnDisable() {
   dragging_ = false;
   finger_ = -1;
-  motion_.Release();
-  motion_.ScrollTo(motion_.offset(), false);
+  motion_.Stop();
 }
 
 void ListScroller::SetDataSource(ListDataSource* source) {

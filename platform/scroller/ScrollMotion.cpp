@@ -158,6 +158,12 @@ void ScrollMotion::Release() {
   Settle();
 }
 
+void ScrollMotion::Stop() {
+  held_ = false;
+  state_ = State::Idle;
+  velocity_ = 0;
+}
+
 // Back inside the ends, or onto a page, from wherever a caught motion was left.
 void ScrollMotion::Settle() {
   if (pageLength_ > 0) {

@@ -66,6 +66,8 @@ class ScrollMotion {
   void EndDrag(double time, float travel);
   // The finger lifted without dragging.
   void Release();
+  // Drops the finger and any motion (the list was switched off); it settles on the next Step.
+  void Stop();
 
   void Step(double dt);
 

@@ -184,6 +184,26 @@ TEST_F(ListFixture, TheListFollowsTheFingerGlidesAndComesBackFromTheTop) {
   EXPECT_EQ(list->normalizedPosition(), (Position{0, 1}));
 }
 
+TEST_F(ListFixture, SwitchedOffMidDragTheListComesBackAtRestAndDragsAgain) {
+  Show(1000);
+  Push(0, TouchPhase::Began, {270, 400});
+  Frames(1);
+  Push(0, TouchPhase::Moved, {270, 420});
+  Frames(1);
+  Push(0, TouchPhase::Moved, {270, 300});  // past the top
+  Frames(1);
+  ASSERT_LT(Offset(), 0);
+  list->gameObject()->SetActive(false);
+  Push(0, TouchPhase::Ended, {270, 300});
+  Frames(2);
+  list->gameObject()->SetActive(true);
+  Frames(60);
+  EXPECT_EQ(Offset(), 0);
+  Drag(0, {270, 300}, {270, 400}, 10);
+  Frames(60);
+  EXPECT_GT(Offset(), 100);
+}
+
 TEST_F(ListFixture, ReloadShowsTheListAtTheGivenPosition) {
   Show(1000);
   int unbound = rows.unbinds;
