@@ -159,6 +159,8 @@ void ListScroller::ScrollToCell(int index, bool animated) {
   }
 }
 
+void ListScroller::GlideToCell(int index, float seconds) { motion_.GlideTo(CellStart(index), seconds); }
+
 void ListScroller::ScrollToPage(int page, bool animated) {
   if (!paging_) return;
   motion_.ScrollTo(motion_.PageOffset(page), animated);

@@ -74,6 +74,8 @@ class ListScroller : public engine::Behaviour,
   void SetNormalizedPosition(Position at, bool animated);
   // Brings cell `index`'s start to the view's start (or as near as the ends allow).
   void ScrollToCell(int index, bool animated);
+  // The same in exactly `seconds`, easing out.
+  void GlideToCell(int index, float seconds);
   void ScrollToPage(int page, bool animated);
   int currentPage() const { return currentPage_; }
 

@@ -22,7 +22,7 @@ float Unband(float shown, float view) {
 void ScrollMotion::SetLimits(float viewLength, float contentLength) {
   viewLength_ = std::max(0.0f, viewLength);
   maxOffset_ = std::max(0.0f, contentLength - viewLength_);
-  if (state_ == State::Springing) target_ = Clamp(target_);
+  if (state_ == State::Springing || state_ == State::Timed) target_ = Clamp(target_);
 }
 
 void ScrollMotion::SetPageLength(float length) { pageLength_ = std::max(0.0f, length); }
@@ -67,6 +67,20 @@ void ScrollMotion::ScrollTo(float target, bool animated) {
   SpringTo(target, snapTime, false);
 }
 
+void ScrollMotion::GlideTo(float target, float seconds) {
+  if (state_ == State::Dragging) return;
+  if (!std::isfinite(seconds) || seconds <= 0) {
+    ScrollTo(target, false);
+    return;
+  }
+  state_ = State::Timed;
+  target_ = Clamp(target);
+  timedFrom_ = offset_;
+  timedElapsed_ = 0;
+  timedLength_ = seconds;
+  velocity_ = 0;
+}
+
 void ScrollMotion::Fling(float velocity) {
   if (state_ == State::Dragging || !std::isfinite(velocity)) return;
   velocity_ = std::clamp(velocity, -maxSpeed, maxSpeed);
@@ -76,7 +90,7 @@ void ScrollMotion::Fling(float velocity) {
 
 void ScrollMotion::ScrollBy(float delta) {
   if (state_ == State::Dragging || delta == 0) return;
-  float from = state_ == State::Springing ? target_ : offset_;
+  float from = state_ == State::Springing || state_ == State::Timed ? target_ : offset_;
   if (pageLength_ > 0) {
     int at = static_cast<int>(std::lround(Clamp(from) / pageLength_));
     SpringTo(PageOffset(at + (delta > 0 ? 1 : -1)), snapTime, false);
@@ -218,6 +232,21 @@ void ScrollMotion::Step(double dt) {
         offset_ = std::clamp(offset_, end - part, end + part);
         SpringTo(end, bounceTime, true);
       } else if (std::fabs(velocity_) < stopSpeed) {
+        velocity_ = 0;
+        state_ = State::Idle;
+      }
+      return;
+    }
+    case State::Timed: {
+      timedElapsed_ = std::min(timedLength_, timedElapsed_ + dt);
+      if (timedElapsed_ >= timedLength_ - 1e-6) timedElapsed_ = timedLength_;  // frame sums round
+      float u = static_cast<float>(timedElapsed_ / timedLength_);
+      float eased = 1 - (1 - u) * (1 - u) * (1 - u);  // cubic ease-out
+      float before = offset_;
+      offset_ = timedFrom_ + (target_ - timedFrom_) * eased;
+      velocity_ = static_cast<float>((offset_ - before) / dt);
+      if (timedElapsed_ >= timedLength_) {
+        offset_ = target_;
         velocity_ = 0;
         state_ = State::Idle;
       }

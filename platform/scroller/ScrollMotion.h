@@ -12,14 +12,15 @@
 //   touch     a finger going down stops a glide or a spring where it is (Catch);
 //   pages     with a page length the release snaps to a page: a flick goes one page on in its
 //             direction, a slow release to the nearest page;
-//   requests  ScrollTo jumps or glides to an offset; ScrollBy (the mouse wheel) glides on from
-//             where the last request was heading (a page per step with pages).
+//   requests  ScrollTo jumps or glides to an offset; GlideTo gets there in a given time, easing
+//             out; ScrollBy (the mouse wheel) glides on from where the last request was heading
+//             (a page per step with pages).
 // Times are seconds; speeds are offset units per second.
 namespace scroller {
 
 class ScrollMotion {
  public:
-  enum class State { Idle, Dragging, Gliding, Springing };
+  enum class State { Idle, Dragging, Gliding, Springing, Timed };
 
   float decelerationRate = 0.135f;
   float velocityWindow = 0.1f;
@@ -51,6 +52,8 @@ class ScrollMotion {
 
   // Jump (stopping any motion) or glide to `target`, kept inside the ends.
   void ScrollTo(float target, bool animated);
+  // Move to `target` (kept inside the ends) in exactly `seconds`, slowing down towards it.
+  void GlideTo(float target, float seconds);
   // Glide off at `velocity` as if a finger had let go at that speed (not while dragging).
   void Fling(float velocity);
   // Glide on by `delta` from where the current glide is heading (pages: one page each way).
@@ -91,6 +94,8 @@ class ScrollMotion {
   bool held_ = false;
   float target_ = 0;
   float smoothTime_ = 0.08f;
+  float timedFrom_ = 0;
+  double timedElapsed_ = 0, timedLength_ = 0;
   float rawStart_ = 0;
   int dragStartPage_ = 0;
   Sample samples_[16] = {};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/scroller/ScrollMotion.h"
 
@@ -147,6 +149,27 @@ TEST_F(Motion, PagesSnapAfterARelease) {
     EXPECT_EQ(m.page(), c.page);
     EXPECT_EQ(m.offset(), m.PageOffset(c.page));
   }
+}
+
+TEST_F(Motion, ATimedGlideArrivesOnTimeSlowingDownAndATouchStopsIt) {
+  m.ScrollTo(1000, false);
+  m.GlideTo(100000, 0.5);  // kept inside the end
+  std::vector<float> steps;
+  float before = m.offset();
+  for (int i = 0; i < 30; ++i) {
+    Run(1);
+    steps.push_back(m.offset() - before);
+    before = m.offset();
+  }
+  EXPECT_EQ(m.offset(), 9000);
+  EXPECT_EQ(m.state(), ScrollMotion::State::Idle);
+  EXPECT_TRUE(std::is_sorted(steps.rbegin(), steps.rend()));  // each step shorter than the last
+  m.GlideTo(0, 1);
+  Run(10);
+  EXPECT_TRUE(m.Catch());
+  float caught = m.offset();
+  Run(10);
+  EXPECT_EQ(m.offset(), caught);
 }
 
 TEST_F(Motion, WheelStepsAddUpFromWhereTheGlideIsHeading) {
