@@ -60,12 +60,13 @@ void ListScroller::OnDisable() {
 void ListScroller::SetDataSource(ListDataSource* source) {
   if (source == source_) return;
   for (const Shown& s : shown_)
-    if (source_ && s.view) source_->UnbindCell(s.index, s.view);
+    if (GameObject* v = s.view.Get(); v && source_) source_->UnbindCell(s.index, v);
   // Views made by the old source may not fit the new one's types.
   for (const Shown& s : shown_)
-    if (s.view) GameObject::Destroy(s.view);
+    if (GameObject* v = s.view.Get()) GameObject::Destroy(v);
   for (auto& [type, views] : aside_)
-    for (GameObject* v : views) GameObject::Destroy(v);
+    for (const auto& r : views)
+      if (GameObject* v = r.Get()) GameObject::Destroy(v);
   shown_.clear();
   aside_.clear();
   viewCount_ = 0;
@@ -181,14 +182,14 @@ void ListScroller::RemoveScrollChangeListener(IOnScrollChangeListener* listener)
 
 GameObject* ListScroller::ViewOf(int index) const {
   for (const Shown& s : shown_)
-    if (s.index == index) return s.view;
+    if (s.index == index) return s.view.Get();
   return nullptr;
 }
 
 std::vector<int> ListScroller::ShownCells() const {
   std::vector<int> out;
   for (const Shown& s : shown_)
-    if (s.view) out.push_back(s.index);
+    if (s.view) out.push_back(s.index);  // live views only
   return out;
 }
 
@@ -225,20 +226,31 @@ void ListScroller::PlaceCell(GameObject* view, int index) {
   }
 }
 
+void ListScroller::LoseView(int index) {
+  --viewCount_;
+  engine::Log::Warning(engine::Format("List {0}: the view of cell {1} was destroyed by something else; another one takes its place",
+                                      gameObject()->Path(), index));
+}
+
 void ListScroller::PutAside(const Shown& s) {
-  if (!s.view) return;
-  if (source_) source_->UnbindCell(s.index, s.view);
-  s.view->SetActive(false);
+  if (s.Lost()) LoseView(s.index);
+  GameObject* v = s.view.Get();
+  if (!v) return;
+  if (source_) source_->UnbindCell(s.index, v);
+  v->SetActive(false);
   aside_[s.type].push_back(s.view);
 }
 
 GameObject* ListScroller::TakeView(int type, int index) {
   auto it = aside_.find(type);
-  if (it != aside_.end() && !it->second.empty()) {
-    GameObject* v = it->second.back();
+  while (it != aside_.end() && !it->second.empty()) {
+    engine::Ref<GameObject> r = it->second.back();
     it->second.pop_back();
-    v->SetActive(true);
-    return v;
+    if (GameObject* v = r.Get()) {
+      v->SetActive(true);
+      return v;
+    }
+    LoseView(index);
   }
   GameObject* v = source_->MakeCell(type, content_);
   if (!v) {
@@ -261,12 +273,14 @@ void ListScroller::Layout(bool force) {
   int end = static_cast<int>(std::lower_bound(starts_.begin(), starts_.end() - 1, hi) - starts_.begin());
   first = std::clamp(first, 0, n);
   end = std::clamp(end, first, n);
-  if (!force && first == shownFirst_ && end == shownEnd_) return;
+  bool lost = false;
+  for (const Shown& s : shown_) lost = lost || s.Lost();
+  if (!force && !lost && first == shownFirst_ && end == shownEnd_) return;
   laying_ = true;
   std::vector<Shown> kept;
   kept.reserve(static_cast<size_t>(end - first));
   for (const Shown& s : shown_) {
-    if (s.index >= first && s.index < end) {
+    if (s.index >= first && s.index < end && !s.Lost()) {
       kept.push_back(s);
     } else {
       PutAside(s);
@@ -283,7 +297,7 @@ void ListScroller::Layout(bool force) {
     if (CellStart(i + 1) - CellStart(i) <= 0) continue;  // a cell without length shows nothing
     int type = source_->CellType(i);
     GameObject* view = TakeView(type, i);
-    next.push_back({i, type, view});
+    next.push_back({i, type, engine::Ref<GameObject>(view), view != nullptr});
     if (!view) continue;
     PlaceCell(view, i);
     source_->BindCell(i, view);
@@ -410,10 +424,8 @@ void ListScroller::LateUpdate() {
   motion_.Step(engine::Time::unscaledDeltaTime());
   bool moved = motion_.offset() != lastOffset_;
   lastOffset_ = motion_.offset();
-  if (moved) {
-    PlaceContent();
-    Layout(false);
-  }
+  if (moved) PlaceContent();
+  Layout(false);  // also replaces a view destroyed by something else
   HandlePages(moved);
   Tell(Notice::Change);
 }

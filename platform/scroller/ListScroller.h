@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/engine/core/Behaviour.h"
+#include "platform/engine/core/Ref.h"
 #include "platform/engine/ui/PointerEventData.h"
 #include "platform/engine/ui/UIEvent.h"
 #include "platform/scroller/IOnScrollChangeListener.h"
@@ -97,10 +98,14 @@ class ListScroller : public engine::Behaviour,
   int viewCount() const { return viewCount_; }
 
  private:
+  // Views are held by handles: one destroyed by something else is dropped (and logged), never
+  // reached.
   struct Shown {
     int index;
     int type;
-    engine::GameObject* view;
+    engine::Ref<engine::GameObject> view;
+    bool hasView = false;  // false: the data source gave none
+    bool Lost() const { return hasView && view.IsGone(); }
   };
   enum class Notice { Change, DragBegin, Drag, DragEnd };
 
@@ -110,6 +115,7 @@ class ListScroller : public engine::Behaviour,
   void PlaceContent();
   void PlaceCell(engine::GameObject* view, int index);
   void PutAside(const Shown& shown);
+  void LoseView(int index);
   engine::GameObject* TakeView(int type, int index);
   void Tell(Notice notice);
   float OffsetOf(Position at) const;
@@ -119,11 +125,11 @@ class ListScroller : public engine::Behaviour,
 
   ListDataSource* source_ = nullptr;
   engine::RectTransform* rect_ = nullptr;
-  engine::GameObject* content_ = nullptr;
+  engine::GameObject* content_ = nullptr;  // a child of this object: lives as long as it
   ScrollMotion motion_;
   std::vector<float> starts_ = {0};  // cell i spans [starts_[i], starts_[i + 1])
   std::vector<Shown> shown_;         // ascending by index
-  std::unordered_map<int, std::vector<engine::GameObject*>> aside_;
+  std::unordered_map<int, std::vector<engine::Ref<engine::GameObject>>> aside_;
   int viewCount_ = 0;
   int shownFirst_ = 0, shownEnd_ = 0;
   float laidView_ = -1;

@@ -327,6 +327,34 @@ TEST_F(ListFixture, APagerSnapsToPagesAndLeavesVerticalDragsToItsLists) {
   EXPECT_EQ(list->currentPage(), 2);
 }
 
+TEST_F(ListFixture, AViewDestroyedByOthersIsReplacedNotReached) {
+  Show(1000);
+  test_support::LogCapture log;
+  GameObject* shown = list->ViewOf(3);
+  rows.boundTo.erase(shown);  // gone without an unbind: nothing can be told about it
+  rows.viewOf.erase(3);
+  GameObject::Destroy(shown);
+  Frames(1);
+  EXPECT_NE(list->ViewOf(3), nullptr);
+  EXPECT_NE(list->ViewOf(3), shown);
+  EXPECT_EQ(rows.viewOf.at(3), list->ViewOf(3));
+  // One put aside and destroyed there is never taken again.
+  rows.count = 3;  // most views go aside
+  list->ReloadData({0, 1});
+  Frames(1);
+  GameObject* waiting = nullptr;
+  for (const auto& child : list->content()->children())
+    if (!child->activeSelf()) waiting = child.get();
+  ASSERT_NE(waiting, nullptr);
+  GameObject::Destroy(waiting);
+  Frames(1);
+  rows.count = 1000;
+  list->ReloadData({0, 1});
+  Frames(1);
+  ExpectShownCellsInPlace();
+  EXPECT_GE(log.Count(engine::LogLevel::Warning, {"destroyed by something else"}), 1);
+}
+
 TEST_F(ListFixture, BadCellsAreLoggedAndLeftOut) {
   struct Broken : Rows {
     float CellSize(int index) override { return index == 2 ? std::nanf("") : 100.0f; }
