@@ -19,6 +19,16 @@ const char* TouchPhaseName(TouchPhase phase) {
 
 void Input::Push(const TouchEvent& event) { queue_.push_back(event); }
 
+void Input::PushWheel(const WheelEvent& event) {
+  pendingWheel_.position = event.position;
+  pendingWheel_.steps = pendingWheel_.steps + event.steps;
+}
+
+WheelEvent Input::mouseWheel() {
+  Engine* e = Engine::Instance();
+  return e ? e->input().wheel() : WheelEvent{};
+}
+
 bool Input::IsFingerDown(int finger) const {
   for (auto& t : touches_)
     if (t.fingerId == finger && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return true;
@@ -26,6 +36,8 @@ bool Input::IsFingerDown(int finger) const {
 }
 
 void Input::BeginFrame(int frame) {
+  wheel_ = pendingWheel_;
+  pendingWheel_.steps = {};
   // Touches that ended last frame are gone; the rest are stationary until an event says more.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : touches_) {
@@ -89,6 +101,7 @@ void Input::BeginFrame(int frame) {
 
 void Input::CancelAll() {
   queue_.clear();
+  pendingWheel_.steps = {};
   for (auto& t : touches_) t.phase = TouchPhase::Canceled;
 }
 

@@ -32,6 +32,13 @@ struct Touch {
   int tapCount = 1;
 };
 
+// The mouse wheel: steps turned this frame (y > 0 away from the player: towards the top; x > 0 to
+// the right), with where the mouse pointer was, in screen pixels.
+struct WheelEvent {
+  Vector2 position;
+  Vector2 steps;
+};
+
 struct TouchEvent {
   int finger = 0;
   TouchPhase phase = TouchPhase::Began;  // Began, Moved, Ended or Canceled
@@ -45,6 +52,10 @@ class Input {
   static constexpr int kKeysPerLane = 8;
 
   void Push(const TouchEvent& event);
+  // Wheel turns add up until the next frame starts; wheel() is that frame's sum.
+  void PushWheel(const WheelEvent& event);
+  const WheelEvent& wheel() const { return wheel_; }
+  static WheelEvent mouseWheel();
   // Applies the queue for frame `frame`; called by the frame loop before Update.
   void BeginFrame(int frame);
   // Drops every touch and queued event (focus lost).
@@ -74,6 +85,8 @@ class Input {
 
  private:
   std::deque<TouchEvent> queue_;
+  WheelEvent pendingWheel_;
+  WheelEvent wheel_;
   std::vector<Touch> touches_;
   std::vector<Vector2> lanePoints_ = std::vector<Vector2>(kLaneCount);
 };

@@ -198,6 +198,15 @@ void SdlBackend::PollEvents(Engine& engine) {
           input.Push({0, TouchPhase::Ended, WindowToView(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
         }
         break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+          float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+          int mx = 0, my = 0;
+          SDL_GetMouseState(&mx, &my);
+          input.PushWheel({WindowToView(static_cast<float>(mx), static_cast<float>(my)),
+                           Vector2{e.wheel.preciseX, e.wheel.preciseY} * flip});
+        }
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
