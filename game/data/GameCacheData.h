@@ -393,6 +393,16 @@ class GameCacheData : public engine::Behaviour, public StoreSession {
   void ChallengeLevelPattern(int32_t value) { challenge_.Pattern(value); }
   std::string CurrentChallengeLevel() const { return challenge_.CurrentLevel(); }  // "null" when none
   void CurrentChallengeLevel(const std::string& value) { challenge_.CurrentLevel(value); }
+  // Today's challenge song when the challenge panel opens on its start view: a new day resets the
+  // day's counters and chooses a new song (GetChallengeLevel), the first time ever one is chosen;
+  // empty when no song can be chosen.
+  std::string ChallengeSongOfTheDay();
+  // The fourth automatic pop-up: renews the push counter for the day, then tells which of the
+  // push offer and the challenge opens (the parity of pushChallengeLevelNumber alternates them).
+  ChallengeRule::AutoOffer ChoosePushOrChallenge();
+  // Each raises the day's count of its own and pushChallengeLevelNumber.
+  void PushOpenedByItself();
+  void ChallengeOpenedByItself();
 
   // ---- Board and dice events (...FreeDay -1: a free roll is available) ----
 
