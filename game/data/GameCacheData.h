@@ -444,6 +444,21 @@ class GameCacheData : public engine::Behaviour, public StoreSession {
   std::string GoldAdUpDataTime() const { return ads_.GoldAdUpDataTime(); }
   void GoldAdUpDataTime(const std::string& date) { ads_.GoldAdUpDataTime(date); }
 
+  // ---- Reward and event rules at the engine clock's now (the feature stores apply them) ----
+
+  bool DailyRewardOpensByItself() const { return rewards_.DailyRewardOpensByItself(); }
+  void DailyRewardOpenedByItself() { rewards_.DailyRewardOpenedByItself(); }
+  RewardRule::LoginDay LoginDay() const { return rewards_.LoginDay(Now()); }  // a lookup
+  RewardRule::LoginClaim ClaimLogin() { return rewards_.ClaimLogin(Now()); }
+  bool LoginOpensByItself() const { return rewards_.LoginOpensByItself(Now()); }
+  void LoginOpenedByItself() { rewards_.LoginOpenedByItself(Now()); }
+  bool IsChallengeDone() const { return challenge_.IsDone(Now()); }
+  bool DiceOpensByItself() const { return board_.DiceOpensByItself(Now(), playDiceDatas.size()); }
+  void DiceOpenedByItself() { board_.DiceOpenedByItself(Now()); }
+  bool RateOpensByItself() const { return ads_.RateOpensByItself(); }
+  AdsRule::GoldPanel OpenGoldPanel(bool isAuto) { return ads_.OpenGoldPanel(Now(), isAuto); }
+  bool WatchGoldAdvert() { return ads_.WatchGoldAdvert(); }
+
   // ---- The feature stores, for code that works with one feature ----
 
   SongProgressStore& songProgress() { return progress_; }
