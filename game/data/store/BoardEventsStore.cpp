@@ -15,14 +15,14 @@ EventState BoardEventsStore::State(Game game) const {
   return {SievePlayDiceNumberTime(), SievePlayDiceNumber(), SievePlayDiceNumberFreeDay(), SievePlayDiceNumberAdDay()};
 }
 
-bool BoardEventsStore::HomeOffer(Game game, const engine::DateTime& now, size_t cells) {
+bool BoardEventsStore::OfferOnHome(Game game, const engine::DateTime& now, size_t cells) {
   EventState before = State(game);
   EventRule::Offer offer = EventRule::HomeOffer(DateKey(game), before, now, cells);
   Store(game, before, offer.after);
   return offer.offered;
 }
 
-EventRule::Rolls BoardEventsStore::Rolls(Game game, const engine::DateTime& now, size_t cells) {
+EventRule::Rolls BoardEventsStore::OpenPanel(Game game, const engine::DateTime& now, size_t cells) {
   EventState before = State(game);
   EventRule::Rolls rolls = EventRule::Available(DateKey(game), before, now, cells);
   Store(game, before, rolls.after);

@@ -42,9 +42,9 @@ class BoardEventsStore {
   EventState State(Game game) const;
   // Whether the home screen offers the game (`cells`: its number of cells); the first offer
   // starts it today.
-  bool HomeOffer(Game game, const engine::DateTime& now, size_t cells);
-  // The rolls the game's panel offers now; a game not started yet starts today.
-  EventRule::Rolls Rolls(Game game, const engine::DateTime& now, size_t cells);
+  bool OfferOnHome(Game game, const engine::DateTime& now, size_t cells);
+  // The game's panel opens: the rolls it offers now; a game not started yet starts today.
+  EventRule::Rolls OpenPanel(Game game, const engine::DateTime& now, size_t cells);
   // Takes a roll of `rolled` cells of `kind`; false, changing nothing, when none is available.
   bool TakeRoll(Game game, const engine::DateTime& now, size_t cells, EventRule::RollKind kind, int32_t rolled);
   void LandedOnFree(Game game);

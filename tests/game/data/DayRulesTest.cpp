@@ -294,11 +294,11 @@ TEST_F(DayRulesTest, StoredValuesAndTheLocalDayGiveTheOutcomeAndTheValuesAfter) 
        Noon(2026, 3, 4),
        [](GameCacheData& s, auto& now) {
          BoardEventsStore& b = s.boardEvents();
-         std::string r = Rolls(b.Rolls(Game::Dice, now, kCells));
+         std::string r = Rolls(b.OpenPanel(Game::Dice, now, kCells));
          r += " " + Yes(b.TakeRoll(Game::Dice, now, kCells, Kind::Free, 4));
          r += " " + Yes(b.TakeRoll(Game::Dice, now, kCells, Kind::Free, 4));
          r += " " + Yes(b.TakeRoll(Game::Dice, now, kCells, Kind::Advert, 2));
-         return r + " " + Rolls(b.Rolls(Game::Dice, now, kCells));
+         return r + " " + Rolls(b.OpenPanel(Game::Dice, now, kCells));
        },
        "free advert yes no yes none",
        {{"SievePlayDiceNumber_", 11}, {"SievePlayDiceNumberFreeDay_", 3}, {"SievePlayDiceNumberAdDay_", 3}}},
@@ -318,7 +318,7 @@ TEST_F(DayRulesTest, StoredValuesAndTheLocalDayGiveTheOutcomeAndTheValuesAfter) 
        Noon(2026, 3, 9),
        [](GameCacheData& s, auto& now) {
          BoardEventsStore& b = s.boardEvents();
-         std::string r = Rolls(b.Rolls(Game::Dice, now, kCells));
+         std::string r = Rolls(b.OpenPanel(Game::Dice, now, kCells));
          r += " " + Yes(b.TakeRoll(Game::Dice, now, kCells, Kind::Advert, 3));
          r += " " + Yes(b.TakeRoll(Game::Dice, now, kCells, Kind::Advert, 3));
          return r + " " + Yes(b.TakeRoll(Game::Dice, now, kCells, Kind::Free, 3));
@@ -330,10 +330,10 @@ TEST_F(DayRulesTest, StoredValuesAndTheLocalDayGiveTheOutcomeAndTheValuesAfter) 
        At(2026, 3, 15, 23, 59),
        [](GameCacheData& s, auto& now) {
          BoardEventsStore& b = s.boardEvents();
-         std::string r = Yes(b.HomeOffer(Game::Dice, now, kCells));
+         std::string r = Yes(b.OfferOnHome(Game::Dice, now, kCells));
          r += " " + Yes(b.DiceOpensByItself(now, kCells));
          engine::DateTime next = At(2026, 3, 16, 0, 0);
-         r += " " + Yes(b.HomeOffer(Game::Dice, next, kCells));
+         r += " " + Yes(b.OfferOnHome(Game::Dice, next, kCells));
          return r + " " + Yes(b.DiceOpensByItself(next, kCells));
        },
        "yes yes no no",
@@ -343,11 +343,11 @@ TEST_F(DayRulesTest, StoredValuesAndTheLocalDayGiveTheOutcomeAndTheValuesAfter) 
        Noon(2026, 3, 4),
        [](GameCacheData& s, auto& now) {
          BoardEventsStore& b = s.boardEvents();
-         std::string r = Yes(b.HomeOffer(Game::Board, now, kCells));
-         r += " " + Rolls(b.Rolls(Game::Board, now, kCells));
+         std::string r = Yes(b.OfferOnHome(Game::Board, now, kCells));
+         r += " " + Rolls(b.OpenPanel(Game::Board, now, kCells));
          r += " " + Yes(b.TakeRoll(Game::Board, now, kCells, Kind::Free, 3));
-         r += " " + Yes(b.HomeOffer(Game::Board, now, kCells));
-         return r + " " + Rolls(b.Rolls(Game::Board, now, kCells));
+         r += " " + Yes(b.OfferOnHome(Game::Board, now, kCells));
+         return r + " " + Rolls(b.OpenPanel(Game::Board, now, kCells));
        },
        "yes free advert yes no none",
        {{"SieveNumberTime_", "2026_3_4"}, {"SieveNumber_", 32}, {"SieveNumberFreeDay_", 0}}},
@@ -419,7 +419,7 @@ TEST_F(DayRulesTest, StoredValuesAndTheLocalDayGiveTheOutcomeAndTheValuesAfter) 
         {"SievePlayDiceNumberAdDay_", -1}},
        Noon(2026, 3, 4),
        [](GameCacheData& s, auto& now) {
-         std::string r = Rolls(s.boardEvents().Rolls(Game::Dice, now, kCells));
+         std::string r = Rolls(s.boardEvents().OpenPanel(Game::Dice, now, kCells));
          return r + " " + Yes(s.boardEvents().TakeRoll(Game::Dice, now, kCells, Kind::Free, 3));
        },
        "advert no",
@@ -444,7 +444,7 @@ TEST_F(DayRulesTest, StoredValuesAndTheLocalDayGiveTheOutcomeAndTheValuesAfter) 
          r += " " + Yes(s.challenge().ResetDayIfNew(now));
          r += " " + Gold(s.ads().OpenGoldPanel(now, true));
          r += " " + Gold(s.ads().OpenGoldPanel(now, true));
-         return r + " " + Yes(s.boardEvents().HomeOffer(Game::Dice, now, kCells));
+         return r + " " + Yes(s.boardEvents().OfferOnHome(Game::Dice, now, kCells));
        },
        "yes no advert 5 left advert 5 left no",
        {{"ChallengeLevelTimeUpdate_", "2036_3_8"}, {"ChallengeLevelNumber_", 0}, {"GoldAdNumber_", 0},
