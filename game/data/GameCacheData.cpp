@@ -152,6 +152,34 @@ std::optional<int64_t> GameCacheData::DayIndex(std::string_view storedDate, std:
   return DayRule::DayIndex(storedDate, Now(), key);
 }
 
+// ---- Challenge and push offer ----
+
+std::string GameCacheData::ChallengeSongOfTheDay() {
+  return challenge_
+      .SongOfTheDay(Now(),
+                    [this] {
+                      const datatable_level* row = GetChallengeLevel();
+                      return row ? row->musicPath : std::string();
+                    })
+      .song;
+}
+
+ChallengeRule::AutoOffer GameCacheData::ChoosePushOrChallenge() {
+  engine::DateTime now = Now();
+  ads_.ResetPushNumberIfNewDay(now);
+  return ChallengeRule::PushOrChallenge(pushChallengeLevelNumber, ads_.PushNumber(), challenge_.IsDone(now));
+}
+
+void GameCacheData::PushOpenedByItself() {
+  ads_.PushNumber(ads_.PushNumber() + 1);
+  pushChallengeLevelNumber += 1;
+}
+
+void GameCacheData::ChallengeOpenedByItself() {
+  challenge_.OpenedByItself();
+  pushChallengeLevelNumber += 1;
+}
+
 // ---- Banner advert ----
 
 void GameCacheData::ShowBanner(const std::string& adsType, const std::string& levelname) {

@@ -393,6 +393,16 @@ class GameCacheData : public engine::Behaviour, public StoreSession {
   void ChallengeLevelPattern(int32_t value) { challenge_.Pattern(value); }
   std::string CurrentChallengeLevel() const { return challenge_.CurrentLevel(); }  // "null" when none
   void CurrentChallengeLevel(const std::string& value) { challenge_.CurrentLevel(value); }
+  // Today's challenge song when the challenge panel opens on its start view: a new day resets the
+  // day's counters and chooses a new song (GetChallengeLevel), the first time ever one is chosen;
+  // empty when no song can be chosen.
+  std::string ChallengeSongOfTheDay();
+  // The fourth automatic pop-up: renews the push counter for the day, then tells which of the
+  // push offer and the challenge opens (the parity of pushChallengeLevelNumber alternates them).
+  ChallengeRule::AutoOffer ChoosePushOrChallenge();
+  // Each raises the day's count of its own and pushChallengeLevelNumber.
+  void PushOpenedByItself();
+  void ChallengeOpenedByItself();
 
   // ---- Board and dice events (...FreeDay -1: a free roll is available) ----
 
@@ -433,6 +443,21 @@ class GameCacheData : public engine::Behaviour, public StoreSession {
   void GoldAdNumber(int32_t value) { ads_.GoldAdNumber(value); }
   std::string GoldAdUpDataTime() const { return ads_.GoldAdUpDataTime(); }
   void GoldAdUpDataTime(const std::string& date) { ads_.GoldAdUpDataTime(date); }
+
+  // ---- Reward and event rules at the engine clock's now (the feature stores apply them) ----
+
+  bool DailyRewardOpensByItself() const { return rewards_.DailyRewardOpensByItself(); }
+  void DailyRewardOpenedByItself() { rewards_.DailyRewardOpenedByItself(); }
+  RewardRule::LoginDay LoginDay() const { return rewards_.LoginDay(Now()); }  // a lookup
+  RewardRule::LoginClaim ClaimLogin() { return rewards_.ClaimLogin(Now()); }
+  bool LoginOpensByItself() const { return rewards_.LoginOpensByItself(Now()); }
+  void LoginOpenedByItself() { rewards_.LoginOpenedByItself(Now()); }
+  bool IsChallengeDone() const { return challenge_.IsDone(Now()); }
+  bool DiceOpensByItself() const { return board_.DiceOpensByItself(Now(), playDiceDatas.size()); }
+  void DiceOpenedByItself() { board_.DiceOpenedByItself(Now()); }
+  bool RateOpensByItself() const { return ads_.RateOpensByItself(); }
+  AdsRule::GoldPanel OpenGoldPanel(bool isAuto) { return ads_.OpenGoldPanel(Now(), isAuto); }
+  bool WatchGoldAdvert() { return ads_.WatchGoldAdvert(); }
 
   // ---- The feature stores, for code that works with one feature ----
 

@@ -1,9 +1,11 @@
 #pragma once
 // Adverts and offers: video and interstitial counts, the gold advert, the push offer's daily
-// counter and the rating prompt.
+// counter and the rating prompt. The daily limits are AdsRule's, applied here to the stored keys in
+// one call each.
 #include <cstdint>
 #include <string>
 
+#include "game/data/store/AdsRule.h"
 #include "game/data/store/PrefStore.h"
 #include "game/data/store/StoreKeys.h"
 #include "platform/engine/core/DateTime.h"
@@ -28,8 +30,19 @@ class AdsStore {
   void ResetPushNumberIfNewDay(const engine::DateTime& now);
   int32_t RateUsNumber() const { return prefs_.Read(keys::RateUsNumber); }
   void RateUsNumber(int32_t value) { prefs_.Write(keys::RateUsNumber, value); }
+  // Reads the results count "PlayLevelNumber_".
+  bool RateOpensByItself() const;
+  void RateShown() { RateUsNumber(1); }
+
+  // The gold panel opens: the day's count starts again on a new day.
+  AdsRule::GoldPanel OpenGoldPanel(const engine::DateTime& now, bool isAuto);
+  // A gold video was watched: counted, or refused (false) beyond the day's limit.
+  bool WatchGoldAdvert();
 
  private:
+  DailyCount GoldCount() const { return {GoldAdNumber(), GoldAdUpDataTime()}; }
+  void StoreGold(const DailyCount& before, const DailyCount& after);
+
   PrefStore& prefs_;
 };
 

@@ -1,11 +1,15 @@
 #pragma once
 // The board game and the dice game: rolls owned, the days of the last free and advert rolls and
-// the dates the events were last offered.
+// the dates the events were last offered. The window and roll rules are EventRule's, applied here
+// to one game's keys in one call each.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "game/data/store/EventRule.h"
 #include "game/data/store/PrefStore.h"
 #include "game/data/store/StoreKeys.h"
+#include "platform/engine/core/DateTime.h"
 
 namespace trilane {
 
@@ -34,7 +38,24 @@ class BoardEventsStore {
   std::string AutoPlayDiceUIPaneTimer() const { return prefs_.Read(keys::AutoPlayDiceUIPaneTimer); }
   void AutoPlayDiceUIPaneTimer(const std::string& date) { prefs_.Write(keys::AutoPlayDiceUIPaneTimer, date); }
 
+  enum class Game { Board, Dice };
+  EventState State(Game game) const;
+  // Whether the home screen offers the game (`cells`: its number of cells); the first offer
+  // starts it today.
+  bool OfferOnHome(Game game, const engine::DateTime& now, size_t cells);
+  // The game's panel opens: the rolls it offers now; a game not started yet starts today.
+  EventRule::Rolls OpenPanel(Game game, const engine::DateTime& now, size_t cells);
+  // Takes a roll of `rolled` cells of `kind`; false, changing nothing, when none is available.
+  bool TakeRoll(Game game, const engine::DateTime& now, size_t cells, EventRule::RollKind kind, int32_t rolled);
+  void LandedOnFree(Game game);
+  // The home screen's choice of event: the dice game ("MonopolyPlayDiceNumber_" 1).
+  Game ChooseHomeEvent();
+  bool DiceOpensByItself(const engine::DateTime& now, size_t cells) const;
+  void DiceOpenedByItself(const engine::DateTime& now);
+
  private:
+  void Store(Game game, const EventState& before, const EventState& after);
+
   PrefStore& prefs_;
 };
 

@@ -9,13 +9,39 @@ bool ChallengeStore::IsNewDay(const engine::DateTime& now) const {
 }
 
 bool ChallengeStore::ResetDayIfNew(const engine::DateTime& now) {
-  if (!IsNewDay(now)) return false;
-  Number(0);
-  TimeUpdate(DayRule::Today(now));
-  prefs_.Write(keys::ChallengeLevelMusicStar, 0);
-  RewardNumber(0);
-  AdPlayNumber(0);
-  return true;
+  ChallengeState before = Day();
+  ChallengeRule::Reset reset = ChallengeRule::ResetDay(before, now);
+  Store(before, reset.after);
+  return reset.reset;
+}
+
+ChallengeState ChallengeStore::Day() const {
+  return {prefs_.Read(keys::ChallengeLevelTimeUpdate), Number(), MusicStar(), RewardNumber(), AdPlayNumber(),
+          CurrentLevel()};
+}
+
+ChallengeRule::Song ChallengeStore::SongOfTheDay(const engine::DateTime& now,
+                                                 const std::function<std::string()>& choose) {
+  ChallengeState before = Day();
+  ChallengeRule::Song song = ChallengeRule::SongOfTheDay(before, now, choose);
+  Store(before, song.after);
+  return song;
+}
+
+ChallengeRule::Tiers ChallengeStore::Result(int32_t milestones, size_t rows) {
+  ChallengeState before = Day();
+  ChallengeRule::Tiers tiers = ChallengeRule::Result(before, milestones, rows);
+  Store(before, tiers.after);
+  return tiers;
+}
+
+void ChallengeStore::Store(const ChallengeState& before, const ChallengeState& after) {
+  if (after.timeUpdate != before.timeUpdate) TimeUpdate(after.timeUpdate);
+  if (after.number != before.number) Number(after.number);
+  if (after.musicStar != before.musicStar) prefs_.Write(keys::ChallengeLevelMusicStar, after.musicStar);
+  if (after.rewardNumber != before.rewardNumber) RewardNumber(after.rewardNumber);
+  if (after.adPlayNumber != before.adPlayNumber) AdPlayNumber(after.adPlayNumber);
+  if (after.currentLevel != before.currentLevel) CurrentLevel(after.currentLevel);
 }
 
 }  // namespace trilane

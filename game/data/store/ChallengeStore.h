@@ -1,10 +1,14 @@
 #pragma once
 // The daily challenge: today's counters, the day's best star-crowns, the reward tier already paid,
 // the song and whether a challenge is being played. The counters start again on each new day
-// (ResetDayIfNew), which the home screen asks for when it opens.
+// (ResetDayIfNew), which the home screen asks for when it opens. The day rules are
+// ChallengeRule's, applied here to the stored keys in one call each.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "game/data/store/ChallengeRule.h"
 #include "game/data/store/PrefStore.h"
 #include "game/data/store/StoreKeys.h"
 #include "platform/engine/core/DateTime.h"
@@ -41,7 +45,20 @@ class ChallengeStore {
   std::string CurrentLevel() const { return prefs_.Read(keys::CurrentChallengeLevel); }
   void CurrentLevel(const std::string& value) { prefs_.Write(keys::CurrentChallengeLevel, value); }
 
+  ChallengeState Day() const;
+  // Today's song when the panel opens on its start view (ChallengeRule::SongOfTheDay); `choose`
+  // picks a new one when one is needed.
+  ChallengeRule::Song SongOfTheDay(const engine::DateTime& now, const std::function<std::string()>& choose);
+  // No more of the challenge today; a lookup.
+  bool IsDone(const engine::DateTime& now) const { return ChallengeRule::IsDone(Day(), now); }
+  // The panel opened by itself: one more of the day's automatic openings.
+  void OpenedByItself() { Number(Number() + 1); }
+  // A challenge result of `milestones`: the reward rows to pay of `rows`, the paid tier raised.
+  ChallengeRule::Tiers Result(int32_t milestones, size_t rows);
+
  private:
+  void Store(const ChallengeState& before, const ChallengeState& after);
+
   PrefStore& prefs_;
 };
 

@@ -1,10 +1,13 @@
 #pragma once
 // Login and daily rewards: the daily reward and the level-progress reward, the login-reward
-// weeks, login counters and the first level of the day. Day rules take the local "now".
+// weeks, login counters and the first level of the day. Day rules take the local "now"; the rules
+// themselves are RewardRule's, applied here to the stored keys (each step writes what it changes
+// in one call, so one frame's commit holds it whole).
 #include <cstdint>
 #include <string>
 
 #include "game/data/store/PrefStore.h"
+#include "game/data/store/RewardRule.h"
 #include "game/data/store/StoreKeys.h"
 #include "platform/engine/core/DateTime.h"
 
@@ -49,7 +52,31 @@ class RewardsStore {
   bool ClaimDailyFirstLevel(const engine::DateTime& now);
   void LevelInDailyFirstTime(const std::string& date) { prefs_.Write(keys::LevelInDailyFirstTime, date); }
 
+  // ---- Daily reward (reads the results count "PlayLevelNumber_") ----
+  bool DailyRewardOpensByItself() const;
+  // The card flip opened by itself: it will not again at this results count.
+  void DailyRewardOpenedByItself();
+  // A card-flip prize was paid (a song, or `gold` gold).
+  void DailyRewardPrizeTaken(bool song, int32_t gold);
+
+  // ---- Login reward ----
+  LoginState Login() const;
+  // What the login panel shows now; a lookup.
+  RewardRule::LoginDay LoginDay(const engine::DateTime& now) const { return RewardRule::Login(Login(), now); }
+  // Claims today's day (refused, changing nothing, when it is claimed already).
+  RewardRule::LoginClaim ClaimLogin(const engine::DateTime& now);
+  bool LoginOpensByItself(const engine::DateTime& now) const;
+  void LoginOpenedByItself(const engine::DateTime& now);
+
+  // ---- Level-progress reward ----
+  LevelProgressState LevelProgress() const;
+  void NewScratchCards();
+  void ScratchPrizeTaken(bool largePrize);
+
  private:
+  void Store(const LoginState& before, const LoginState& after);
+  void Store(const LevelProgressState& before, const LevelProgressState& after);
+
   PrefStore& prefs_;
 };
 

@@ -406,6 +406,15 @@ TEST_F(SongChoiceTest, ChallengeSongIsALockedHardSongThenAnotherUnlockedOne) {
   EXPECT_TRUE(Logged("no challenge song"));
 }
 
+TEST_F(SongChoiceTest, TodaysChallengeSongIsDrawnFromTheTableAndKeptForTheDay) {
+  GameCacheData* s = Store({{1, "A", 1, 0, 0, false, 0}, {3, "H2", 0, 0, 0, false, 2}});
+  EXPECT_EQ(s->ChallengeSongOfTheDay(), "H2");
+  EXPECT_EQ(prefs->GetString("CurrentChallengeLevel_", ""), "H2");
+  EXPECT_EQ(prefs->GetString("ChallengeLevelTimeUpdate_", ""), "2026_12_22");
+  s->SetMusicUnlock("H2", 1);  // no longer a candidate, but still today's song
+  EXPECT_EQ(s->ChallengeSongOfTheDay(), "H2");
+}
+
 TEST_F(SongChoiceTest, WithoutAnEngineRandomChoicesStillWork) {
   for (int32_t id : {1, 2, 3}) {
     datatable_level row;

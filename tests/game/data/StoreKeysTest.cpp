@@ -138,6 +138,12 @@ TEST_F(StoreKeysTest, LookingThingsUpWritesNothing) {
   EXPECT_TRUE(s.IsShowChallengeLevelButton());
   EXPECT_TRUE(s.IsLevelInDailyFirstTime());
   EXPECT_EQ(s.PlayerDefaultTheme(), s.defaultTheme);
+  EXPECT_TRUE(s.LoginDay().claimable);
+  EXPECT_TRUE(s.LoginOpensByItself());
+  EXPECT_FALSE(s.DailyRewardOpensByItself());
+  EXPECT_FALSE(s.IsChallengeDone());
+  EXPECT_FALSE(s.DiceOpensByItself());
+  EXPECT_FALSE(s.RateOpensByItself());
 
   std::ostringstream dump;
   prefs->Dump(dump);
