@@ -400,6 +400,7 @@ void RhythmGameController::Stop() {
   coinShowerStarted.Emit();
   isGoldClick = true;
   CoinShowerOffer shower;
+  shower.line = rhythmLine;
   coinShowerDue.Emit(shower);
   if (!shower.shown) ShowResult();
 }

@@ -114,15 +114,15 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   // The results have been left: the next song loads (the one the save store has chosen).
   void PlayNext() override { GoNextLevel(); }
   void Stop();
-  void ShowResult();
+  void ShowResult() override;
   void RefreshVolume() {}
   void RefreshVibration();
   // Runs `action` after `time` seconds of scaled game time, unless the pass ends or a new one
   // starts first (both call off the runner's waits).
   void StartDelay(float time, std::function<void()> action);
 
-  const datatable_level* CurrentMusicInfo() const;
-  bool Playing() const { return playing; }
+  const datatable_level* CurrentMusicInfo() const override;
+  bool Playing() const override { return playing; }
   // Notes fall on the play field: a pass runs, not paused, and no death or revive wait holds it.
   // No banner is shown then.
   bool NotesFalling() const { return playing && !paused && deathPhase_ == DeathPhase::Alive; }
@@ -140,7 +140,7 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   int FuHuoNumber() const { return record_.revives; }
   bool IsInvincible() const { return isInvincible; }
   int HP() const { return record_.hp; }
-  const GameData& CurrentGameData() const { return currentGameData; }
+  const GameData& CurrentGameData() const override { return currentGameData; }
   choreo::Choreographer& Library() { return *choreographer; }
   choreo::MusicPlayer& Player() { return *musicPlayer; }
   engine::AudioSource& Audio() { return *audioCom; }
@@ -162,7 +162,7 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void OnMusicEvent(const choreo::ChoreoEvent& evt);
   void OnMusicFinish();
   const std::vector<NewChartEvent>& NewEvents() const { return allNewEvents; }
-  int ChangeThemeNumber() const { return changeThemeNumber; }
+  int ChangeThemeNumber() const override { return changeThemeNumber; }
   int EndSample() const { return endSample; }
   int ThemeChangeNumber() const { return themeChangeNumber; }
 
@@ -191,7 +191,7 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   // would hit it; a hold is then held by the key's finger. The note hit, or none.
   NoteObject* LaneKeyCheck(int lane, int fingerId);
   void ClickRayCheckGold(engine::Vector2 screenPos);
-  void GoldClickAnimator(int number, float vecZ);
+  void GoldClickAnimator(int number, float vecZ) override;
   void OnMatch(RhythmItmeType t, ComboType combo, NoteObject* note);
   void OnMiss(RhythmItmeType t, LongPressType l, NoteObject* note);
   void OutScreenMiss(NoteObject* note);

@@ -29,7 +29,6 @@ namespace trilane {
 
 class InternalStartPlayUIPanel;
 class ProgressScoreUIPanel;
-class RhythmGameController;
 
 class InternalUIController : public UIPanel {
  public:
@@ -53,9 +52,9 @@ class InternalUIController : public UIPanel {
   void OnApplicationFocus(bool focused) override;
 
   // Full reset at every level start and restart; shows the home panel for the current song, and
-  // follows `runner`'s run from now on (its judgments, hearts, progress, pause offer, endless
-  // cycles, revives and coin shower).
-  void Init(RhythmGameController* runner);
+  // follows `run` from now on (its judgments, hearts, progress, pause offer, endless cycles,
+  // revives and coin shower; none: no run).
+  void Init(ILevelRun* run);
   void HPInit(int number, bool isAddHp);
   // `number` the change (+ gain, - loss), `hp` the new total, `note` the note that caused it
   // or null (a revive passes (1, 1, null)).
@@ -92,7 +91,7 @@ class InternalUIController : public UIPanel {
   // A heart is full when its frame and its fill (first child) images are both enabled.
   static bool IsHeartFull(const engine::GameObject* heart);
 
-  RhythmGameController* rhythmGameController = nullptr;
+  ILevelRun* levelRun = nullptr;  // the run followed since Init
   InternalStartPlayUIPanel* startPlayUIPanel = nullptr;
   ProgressScoreUIPanel* progressScoreUIPanel = nullptr;
   std::vector<engine::GameObject*> HPList;
@@ -151,9 +150,9 @@ class InternalUIController : public UIPanel {
   bool PausePanelExists();
   engine::Vector2 CanvasPointOfWorld(engine::Vector3 world) const;
 
-  // Hears the run's events (none without a runner).
-  void Follow(RhythmGameController* runner);
-  // The level runner's side: whether it plays.
+  // Hears the run's events (none without a run).
+  void Follow(ILevelRun* run);
+  // The run's side: whether a pass plays.
   bool RunnerPlaying() const;
   // Follows the play clock of `run` (the current run when the HUD is built, then each one opened).
   void FollowPlayClock(ILevelRun* run);
