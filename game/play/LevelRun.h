@@ -11,6 +11,7 @@
 #include "game/play/GameData.h"
 #include "game/play/RunRecord.h"
 #include "game/play/Signal.h"
+#include "game/play/ThemeStages.h"
 
 namespace engine {
 class GameObject;
@@ -56,13 +57,6 @@ struct DeathOffer {
 struct PassSetUp {
   int hearts = 0;
   mutable bool awaitsPlay = false;
-};
-
-// A theme stage the run asks for at a theme change: the first of the pass (`first`, without moving
-// on) or the next in turn. The screen that keeps the stages answers in `stage`; unanswered, 0.
-struct ThemeStageAsk {
-  bool first = false;
-  mutable int stage = 0;
 };
 
 // The coin shower of a won pass, as the screen that runs it takes it (`shown`); a shower nobody
@@ -128,6 +122,9 @@ class ILevelRun {
   virtual const datatable_level* CurrentMusicInfo() const = 0;
   // How many theme changes the song's chart holds.
   virtual int ChangeThemeNumber() const = 0;
+  // The theme each theme change of the pass shows: the run sets them up with every pass, the
+  // home panel fills them again for the loaded song, and the run reads them at each change.
+  ThemeStages themeStages;
 
   // ---- Events ----
   Signal<const RunJudgment&> judged;
@@ -153,10 +150,6 @@ class ILevelRun {
   Signal<> invincibilityStarted;
   // The pass is won and the coin shower starts.
   Signal<> coinShowerStarted;
-  // The pass's theme stages start over: `count` stages of theme `theme`, one per theme-change mark.
-  Signal<int, int> themeStagesSet;
-  // The run asks for a theme stage (see ThemeStageAsk).
-  Signal<const ThemeStageAsk&> themeStageAsked;
   // The coin shower is to run now (after coinShowerStarted): its coins fall over the lanes.
   Signal<const CoinShowerOffer&> coinShowerDue;
   // A touch hit an object on the coins' layer during the coin shower.

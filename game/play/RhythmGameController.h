@@ -304,9 +304,6 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void UpdateInvincible(float dt);
   bool GuideWithoutScore() const;
 
-  // ---- The theme stages, as the screen that keeps them answers (themeStageAsked) ----
-  int HudThemeStageFirst();
-  int HudThemeStageNext();
   // The run's theme set-up: one theme in low tide, a stage per theme-change mark.
   void HomeResetThemeData();
   // The pass ends with its results: `finished` is sent with the run's record (without a listener

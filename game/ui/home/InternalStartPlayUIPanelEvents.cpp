@@ -322,17 +322,16 @@ void InternalStartPlayUIPanel::OnDestroy() {
 void InternalStartPlayUIPanel::InitGameData() {
   GameCacheData* cache = Cache();
   GameThemeController* theme = GameThemeController::Instance();
-  InternalUIController* hud = InternalUIRootUIPanel::CurrentHud();
   ILevelRun* run = ILevelRun::Current();
   int playerTheme = cache ? cache->PlayerDefaultTheme() : 0;
   int n = playerTheme == -1 && cache ? cache->defaultTheme : playerTheme;
   int changes = run ? run->ChangeThemeNumber() : 0;
   if (theme) theme->DataReduction();
-  if (hud) hud->InitThemeStage();
+  if (run) run->themeStages.InitThemeStage();
   for (int i = 1; i <= changes + 1; ++i)
     if (theme) theme->Init(n, (i % 2) == 1);
   for (int i = 1; i <= changes; ++i)
-    if (hud) hud->SettThemeStageNumber(n);
+    if (run) run->themeStages.SettThemeStageNumber(n);
   if (theme) theme->ThemeChange(n, true, true);
   AnalyticsUtility::SetScene(AnalyticsUtility::SceneNumberOfTheme(playerTheme));
 }
@@ -341,7 +340,7 @@ void InternalStartPlayUIPanel::ResetThemeData() {
   GameCacheData* cache = Cache();
   int n = cache ? cache->PlayerDefaultTheme() : 0;
   if (n == -1 && cache) n = cache->defaultTheme;
-  if (InternalUIController* hud = InternalUIRootUIPanel::CurrentHud()) hud->numberValue = 0;
+  if (ILevelRun* run = ILevelRun::Current()) run->themeStages.Rewind();
   if (GameThemeController* theme = GameThemeController::Instance()) theme->ThemeChange(n, true, true);
 }
 

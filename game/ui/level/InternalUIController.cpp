@@ -308,7 +308,7 @@ int InternalUIController::ReportStars(float progress, int ifiniteCount) {
 void InternalUIController::Follow(ILevelRun* run) {
   if (!run) {
     for (Subscription* s : {&revived_, &progressed_, &pauseOffered_, &endlessCycle_, &reviveSettled_, &invincibility_,
-                            &coinShower_, &coinShowerEnded_, &failReported_, &themeStagesSet_, &themeStageAsked_})
+                            &coinShower_, &coinShowerEnded_, &failReported_})
       s->Cancel();
     return;
   }
@@ -323,12 +323,6 @@ void InternalUIController::Follow(ILevelRun* run) {
   invincibility_ = run->invincibilityStarted.Connect([this] { ShowInvincibleTime(); });
   coinShower_ = run->coinShowerStarted.Connect([this] { HappyGoldShow(); });
   coinShowerEnded_ = run->coinShowerEnded.Connect([this] { Hide(); });
-  themeStagesSet_ = run->themeStagesSet.Connect([this](int theme, int count) {
-    InitThemeStage();
-    for (int i = 0; i < count; ++i) SettThemeStageNumber(theme);
-  });
-  themeStageAsked_ = run->themeStageAsked.Connect(
-      [this](const ThemeStageAsk& ask) { ask.stage = ask.first ? ProGettThemeStageNumber() : GettThemeStageNumber(); });
   failReported_ = run->failReported.Connect([this](LevelFailReport& report) {
     report.energy = energy;
     report.isEnergy = isEnergy;
@@ -511,24 +505,6 @@ void InternalUIController::HappyGoldUpdata(int value, GameObject* coin) {
     coin->SetActive(false);
     coinsListPooling.push_back(coin);
   }
-}
-
-void InternalUIController::InitThemeStage() { themeStageList.clear(); }
-
-void InternalUIController::SettThemeStageNumber(int n) {
-  themeStageList.push_back(n);
-  numberValue = 0;
-}
-
-int InternalUIController::ProGettThemeStageNumber() const { return themeStageList.empty() ? -1 : themeStageList[0]; }
-
-int InternalUIController::GettThemeStageNumber() {
-  if (themeStageList.empty()) return -1;
-  if (numberValue >= static_cast<int>(themeStageList.size())) numberValue = 0;
-  int value = themeStageList[numberValue];
-  ++numberValue;
-  if (numberValue >= static_cast<int>(themeStageList.size())) numberValue = 0;
-  return value;
 }
 
 void InternalUIController::ShutBG() {

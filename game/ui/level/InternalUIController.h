@@ -79,10 +79,6 @@ class InternalUIController : public UIPanel {
   void GoldMove(engine::Vector3 worldPosition);
   void HappyGoldUpdata(int value, engine::GameObject* coin);
   void HpAnimatorShow(int index);
-  void InitThemeStage();
-  void SettThemeStageNumber(int n);
-  int ProGettThemeStageNumber() const;
-  int GettThemeStageNumber();
   void ShutBG();
   void DeathAudio();
 
@@ -112,8 +108,6 @@ class InternalUIController : public UIPanel {
   int getGold = 0;  // the results read it as the run's shower coins
   int happyGoldNumber = 0;
   std::vector<engine::GameObject*> coinsListPooling;
-  std::vector<int> themeStageList;
-  int numberValue = 0;
   engine::RectTransform* canvasTransform = nullptr;
   engine::Camera* uiCamera = nullptr;
 
@@ -168,8 +162,6 @@ class InternalUIController : public UIPanel {
   Subscription coinShower_;
   Subscription coinShowerEnded_;
   Subscription failReported_;
-  Subscription themeStagesSet_;
-  Subscription themeStageAsked_;
   Subscription runOpened_;
   Subscription playClock_;
   float lastProgress_ = 0;

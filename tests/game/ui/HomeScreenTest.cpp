@@ -541,8 +541,8 @@ TEST_F(HomeScreen, TheGrantedEventSongAndTheSongsThemeStagesGoThroughTheRun) {
   level.themeChanges = 2;
   cache_->PlayerDefaultTheme(3);
   home_->InitGameData();
-  EXPECT_EQ(hud_->GettThemeStageNumber(), 3) << "one stage per theme change of the run's chart";
-  EXPECT_EQ(hud_->GettThemeStageNumber(), 3);
+  EXPECT_EQ(level.themeStages.GettThemeStageNumber(), 3) << "one stage per theme change of the run's chart";
+  EXPECT_EQ(level.themeStages.GettThemeStageNumber(), 3);
 
   home_->activitesMusic = Song(2);
   home_->PlayVideoActivitesRewards();

@@ -208,16 +208,6 @@ TEST_F(Hud, PlayTimeCountsOnlyWhilePlayAndTheInvincibilityCountsDown) {
   EXPECT_FALSE(hud_->goInvincibleTime->activeSelf());
 }
 
-TEST_F(Hud, ThemeStagesAreReadInTurnAndWrapRound) {
-  EXPECT_EQ(hud_->GettThemeStageNumber(), -1);
-  EXPECT_EQ(hud_->ProGettThemeStageNumber(), -1);
-  for (int n : {4, 5}) hud_->SettThemeStageNumber(n);
-  EXPECT_EQ(hud_->ProGettThemeStageNumber(), 4);
-  EXPECT_EQ(hud_->GettThemeStageNumber(), 4);
-  EXPECT_EQ(hud_->GettThemeStageNumber(), 5);
-  EXPECT_EQ(hud_->GettThemeStageNumber(), 4);
-}
-
 TEST_F(Hud, ThePauseButtonIsOfferedOnlyWithAPausePanel) {
   hud_->StopButtonHide(true);
   EXPECT_TRUE(hud_->stopButton->gameObject()->activeSelf());
