@@ -420,7 +420,8 @@ void RhythmGameController::ShowResult() {
 }
 
 bool RhythmGameController::Finish(const GameData& data, bool afterInterstitial) {
-  if (phase_ != RunPhase::Won) EnterPhase(RunPhase::Finished);
+  // A won pass stays won behind its results; a pass the player left may have ended already.
+  if (phase_ != RunPhase::Won && phase_ != RunPhase::Finished) EnterPhase(RunPhase::Finished);
   SetPlayClock(false);
   if (!finished.HasSubscribers()) {
     engine::Log::Infof("RhythmGameController: result - Music Name : {0}  Score : {1}  Progress : {2}",

@@ -60,15 +60,16 @@ constexpr bool RunPhasePlays(RunPhase phase) {
   }
 }
 
-// Whether a run in `from` may step to `to`. A new song may load from anywhere but Idle's own
-// load; a pass may start over (Ready) from anything after a load; the player may leave any pass
-// under way (Finished).
+// Whether a run in `from` may step to `to`. A new song may load from any phase; a load ends with
+// its pass set up (Ready) or with nothing to play (Idle); once a pass is set up it may start over
+// (Ready) from any phase, and the player may leave it (Finished) while it is under way.
 constexpr bool RunPhaseAllows(RunPhase from, RunPhase to) {
   using P = RunPhase;
   if (to == P::Loading) return true;
-  if (from == P::Idle || from == P::Loading) return to == P::Idle || (from == P::Loading && to == P::Ready);
+  if (from == P::Idle) return false;
+  if (from == P::Loading) return to == P::Ready || to == P::Idle;
   if (to == P::Ready) return true;
-  if (to == P::Finished) return RunPhasePlays(from) || from == P::Finished;
+  if (to == P::Finished) return RunPhasePlays(from);
   switch (from) {
     case P::Ready: return to == P::LeadIn;
     case P::LeadIn: return to == P::Playing || to == P::Dying || to == P::Succeeded;

@@ -36,7 +36,8 @@ TEST(RunPhaseTable, AllowsTheStepsOfARunAndRefusesTheRest) {
       {P::ReviveGoingOn, P::ReviveGoingOn}, {P::ReviveReady, P::Dying}, {P::Succeeded, P::Dying},
       {P::Succeeded, P::Playing},      {P::Won, P::Finished},           {P::Won, P::ReviveSettling},
       {P::Finished, P::ReviveSettling}, {P::Finished, P::Playing},      {P::Playing, P::Idle},
-      {P::Won, P::Idle},
+      {P::Won, P::Idle},               {P::Finished, P::Finished},      {P::Idle, P::Idle},
+      {P::Loading, P::Won},
   };
   for (const Step& s : allowed)
     EXPECT_TRUE(RunPhaseAllows(s.from, s.to)) << RunPhaseName(s.from) << " -> " << RunPhaseName(s.to);
