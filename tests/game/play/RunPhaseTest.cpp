@@ -81,5 +81,18 @@ TEST_F(RunPhases, AnEndlessPassGivenUpAfterADeathEndsInItsResultsAndALateReviveI
                                             "Finished"}));
 }
 
+TEST_F(RunPhases, PlayPressedAgainDuringThePassIsRefusedAndTheSongPlaysOn) {
+  Play({{kRate * 8, kRate * 8, 1}, {kRate * 9, kRate * 9, 0, "1000"}}, 10);
+  ASSERT_TRUE(RunUntil([&] { return runner->CurSampleTime() > kRate; }, 600));
+  runner->StartPass();
+  EXPECT_EQ(runner->Phase(), RunPhase::Playing);
+  int last = runner->CurSampleTime();
+  for (int i = 0; i < 240; ++i) {  // longer than any lead-in
+    Frames(1);
+    ASSERT_GE(runner->CurSampleTime(), last) << "the music does not start over (frame " << i << ")";
+    last = runner->CurSampleTime();
+  }
+}
+
 }  // namespace
 }  // namespace trilane::test
