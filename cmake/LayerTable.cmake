@@ -7,6 +7,8 @@
 #   LAYER_EXCEPTION_NAMES       exception names, in table order, each once
 #   LAYER_EXCEPTION_KEYS        "<file> <header>" of each exception; LAYER_EXCEPTION_OF lists its
 #                               name at the same index
+#   LAYER_PRIVATE_HEADERS       headers only some folders may include; LAYER_PRIVATE_TO_<header>
+#                               lists those folders
 # A malformed table stops with the table's line number.
 macro(trilane_read_layer_table _lt_table)
   set(LAYER_FOLDERS)
@@ -14,6 +16,7 @@ macro(trilane_read_layer_table _lt_table)
   set(LAYER_EXCEPTION_NAMES)
   set(LAYER_EXCEPTION_KEYS)
   set(LAYER_EXCEPTION_OF)
+  set(LAYER_PRIVATE_HEADERS)
   set(_lt_groups)
   set(_lt_pending)    # "<folder>=<index of its raw allow list>"
   file(STRINGS "${_lt_table}" _lt_lines)
@@ -51,6 +54,16 @@ macro(trilane_read_layer_table _lt_table)
       if(NOT _lt_name IN_LIST LAYER_EXCEPTION_NAMES)
         list(APPEND LAYER_EXCEPTION_NAMES ${_lt_name})
       endif()
+    elseif(_lt_head STREQUAL "private")
+      if(_lt_count LESS 3)
+        message(FATAL_ERROR "${_lt_table}:${_lt_n}: a private header is 'private <header> <folder>...'")
+      endif()
+      list(GET _lt_words 1 _lt_private)
+      if(_lt_private IN_LIST LAYER_PRIVATE_HEADERS)
+        message(FATAL_ERROR "${_lt_table}:${_lt_n}: ${_lt_private} is private twice")
+      endif()
+      list(APPEND LAYER_PRIVATE_HEADERS ${_lt_private})
+      list(SUBLIST _lt_words 2 -1 LAYER_PRIVATE_TO_${_lt_private})
     elseif(_lt_head STREQUAL "skip")
       if(NOT _lt_count EQUAL 2)
         message(FATAL_ERROR "${_lt_table}:${_lt_n}: a skip is 'skip <folder>'")

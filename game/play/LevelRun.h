@@ -7,9 +7,11 @@
 #include <string>
 
 #include "game/data/GameEnums.h"
+#include "game/data/datatable_level.h"
 #include "game/play/GameData.h"
 #include "game/play/RunRecord.h"
 #include "game/play/Signal.h"
+#include "game/play/ThemeStages.h"
 
 namespace engine {
 class GameObject;
@@ -18,6 +20,7 @@ class GameObject;
 namespace trilane {
 
 struct LevelFailReport;
+class RhythmLine;
 
 // One judgment as it was counted, with the record after it. A miss costs a heart: `hpChange` is
 // then -1 and the note behind it is described (none for a miss without a note).
@@ -56,16 +59,10 @@ struct PassSetUp {
   mutable bool awaitsPlay = false;
 };
 
-// A theme stage the run asks for at a theme change: the first of the pass (`first`, without moving
-// on) or the next in turn. The screen that keeps the stages answers in `stage`; unanswered, 0.
-struct ThemeStageAsk {
-  bool first = false;
-  mutable int stage = 0;
-};
-
 // The coin shower of a won pass, as the screen that runs it takes it (`shown`); a shower nobody
 // runs goes straight on to the results.
 struct CoinShowerOffer {
+  RhythmLine* line = nullptr;  // the judgment line the coins fall to
   mutable bool shown = false;
 };
 
@@ -107,11 +104,27 @@ class ILevelRun {
   virtual void Quit() = 0;
   // The pass is reported failed and the song starts over.
   virtual void Restart() = 0;
-  // The results have been left: the next song loads.
+  // The results have been left, or another song was chosen on the home panel: the next song
+  // loads (the one the save store has chosen).
   virtual void PlayNext() = 0;
+  // A coin of the coin shower was caught on `lane` at world z `z`: the lane shows the catch.
+  virtual void GoldClickAnimator(int lane, float z) = 0;
+  // The coin shower is over: the results follow.
+  virtual void ShowResult() = 0;
 
-  // ---- State ----
+  // ---- State (read-only) ----
   virtual const RunRecord& Record() const = 0;
+  // A pass runs: from Play until it ends (won, quit, restarted or a new song).
+  virtual bool Playing() const = 0;
+  // The result record of the pass as it stands (score, progress, endless cycles, coins).
+  virtual const GameData& CurrentGameData() const = 0;
+  // The level row of the song played, or none before one is set up.
+  virtual const datatable_level* CurrentMusicInfo() const = 0;
+  // How many theme changes the song's chart holds.
+  virtual int ChangeThemeNumber() const = 0;
+  // The theme each theme change of the pass shows: the run sets them up with every pass, the
+  // home panel fills them again for the loaded song, and the run reads them at each change.
+  ThemeStages themeStages;
 
   // ---- Events ----
   Signal<const RunJudgment&> judged;
@@ -137,10 +150,6 @@ class ILevelRun {
   Signal<> invincibilityStarted;
   // The pass is won and the coin shower starts.
   Signal<> coinShowerStarted;
-  // The pass's theme stages start over: `count` stages of theme `theme`, one per theme-change mark.
-  Signal<int, int> themeStagesSet;
-  // The run asks for a theme stage (see ThemeStageAsk).
-  Signal<const ThemeStageAsk&> themeStageAsked;
   // The coin shower is to run now (after coinShowerStarted): its coins fall over the lanes.
   Signal<const CoinShowerOffer&> coinShowerDue;
   // A touch hit an object on the coins' layer during the coin shower.

@@ -73,11 +73,11 @@ void RhythmGameController::Init() {
 }
 
 void RhythmGameController::LoadMusic() {
-  isLoadingSong = true;
+  EnterPhase(RunPhase::Loading);
   const datatable_level* row = PlayRow();
   if (!row) {
     engine::Log::Error("RhythmGameController: the current song has no level row; nothing to load");
-    isLoadingSong = false;
+    EnterPhase(RunPhase::Idle);
     ShowLoadFailure({[this] { GoNextLevel(); }, "", ""});
     return;
   }
@@ -86,7 +86,7 @@ void RhythmGameController::LoadMusic() {
   catalog::AssetCatalog* assets = catalog::AssetCatalog::Instance();
   if (!assets) {
     engine::Log::Error("RhythmGameController: no asset catalogue; the song cannot load");
-    isLoadingSong = false;
+    EnterPhase(RunPhase::Idle);
     return;
   }
   int load = ++loadSequence;
@@ -158,7 +158,6 @@ void RhythmGameController::LoadFailed(const std::string& key, std::uint64_t size
     // The retry: the last song that loaded, or the guide song.
     loadRecovery = LoadRecovery::Retrying;
     auto fallback = [this] {
-      isLoadingSong = false;
       GameCacheData* cache = GameCacheData::Instance();
       if (cache) {
         const std::string last = cache->songProgress().LastLevelRuntime();
@@ -167,7 +166,7 @@ void RhythmGameController::LoadFailed(const std::string& key, std::uint64_t size
       }
       GoNextLevel();
     };
-    if (!ShowLoadFailure({fallback, "", ""})) isLoadingSong = false;
+    if (!ShowLoadFailure({fallback, "", ""})) EnterPhase(RunPhase::Idle);
     return;
   }
   const std::string next = store ? store->NextPlayableMusic(failed, failedSongs) : std::string();
@@ -178,7 +177,6 @@ void RhythmGameController::LoadFailed(const std::string& key, std::uint64_t size
   engine::Log::Warningf("RhythmGameController: \"{0}\" could not be loaded{1}; \"{2}\" is played instead", failed,
                         loadRecovery == LoadRecovery::Retrying ? " again" : "", next);
   auto playNext = [this, next] {
-    isLoadingSong = false;
     if (GameCacheData* cache = GameCacheData::Instance()) {
       cache->SetNextMusicInfo(next);
       if (cache->ChallengeLevelPattern() == 1) cache->ChallengeLevelPattern(0);
@@ -197,7 +195,7 @@ void RhythmGameController::LoadFailed(const std::string& key, std::uint64_t size
 }
 
 void RhythmGameController::ShowSongFilesDamaged() {
-  isLoadingSong = false;
+  EnterPhase(RunPhase::Idle);
   engine::Log::Errorf("RhythmGameController: no song could be loaded from {0}: {1}",
                       settings_.contentRoot.empty() ? std::string("the content folder") : settings_.contentRoot,
                       kSongFilesDamagedText);
@@ -217,8 +215,8 @@ void RhythmGameController::LoadFinish(const std::shared_ptr<choreo::Choreography
   if (GameCacheData* cache = GameCacheData::Instance()) cache->songProgress().LastLevelRuntime(musicInfo.musicPath);
   choreographer->LoadChoreography(asset);
   passOpening.Emit();
-  InitGame();
-  LoadMusicFinish();
+  const bool awaitsPlay = InitGame();
+  LoadMusicFinish(awaitsPlay);
   if (musicInfo.id < 900 && musicInfo.gold == 0)
     if (GameCacheData* cache = GameCacheData::Instance()) cache->GetNextOrdinaryMusic(musicInfo.musicPath);
 }
@@ -232,50 +230,59 @@ int RhythmGameController::StartingHp() const {
   return cache->HP;
 }
 
-void RhythmGameController::InitGame() {
+bool RhythmGameController::InitGame() {
   isGoldClick = false;
   currentGameData = GameData{};
   record_.StartTallies();
   record_.hp = StartingHp();
   PassSetUp setUp{record_.hp};
   passReset.Emit(setUp);
-  playAwaited_ = setUp.awaitsPlay;
   // The pass waits for Play: no touches, no play time.
   TouchEnable = false;
   SetPlayClock(false);
   HomeResetThemeData();
+  return setUp.awaitsPlay;
 }
 
-void RhythmGameController::LoadMusicFinish() {
+void RhythmGameController::LoadMusicFinish(bool awaitsPlay) {
   record_.revives = 0;
   isInvincible = false;
   invincibleTimeLeft = 0;
-  deathPhase_ = DeathPhase::Alive;
   speedUpIdx = 0;
   InitializeEvents();
   GameCacheData* cache = GameCacheData::Instance();
   if (cache) cache->levelInTime = engine::Engine::Instance()->clock().Now();
-  isLoadingSong = false;
+  EnterPhase(RunPhase::Ready);
   songReady.Emit();
-  AwaitPlay();
+  AwaitPlay(awaitsPlay);
 }
 
-void RhythmGameController::AwaitPlay() {
-  if (!playAwaited_) StartLevel();
+void RhythmGameController::AwaitPlay(bool awaitsPlay) {
+  if (!awaitsPlay) StartLevel();
+}
+
+bool RhythmGameController::EnterPhase(RunPhase to) {
+  if (!RunPhaseAllows(phase_, to)) {
+    engine::Log::Warningf("RhythmGameController: no step from {0} to {1}; the run stays {0}", RunPhaseName(phase_),
+                          RunPhaseName(to));
+    return false;
+  }
+  phase_ = to;
+  return true;
 }
 
 void RhythmGameController::StartLevel() {
+  // Play starts a pass set up for it, or an endless pass's next cycle.
+  if (!EnterPhase(RunPhase::LeadIn)) return;
   P = true;
   GameCacheData* cache = GameCacheData::Instance();
   if (cache) cache->HideBanner();  // notes start falling: nothing lies over the lanes
   audioCom->SetVolume(cache ? static_cast<float>(cache->SoundSwitch()) : 1.0f);
   hitSource->SetVolume(cache ? 0.6f * static_cast<float>(cache->SoundSwitch()) : 0.6f);
-  IsSuccess = false;
   audioCom->SetPitch(MusicSpeed());
   InitializeLeadIn();
   StopAllSequences();
   isGoldClick = false;
-  playing = true;
   canleadIn = true;
   TouchEnable = true;
   isStartLevel = true;
@@ -303,15 +310,16 @@ void RhythmGameController::StartAudio(float overshootSeconds) {
   if (overshootSeconds > 0 && rate > 0) musicPlayer->SeekToSample(static_cast<int>(overshootSeconds * rate));
   audioStarted = true;
   audioDue = false;
+  if (phase_ == RunPhase::LeadIn) EnterPhase(RunPhase::Playing);
 }
 
 void RhythmGameController::Update() {
-  if (isLoadingSong && opHandle.IsValid() && !opHandle.IsDone())
+  if (IsLoadingSong() && opHandle.IsValid() && !opHandle.IsDone())
     loadProgress.Emit(kLoadBarFrom + (kSettleBarFrom - kLoadBarFrom) * opHandle.PercentComplete());
   frameBegins.Emit();
   musicPlayer->Update();
   UserInputAndroid();
-  if (!playing) return;
+  if (!Playing()) return;
   if (canleadIn) {
     float dt = engine::Time::deltaTime();
     if (leadInTimeLeft > 0) leadInTimeLeft = std::max(leadInTimeLeft - dt, 0.0f);
@@ -326,7 +334,7 @@ void RhythmGameController::Update() {
       }
     }
   }
-  if (endsWithAudio && audioStarted && !IsSuccess && musicPlayer->HasPlayedOut()) {
+  if (endsWithAudio && audioStarted && !GetIsSuccess() && musicPlayer->HasPlayedOut()) {
     engine::Log::Infof("RhythmGameController: the clip of \"{0}\" has played out; the pass ends with it",
                        playingChart ? playingChart->GetName() : std::string());
     OnMusicFinish();
@@ -369,8 +377,7 @@ bool RhythmGameController::InfiniteModeEnable() {
 }
 
 void RhythmGameController::OnMusicFinish() {
-  if (IsSuccess) return;
-  IsSuccess = true;
+  if (GetIsSuccess() || !EnterPhase(RunPhase::Succeeded)) return;
   GameCacheData* cache = GameCacheData::Instance();
   float time1 = cache ? cache->Time1 : 0.0f;
   float time3 = cache ? cache->Time3 : 0.0f;
@@ -394,12 +401,13 @@ void RhythmGameController::SpeedUpAndStart() {
 
 void RhythmGameController::Stop() {
   UpdateProgress();
-  playing = false;
+  EnterPhase(RunPhase::Won);
   musicPlayer->Stop();
   if (rhythmLine) rhythmLine->StartShow(false);
   coinShowerStarted.Emit();
   isGoldClick = true;
   CoinShowerOffer shower;
+  shower.line = rhythmLine;
   coinShowerDue.Emit(shower);
   if (!shower.shown) ShowResult();
 }
@@ -412,7 +420,8 @@ void RhythmGameController::ShowResult() {
 }
 
 bool RhythmGameController::Finish(const GameData& data, bool afterInterstitial) {
-  playing = false;
+  // A won pass stays won behind its results; a pass the player left may have ended already.
+  if (phase_ != RunPhase::Won && phase_ != RunPhase::Finished) EnterPhase(RunPhase::Finished);
   SetPlayClock(false);
   if (!finished.HasSubscribers()) {
     engine::Log::Infof("RhythmGameController: result - Music Name : {0}  Score : {1}  Progress : {2}",
@@ -446,7 +455,6 @@ void RhythmGameController::ResetMusic(bool) {
     choreographer->ResetTimings(*playingChart);
   }
   choreographer->UnregisterForAllEvents(this);
-  playing = false;
   isStartLevel = false;
   audioStarted = false;
   audioDue = false;
@@ -467,14 +475,13 @@ void RhythmGameController::RestartLevel() {
   isStartLevel = false;
   isInvincible = false;
   invincibleTimeLeft = 0;
-  deathPhase_ = DeathPhase::Alive;
+  EnterPhase(RunPhase::Ready);
   P = true;
   ResetMusic(true);
   if (const datatable_level* row = CurrentMusicInfo()) levelSpeed = row->baseSpeed;
   InitializeEvents();
   SetIfiniteMode(false);
-  InitGame();
-  AwaitPlay();
+  AwaitPlay(InitGame());
 }
 
 void RhythmGameController::GoNextLevel() {
@@ -513,13 +520,13 @@ void RhythmGameController::Pause(bool pause) {
   }
   if (NotesFalling())
     if (GameCacheData* cache = GameCacheData::Instance()) cache->HideBanner();  // the pause's banner goes
-  if (musicPlayer->GetCurrentSampleTime() > 0 && playing && audioStarted) musicPlayer->Play();
+  if (musicPlayer->GetCurrentSampleTime() > 0 && Playing() && audioStarted) musicPlayer->Play();
 }
 
 void RhythmGameController::QuitPass() {
   if (tween::TweenManager* tweens = tween::TweenManager::Instance()) tweens->Kill(this, false);
   StopAllSequences();
-  playing = false;
+  EnterPhase(RunPhase::Finished);
   paused = false;
   musicPlayer->Stop();
   TouchEnable = false;

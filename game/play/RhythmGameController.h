@@ -13,7 +13,8 @@
 // run's commands), ...Chart.cpp (the chart, built by ChartBuilder, and the theme schedule),
 // ...Spawn.cpp (pools, spawning, timing), ...Input.cpp (touches, lane keys, auto-play),
 // ...Judge.cpp (what a hit or a miss does to the run's record), ...Revive.cpp (death, rewind and
-// revive on one DeathPhase). It knows no screen: they follow its events.
+// revive). Where the run stands is one RunPhase (RunPhase.h), moved only through EnterPhase. It
+// knows no screen: they follow its events.
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@
 #include "game/play/LevelRun.h"
 #include "game/play/LongPressType.h"
 #include "game/play/NewChartEvent.h"
+#include "game/play/RunPhase.h"
 #include "game/play/RunRecord.h"
 #include "game/play/RunSettings.h"
 #include "platform/catalog/Handle.h"
@@ -114,33 +116,37 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   // The results have been left: the next song loads (the one the save store has chosen).
   void PlayNext() override { GoNextLevel(); }
   void Stop();
-  void ShowResult();
+  void ShowResult() override;
   void RefreshVolume() {}
   void RefreshVibration();
   // Runs `action` after `time` seconds of scaled game time, unless the pass ends or a new one
   // starts first (both call off the runner's waits).
   void StartDelay(float time, std::function<void()> action);
 
-  const datatable_level* CurrentMusicInfo() const;
-  bool Playing() const { return playing; }
+  const datatable_level* CurrentMusicInfo() const override;
+  bool Playing() const override { return RunPhasePlays(phase_); }
+  // Where the run stands.
+  RunPhase Phase() const { return phase_; }
   // Notes fall on the play field: a pass runs, not paused, and no death or revive wait holds it.
   // No banner is shown then.
-  bool NotesFalling() const { return playing && !paused && deathPhase_ == DeathPhase::Alive; }
+  bool NotesFalling() const {
+    return !paused && (phase_ == RunPhase::LeadIn || phase_ == RunPhase::Playing || phase_ == RunPhase::Succeeded);
+  }
   int Score() const { return record_.score; }
   float SpeedUp() const;
   float MusicSpeed() const;
   bool InfiniteModeEnable();
   int SpeedUpLevel() const { return speedUpIdx; }
   const std::vector<std::string>& MissTimes() const { return record_.missTimes; }
-  bool GetIsSuccess() const { return IsSuccess; }
+  bool GetIsSuccess() const { return phase_ == RunPhase::Succeeded || phase_ == RunPhase::Won; }
   float GetMusicProgress() const { return MusicProgress; }
-  bool IsLoadingSong() const { return isLoadingSong; }
+  bool IsLoadingSong() const { return phase_ == RunPhase::Loading; }
   float LevelSpeed() const { return levelSpeed; }
   bool IfiniteMode() const { return ifiniteMode; }
   int FuHuoNumber() const { return record_.revives; }
   bool IsInvincible() const { return isInvincible; }
   int HP() const { return record_.hp; }
-  const GameData& CurrentGameData() const { return currentGameData; }
+  const GameData& CurrentGameData() const override { return currentGameData; }
   choreo::Choreographer& Library() { return *choreographer; }
   choreo::MusicPlayer& Player() { return *musicPlayer; }
   engine::AudioSource& Audio() { return *audioCom; }
@@ -162,7 +168,7 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void OnMusicEvent(const choreo::ChoreoEvent& evt);
   void OnMusicFinish();
   const std::vector<NewChartEvent>& NewEvents() const { return allNewEvents; }
-  int ChangeThemeNumber() const { return changeThemeNumber; }
+  int ChangeThemeNumber() const override { return changeThemeNumber; }
   int EndSample() const { return endSample; }
   int ThemeChangeNumber() const { return themeChangeNumber; }
 
@@ -191,7 +197,7 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   // would hit it; a hold is then held by the key's finger. The note hit, or none.
   NoteObject* LaneKeyCheck(int lane, int fingerId);
   void ClickRayCheckGold(engine::Vector2 screenPos);
-  void GoldClickAnimator(int number, float vecZ);
+  void GoldClickAnimator(int number, float vecZ) override;
   void OnMatch(RhythmItmeType t, ComboType combo, NoteObject* note);
   void OnMiss(RhythmItmeType t, LongPressType l, NoteObject* note);
   void OutScreenMiss(NoteObject* note);
@@ -222,22 +228,27 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void ResurrectionResetData();
   void ResetData();
   // A death whose rewind or panel is running and not yet revived or restarted.
-  bool IsDeathPending() const { return deathPhase_ == DeathPhase::Dead; }
+  bool IsDeathPending() const { return phase_ == RunPhase::Dying || phase_ == RunPhase::Offered; }
   // Notes are judged (hit, missed, held to their end) only while this is true: from the frame of
   // a death until play resumes after its revive (or the song starts over), nothing is; nor once
   // the pass has been won (its end mark passed, or its clip played out), so that a note still on
   // its way cannot kill a player who has already won.
-  bool IsJudging() const { return deathPhase_ == DeathPhase::Alive && !IsSuccess; }
-  // A revive done, waiting for ReviveStart.
-  bool IsReviveWaiting() const { return deathPhase_ == DeathPhase::ReviveSettling || deathPhase_ == DeathPhase::ReviveReady; }
+  bool IsJudging() const { return phase_ == RunPhase::LeadIn || phase_ == RunPhase::Playing; }
+  // A revive done, waiting for ReviveStart (or for its rewind to settle after it).
+  bool IsReviveWaiting() const {
+    return phase_ == RunPhase::ReviveSettling || phase_ == RunPhase::ReviveGoingOn || phase_ == RunPhase::ReviveReady;
+  }
   // The revive's rewind has settled (three frame ends after Revive): Play may resume the song.
-  bool IsReviveReady() const { return deathPhase_ == DeathPhase::ReviveReady; }
+  bool IsReviveReady() const { return phase_ == RunPhase::ReviveReady; }
   float InvincibleTimeLeft() const { return invincibleTimeLeft; }
 
   // ---- State (public fields, as the panels read them) ----
   bool TouchEnable = false;
   bool isGoldClick = false;
   bool P = true;  // notes move by frame time (true) or by the music clock (false)
+  // The theme change's speed ramp: it runs between a change's first mark and its start
+  // (isStartPlay) only while the pass has not passed a change's start since Play or a revive
+  // (isStartLevel).
   bool isStartLevel = false;
   bool isStartPlay = false;
   bool outScreen = false;
@@ -267,8 +278,9 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void ShowSongFilesDamaged();
   // Sends the notice to the loading screen; false when nothing shows it.
   bool ShowLoadFailure(const LoadNotice& notice);
-  void InitGame();
-  void LoadMusicFinish();
+  // Sets a pass up (passReset); true when a screen will start it with Play.
+  bool InitGame();
+  void LoadMusicFinish(bool awaitsPlay);
   void InitializeLeadIn();
   // See InitializeEvents: fits a chart that runs past its audio to the audio.
   void EndWithTheAudio(bool hasEndMark);
@@ -279,9 +291,12 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   int StartingHp() const;
   // Tells the screens whether the pass's play time runs (playClockChanged).
   void SetPlayClock(bool running) { playClockChanged.Emit(running); }
-  // Waits for Play where a screen said at the pass's set-up that it starts it; else the pass
-  // starts at once.
-  void AwaitPlay();
+  // Waits for Play where a screen said at the pass's set-up that it starts it (`awaitsPlay`);
+  // else the pass starts at once.
+  void AwaitPlay(bool awaitsPlay);
+  // Moves the run to `to` if the phase table allows it from where it stands; else logs the
+  // refused step and leaves the phase. True when the run is in `to` now.
+  bool EnterPhase(RunPhase to);
 
   // Offers a revive for the death (the died event); false when nothing offers one.
   bool DeathPanelShow();
@@ -289,9 +304,6 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void UpdateInvincible(float dt);
   bool GuideWithoutScore() const;
 
-  // ---- The theme stages, as the screen that keeps them answers (themeStageAsked) ----
-  int HudThemeStageFirst();
-  int HudThemeStageNext();
   // The run's theme set-up: one theme in low tide, a stage per theme-change mark.
   void HomeResetThemeData();
   // The pass ends with its results: `finished` is sent with the run's record (without a listener
@@ -335,13 +347,6 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   RhythmItmeType deathType_ = RhythmItmeType::None;
 
   // Death and revive.
-  // Where the pass stands between a death and play going on again: alive; dead (the rewind, then
-  // the death panel's offer); revived, waiting for the rewind to settle; revived and settled,
-  // waiting for Play. A restart or a new song makes it alive.
-  enum class DeathPhase { Alive, Dead, ReviveSettling, ReviveReady };
-  DeathPhase deathPhase_ = DeathPhase::Alive;
-  bool startWhenReady = false;
-  bool playAwaited_ = false;  // a screen starts the pass set up last (passReset)
   float invincibleTimeLeft = 0;
   // The result record as the death panel was given it: a pass given up after an endless cycle
   // ends with these results.
@@ -352,7 +357,7 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   int currentMusicIdx = 0;
   datatable_level musicInfo;
   catalog::Handle<choreo::Choreography> opHandle;
-  bool isLoadingSong = false;
+  RunPhase phase_ = RunPhase::Idle;
   enum class LoadRecovery { None, Retrying, Walking };
   LoadRecovery loadRecovery = LoadRecovery::None;
   std::set<std::string> failedSongs;  // songs that failed to load in this session
@@ -364,13 +369,11 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   static constexpr float kLoadBarFrom = 0.2f;
   static constexpr float kSettleBarFrom = 0.8f;
   static constexpr float kLoadSettleSeconds = 0.5f;
-  bool playing = false;
   bool paused = false;  // by Pause(true), until Pause(false), a restart, a new song or a quit
   bool canleadIn = false;
   float timeLeftToPlay = 0;
   bool audioDue = false;  // the lead-in countdown starts the audio when timeLeftToPlay runs out
   bool ifiniteMode = false;
-  bool IsSuccess = false;
   float MusicProgress = 0;
   GameData currentGameData;
   bool audioStarted = false;

@@ -123,14 +123,14 @@ void RhythmGameController::PreChangeTheme() {
   // The transition items of a theme join the theme controller later; the end entry has no look.
   if (entry->IsEnd) return;
   if (GameThemeController* theme = GameThemeController::Instance())
-    theme->TransitionThemeChange(HudThemeStageFirst(), (themeChangeNumber & 1) != 0);
+    theme->TransitionThemeChange(themeStages.ProGettThemeStageNumber(), (themeChangeNumber & 1) != 0);
 }
 
 void RhythmGameController::OnChangeTheme() {
   ChangeThemeSample* entry = curChangeSample();
   if (!entry || entry->IsEnd) return;
   if (GameThemeController* theme = GameThemeController::Instance())
-    theme->ThemeChange(HudThemeStageNext(), (themeChangeNumber & 1) != 0, false);
+    theme->ThemeChange(themeStages.GettThemeStageNumber(), (themeChangeNumber & 1) != 0, false);
   entry->Start.reset();
   ++curThemeTimeIdx;
   ++themeChangeNumber;
@@ -150,26 +150,14 @@ void RhythmGameController::OnMusicEvent(const choreo::ChoreoEvent& evt) {
   if (evt.GetTextValue() == chart_code::kEndMark) OnMusicFinish();
 }
 
-// The theme stages are kept by the HUD, which answers for them (themeStagesSet, themeStageAsked).
-int RhythmGameController::HudThemeStageFirst() {
-  ThemeStageAsk ask{true};
-  themeStageAsked.Emit(ask);
-  return ask.stage;
-}
-
-int RhythmGameController::HudThemeStageNext() {
-  ThemeStageAsk ask{false};
-  themeStageAsked.Emit(ask);
-  return ask.stage;
-}
-
 void RhythmGameController::HomeResetThemeData() {
   GameThemeController* theme = GameThemeController::Instance();
   GameCacheData* cache = GameCacheData::Instance();
   int n = cache ? cache->PlayerDefaultTheme() : 0;
   if (n == -1 && cache) n = cache->defaultTheme;
   if (theme) theme->DataReduction();
-  themeStagesSet.Emit(n, changeThemeNumber);
+  themeStages.InitThemeStage();
+  for (int i = 0; i < changeThemeNumber; ++i) themeStages.SettThemeStageNumber(n);
   for (int i = 1; i <= changeThemeNumber + 1; ++i)
     if (theme) theme->Init(n, (i & 1) != 0);
   if (theme) theme->ThemeChange(n, true, true);

@@ -37,7 +37,7 @@ void RhythmGameController::Zhun_Bei_Fu_Huo(NoteObject* note) {
   audioCom->SetVolume(0);
   audioCom->SetPitch(0);
   TouchEnable = false;
-  deathPhase_ = DeathPhase::Dead;
+  EnterPhase(RunPhase::Dying);
   deathData_ = currentGameData;
   int rate = SampleRate();
   int back = static_cast<int>(std::ceil(rate * kTapRewindSeconds));
@@ -49,7 +49,6 @@ void RhythmGameController::Zhun_Bei_Fu_Huo(NoteObject* note) {
     if (!IsDeathPending()) return;  // restarted or unloaded while rewinding
     if (!KeYiFuHuo()) {
       engine::Log::Info("RhythmGameController: no revive left; the song starts over");
-      deathPhase_ = DeathPhase::Alive;
       Level_Fail(isDouble);
       RestartLevel();
       return;
@@ -58,7 +57,6 @@ void RhythmGameController::Zhun_Bei_Fu_Huo(NoteObject* note) {
       if (!IsDeathPending()) return;  // revived or restarted meanwhile
       if (DeathPanelShow()) return;
       engine::Log::Warning("RhythmGameController: no death panel to offer a revive; the song starts over");
-      deathPhase_ = DeathPhase::Alive;
       Level_Fail(isDouble);
       RestartLevel();
     });
@@ -88,6 +86,7 @@ bool RhythmGameController::GuideWithoutScore() const {
 bool RhythmGameController::DeathPanelShow() {
   deathData_ = currentGameData;
   DeathOffer offer{currentGameData};
+  EnterPhase(RunPhase::Offered);
   SetPlayClock(false);
   died.Emit(offer);
   return offer.offered;
@@ -100,8 +99,7 @@ void RhythmGameController::Revive() {
     engine::Log::Warning("RhythmGameController: Revive without a death waiting for one; ignored");
     return;
   }
-  deathPhase_ = DeathPhase::ReviveSettling;
-  startWhenReady = false;
+  EnterPhase(RunPhase::ReviveSettling);
   int rate = SampleRate();
   int s = musicPlayer->GetCurrentSampleTime();
   int back = static_cast<int>(std::ceil(rate * kReviveRewindSeconds));
@@ -118,15 +116,17 @@ void RhythmGameController::Revive() {
   StartSequence(engine::TimeMode::Unscaled,
                 {engine::Step::EndOfFrame(), engine::Step::EndOfFrame(), engine::Step::EndOfFrame(),
                  engine::Step::Do([this] {
-                   if (deathPhase_ != DeathPhase::ReviveSettling) return;  // restarted meanwhile
+                   // Restarted or given a new song meanwhile.
+                   if (phase_ != RunPhase::ReviveSettling && phase_ != RunPhase::ReviveGoingOn) return;
                    musicPlayer->Pause();
                    reviveSettled.Emit();
                    CurMiss = nullptr;
                    audioCom->SetPitch(MusicSpeed());
                    audioCom->Pause();
                    ResurrectionResetData();
-                   deathPhase_ = DeathPhase::ReviveReady;
-                   if (startWhenReady) ReviveStart();
+                   const bool playPressed = phase_ == RunPhase::ReviveGoingOn;
+                   EnterPhase(RunPhase::ReviveReady);
+                   if (playPressed) ReviveStart();
                  })});
   ++record_.revives;
   // One heart: the first counted miss after the revive is a death again.
@@ -143,11 +143,12 @@ void RhythmGameController::ReviveStart() {
     return;
   }
   if (!IsReviveReady()) {
-    startWhenReady = true;  // the song goes on once the revive's rewind has settled
+    // The song goes on once the revive's rewind has settled.
+    if (phase_ == RunPhase::ReviveSettling) EnterPhase(RunPhase::ReviveGoingOn);
     return;
   }
-  deathPhase_ = DeathPhase::Alive;
-  startWhenReady = false;
+  // With the audio held back by the rewind's lead-in, the lead-in countdown starts it.
+  EnterPhase(canleadIn ? RunPhase::Playing : RunPhase::LeadIn);
   P = true;
   GameCacheData* cache = GameCacheData::Instance();
   if (cache) cache->HideBanner();  // the death and continue screens' banner goes as the notes fall again

@@ -59,6 +59,7 @@ void LevelScreens::SongReady() {
 void LevelScreens::RunCoinShower(const CoinShowerOffer& offer) {
   GoldAward* shower = GoldAward::Instance();
   if (!shower) return;
+  if (offer.line) shower->rhythmLine = offer.line;
   shower->Show();
   offer.shown = true;
 }

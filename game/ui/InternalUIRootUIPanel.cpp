@@ -7,7 +7,7 @@
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/StopUIPanel.h"
 #include "game/ui/level/SettlementUIPanel.h"
-#include "game/play/RhythmGameController.h"
+#include "game/play/LevelRun.h"
 #include "game/services/ServiceHooks.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -70,9 +70,8 @@ InternalUIRootUIPanel::~InternalUIRootUIPanel() {
   hooks.setInsertScreen = nullptr;
 }
 
-void InternalUIRootUIPanel::Init(RhythmGameController* runner) {
-  rhythmGameController = runner;
-  FollowRun(runner);
+void InternalUIRootUIPanel::Init(ILevelRun* run) {
+  FollowRun(run);
   ResetRect(gameObject(), UIPanelType::Null);
   GameObject* parent = gameObject()->parent();
   if (!parent) {

@@ -30,7 +30,6 @@ class GameObject;
 
 namespace trilane {
 
-class RhythmGameController;
 class InternalUIController;
 class InternalStartPlayUIPanel;
 class SettlementUIPanel;
@@ -66,7 +65,8 @@ class InternalUIRootUIPanel : public engine::Behaviour {
   // The running root's HUD (made on first use), or null without a root.
   static InternalUIController* CurrentHud();
 
-  void Init(RhythmGameController* runner);
+  // Lays the root out over its canvas and follows `run` (none: no run).
+  void Init(ILevelRun* run);
   // The death panel opens on `run`'s died event and the results panel on its finished event
   // (none: on no run's).
   void FollowRun(ILevelRun* run);
@@ -134,7 +134,6 @@ class InternalUIRootUIPanel : public engine::Behaviour {
   std::array<std::string, kSlotCount> panelTemplates{};
   engine::Camera* UICamera = nullptr;
   engine::Canvas* UICanvas = nullptr;
-  RhythmGameController* rhythmGameController = nullptr;
   Subscription runFinished_;
   Subscription runDied_;
   engine::GameObject* normalUIPanelParent = nullptr;

@@ -48,9 +48,19 @@ class StandInRun : public trilane::ILevelRun {
   void Quit() override { commands.push_back("Quit"); }
   void Restart() override { commands.push_back("Restart"); }
   void PlayNext() override { commands.push_back("PlayNext"); }
+  void GoldClickAnimator(int lane, float) override { commands.push_back("GoldClickAnimator(" + std::to_string(lane) + ")"); }
+  void ShowResult() override { commands.push_back("ShowResult"); }
   const trilane::RunRecord& Record() const override { return record; }
+  bool Playing() const override { return playing; }
+  const trilane::GameData& CurrentGameData() const override { return gameData; }
+  const trilane::datatable_level* CurrentMusicInfo() const override { return song.musicPath.empty() ? nullptr : &song; }
+  int ChangeThemeNumber() const override { return themeChanges; }
 
   trilane::RunRecord record;
+  bool playing = false;
+  trilane::GameData gameData;
+  trilane::datatable_level song;  // none while its path is empty
+  int themeChanges = 0;
   bool endless = false;
   std::vector<std::string> commands;
 };

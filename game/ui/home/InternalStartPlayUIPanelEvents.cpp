@@ -6,7 +6,7 @@
 #include "game/data/AssetUtility.h"
 #include "game/data/GameCacheData.h"
 #include "game/data/SaveDate.h"
-#include "game/play/RhythmGameController.h"
+#include "game/play/LevelRun.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/RewardedOffer.h"
 #include "game/services/ServiceHooks.h"
@@ -218,9 +218,8 @@ void InternalStartPlayUIPanel::PlayVideoActivitesRewards() {
   // The panel goes with the level change, not through Hide: its icon is let go here.
   ReleaseLoadIcon(imageName);
   StartupHooks::Current().ShowSongLoading();
-  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
-  if (RhythmGameController* runner = root ? root->rhythmGameController : nullptr)
-    runner->GoNextLevel();
+  if (ILevelRun* run = ILevelRun::Current())
+    run->PlayNext();
   else
     engine::Log::Error("InternalStartPlayUIPanel: no level runner to go to the event song");
 }
@@ -323,18 +322,16 @@ void InternalStartPlayUIPanel::OnDestroy() {
 void InternalStartPlayUIPanel::InitGameData() {
   GameCacheData* cache = Cache();
   GameThemeController* theme = GameThemeController::Instance();
-  InternalUIController* hud = InternalUIRootUIPanel::CurrentHud();
-  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
-  RhythmGameController* runner = root ? root->rhythmGameController : nullptr;
+  ILevelRun* run = ILevelRun::Current();
   int playerTheme = cache ? cache->PlayerDefaultTheme() : 0;
   int n = playerTheme == -1 && cache ? cache->defaultTheme : playerTheme;
-  int changes = runner ? runner->ChangeThemeNumber() : 0;
+  int changes = run ? run->ChangeThemeNumber() : 0;
   if (theme) theme->DataReduction();
-  if (hud) hud->InitThemeStage();
+  if (run) run->themeStages.InitThemeStage();
   for (int i = 1; i <= changes + 1; ++i)
     if (theme) theme->Init(n, (i % 2) == 1);
   for (int i = 1; i <= changes; ++i)
-    if (hud) hud->SettThemeStageNumber(n);
+    if (run) run->themeStages.SettThemeStageNumber(n);
   if (theme) theme->ThemeChange(n, true, true);
   AnalyticsUtility::SetScene(AnalyticsUtility::SceneNumberOfTheme(playerTheme));
 }
@@ -343,7 +340,7 @@ void InternalStartPlayUIPanel::ResetThemeData() {
   GameCacheData* cache = Cache();
   int n = cache ? cache->PlayerDefaultTheme() : 0;
   if (n == -1 && cache) n = cache->defaultTheme;
-  if (InternalUIController* hud = InternalUIRootUIPanel::CurrentHud()) hud->numberValue = 0;
+  if (ILevelRun* run = ILevelRun::Current()) run->themeStages.Rewind();
   if (GameThemeController* theme = GameThemeController::Instance()) theme->ThemeChange(n, true, true);
 }
 

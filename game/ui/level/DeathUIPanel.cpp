@@ -7,7 +7,7 @@
 #include "game/audio/SoundEffects.h"
 #include "game/data/GameCacheData.h"
 #include "game/data/store/MilestoneRule.h"
-#include "game/play/RhythmGameController.h"
+#include "game/play/LevelRun.h"
 #include "game/services/ADUtility.h"
 #include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
@@ -81,10 +81,7 @@ void DeathUIPanel::Build() {
 
 InternalUIController* DeathUIPanel::Hud() const { return InternalUIRootUIPanel::CurrentHud(); }
 
-RhythmGameController* DeathUIPanel::Runner() const {
-  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
-  return root ? root->rhythmGameController : nullptr;
-}
+ILevelRun* DeathUIPanel::Run() const { return ILevelRun::Current(); }
 
 int DeathUIPanel::CompletedSongs() {
   GameCacheData* cache = GameCacheData::Instance();
@@ -110,8 +107,8 @@ void DeathUIPanel::Show(const GameData& data, int type) {
     GameOver();
     return;
   }
-  RhythmGameController* runner = Runner();
-  const datatable_level* row = runner ? runner->CurrentMusicInfo() : nullptr;
+  ILevelRun* run = Run();
+  const datatable_level* row = run ? run->CurrentMusicInfo() : nullptr;
   const std::string songPath = row ? row->musicPath : std::string();
   audioSource->SetVolume(cache && cache->SetVoice() != 0 ? 0.0f : 1.0f);
   if (cache) cache->ShowBanner(kDescription.banner, songPath);
@@ -194,8 +191,8 @@ void DeathUIPanel::AccelerateButtonClick() {
 void DeathUIPanel::PlayVideoResurrection() {
   reviveType = "Ads";
   isStop = true;
-  RhythmGameController* runner = Runner();
-  const datatable_level* row = runner ? runner->CurrentMusicInfo() : nullptr;
+  ILevelRun* run = Run();
+  const datatable_level* row = run ? run->CurrentMusicInfo() : nullptr;
   RewardedOffer::Play<DeathUIPanel>(
       *this, {RewardADScene::Death_Resurrection, "AdRevive", row ? row->musicPath : std::string(), "DeathUIPanel", "to revive with"},
       {[](DeathUIPanel& p) { p.RewardCallback(); }, [](DeathUIPanel& p) { p.FilailTap(); },
@@ -222,20 +219,20 @@ void DeathUIPanel::DisplayFilailVideo() { isStop = countdownTime <= 0; }
 
 void DeathUIPanel::RewardCallback() {
   Hide();
-  RhythmGameController* runner = Runner();
-  if (!runner) {
+  ILevelRun* run = Run();
+  if (!run) {
     engine::Log::Error("DeathUIPanel: no level runner to revive");
     return;
   }
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
   if (!startPlayUIPanel && root) startPlayUIPanel = root->GetInternalStartUIPanel();
-  if (startPlayUIPanel) startPlayUIPanel->InitDeath(runner->CurrentMusicInfo(), gameData, true);
+  if (startPlayUIPanel) startPlayUIPanel->InitDeath(run->CurrentMusicInfo(), gameData, true);
   GameCacheData* cache = GameCacheData::Instance();
   AnalyticsUtility::Track_Level_Revive(cache ? cache->PlayerPlayMusicID() : std::string(), reviveType);
   // The home panel's blocking background comes down when the runner's rewind has settled.
-  runner->Revive();
+  run->Revive();
   // Without a home panel there is no Play to press: the song goes on at once.
-  if (!startPlayUIPanel) runner->GoOnAfterRevive();
+  if (!startPlayUIPanel) run->GoOnAfterRevive();
 }
 
 void DeathUIPanel::NoThanksClick() { GameOver(); }
@@ -245,8 +242,8 @@ void DeathUIPanel::Over() { GameOver(); }
 void DeathUIPanel::GameOver() {
   gameData.IsSuccess = false;
   Hide();
-  RhythmGameController* runner = Runner();
-  if (!runner) {
+  ILevelRun* run = Run();
+  if (!run) {
     engine::Log::Error("DeathUIPanel: no level runner to end the run");
     return;
   }
@@ -256,7 +253,7 @@ void DeathUIPanel::GameOver() {
                                     gameData.IfiniteCount > 0 ? "AdSettleSuc" : "AdSettleFail", nullptr);
   // The run goes on to the results of an endless pass or starts the song over. A challenge's result
   // panel is not part of this build; a challenge run fails and restarts too.
-  runner->Quit();
+  run->Quit();
 }
 
 }  // namespace trilane

@@ -24,7 +24,7 @@ namespace trilane {
 
 class InternalStartPlayUIPanel;
 class InternalUIController;
-class RhythmGameController;
+class ILevelRun;
 
 class DeathUIPanel : public UIPanel {
  public:
@@ -87,7 +87,7 @@ class DeathUIPanel : public UIPanel {
   void GameOver();
   void Tick();
   InternalUIController* Hud() const;
-  RhythmGameController* Runner() const;
+  ILevelRun* Run() const;
 
   int ticks_ = 0;
   bool freeOffer_ = false;

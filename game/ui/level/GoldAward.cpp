@@ -4,7 +4,7 @@
 
 #include "game/audio/SoundEffects.h"
 #include "game/data/GameCacheData.h"
-#include "game/play/RhythmGameController.h"
+#include "game/play/LevelRun.h"
 #include "game/play/RhythmLine.h"
 #include "game/ui/level/GoldAwardItem.h"
 #include "platform/engine/Engine.h"
@@ -23,8 +23,6 @@ void GoldAward::Show() {
   isOver = false;
   for (GoldAwardItem* coin : goPool) engine::GameObject::Destroy(coin->gameObject());
   goPool.clear();
-  RhythmGameController* runner = RhythmGameController::Instance();
-  if (runner && runner->rhythmLine) rhythmLine = runner->rhythmLine;
   if (!rhythmLine) {
     engine::Log::Error("GoldAward: no rhythm line to rain coins on; straight to the result");
     GoldAwardEnd();
@@ -92,8 +90,8 @@ void GoldAward::GoldAwardEnd() {
   if (isOver) return;
   isOver = true;
   ++ends_;
-  if (RhythmGameController* runner = RhythmGameController::Instance())
-    runner->ShowResult();
+  if (ILevelRun* run = ILevelRun::Current())
+    run->ShowResult();
   else
     engine::Log::Error("GoldAward: no level runner to show the result");
 }

@@ -35,7 +35,7 @@ class GoldAward : public engine::Behaviour {
   float intervalNumber = 3.2f;
   std::vector<int> goldNumber;
   engine::GameObject* goParent = nullptr;  // where the coins hang; this object when unset
-  RhythmLine* rhythmLine = nullptr;  // the level runner's, taken at Show when there is one
+  RhythmLine* rhythmLine = nullptr;  // the run's judgment line, given with its coin shower
   int horizontalFrequency = 0;
   int frequency = -1;
   std::vector<GoldAwardItem*> goPool;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/play/PlayPictures.h"
-#include "game/play/RhythmGameController.h"
+#include "game/play/LevelRun.h"
 #include "game/play/RhythmLine.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/Palette.h"
@@ -58,8 +58,7 @@ void GoldAwardItem::Click() {
   if (goldAward) goldAward->PlayTapSound();
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
   if (InternalUIController* hud = root ? root->GetInternalUIController() : nullptr) hud->GoldMove(transform().position());
-  if (RhythmGameController* runner = RhythmGameController::Instance())
-    runner->GoldClickAnimator(track_, transform().position().z);
+  if (ILevelRun* run = ILevelRun::Current()) run->GoldClickAnimator(track_, transform().position().z);
   shown = false;
   if (collider_) collider_->SetEnabled(false);
 }

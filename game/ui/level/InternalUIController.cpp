@@ -6,7 +6,7 @@
 
 #include "game/data/GameCacheData.h"
 #include "game/data/store/MilestoneRule.h"
-#include "game/play/RhythmGameController.h"
+#include "game/play/LevelRun.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/StartupHooks.h"
@@ -65,7 +65,7 @@ const UIPanelDescription InternalUIController::kDescription = {
 
 const char* InternalUIController::LeavePage() const {
   if (isStay) return "Stay";
-  if (isInsertScreen && RhythmGameController::Instance()) return "inter";
+  if (isInsertScreen && ILevelRun::Current()) return "inter";
   return "";
 }
 
@@ -194,16 +194,16 @@ void InternalUIController::SetHeartFull(int index, bool full) {
 
 void InternalUIController::HpAnimatorShow(int index) { SetHeartFull(index, true); }
 
-void InternalUIController::Init(RhythmGameController* runner) {
+void InternalUIController::Init(ILevelRun* run) {
   Hide();
-  rhythmGameController = runner;
+  levelRun = run;
   getGold = 0;
   numberHp = 0;
   comboValue = 0;
   deathAudioCount = reviveCount = 0;
-  judged_ = runner ? runner->judged.Connect([this](const RunJudgment& judgment) { ShowJudgment(judgment); })
-                   : Subscription();
-  Follow(runner);
+  judged_ = run ? run->judged.Connect([this](const RunJudgment& judgment) { ShowJudgment(judgment); })
+                : Subscription();
+  Follow(run);
   isStay = false;
   isEnergy = false;
   energy = 1;
@@ -305,31 +305,25 @@ int InternalUIController::ReportStars(float progress, int ifiniteCount) {
   return MilestoneRule::ForRun(progress, ifiniteCount);
 }
 
-void InternalUIController::Follow(RhythmGameController* runner) {
-  if (!runner) {
+void InternalUIController::Follow(ILevelRun* run) {
+  if (!run) {
     for (Subscription* s : {&revived_, &progressed_, &pauseOffered_, &endlessCycle_, &reviveSettled_, &invincibility_,
-                            &coinShower_, &coinShowerEnded_, &failReported_, &themeStagesSet_, &themeStageAsked_})
+                            &coinShower_, &coinShowerEnded_, &failReported_})
       s->Cancel();
     return;
   }
   // A revive gives one heart back.
-  revived_ = runner->revived.Connect([this] { SetPlayerHPUI(1, 1, nullptr); });
-  progressed_ = runner->progressed.Connect([this](float progress) { SetStarUI(progress); });
-  pauseOffered_ = runner->pauseOffered.Connect([this](bool offered) { StopButtonHide(offered); });
-  endlessCycle_ = runner->endlessCycleStarted.Connect([this](int cycle) {
+  revived_ = run->revived.Connect([this] { SetPlayerHPUI(1, 1, nullptr); });
+  progressed_ = run->progressed.Connect([this](float progress) { SetStarUI(progress); });
+  pauseOffered_ = run->pauseOffered.Connect([this](bool offered) { StopButtonHide(offered); });
+  endlessCycle_ = run->endlessCycleStarted.Connect([this](int cycle) {
     if (progressScoreUIPanel) progressScoreUIPanel->InitEndlessMode(cycle);
   });
-  reviveSettled_ = runner->reviveSettled.Connect([this] { ShutBG(); });
-  invincibility_ = runner->invincibilityStarted.Connect([this] { ShowInvincibleTime(); });
-  coinShower_ = runner->coinShowerStarted.Connect([this] { HappyGoldShow(); });
-  coinShowerEnded_ = runner->coinShowerEnded.Connect([this] { Hide(); });
-  themeStagesSet_ = runner->themeStagesSet.Connect([this](int theme, int count) {
-    InitThemeStage();
-    for (int i = 0; i < count; ++i) SettThemeStageNumber(theme);
-  });
-  themeStageAsked_ = runner->themeStageAsked.Connect(
-      [this](const ThemeStageAsk& ask) { ask.stage = ask.first ? ProGettThemeStageNumber() : GettThemeStageNumber(); });
-  failReported_ = runner->failReported.Connect([this](LevelFailReport& report) {
+  reviveSettled_ = run->reviveSettled.Connect([this] { ShutBG(); });
+  invincibility_ = run->invincibilityStarted.Connect([this] { ShowInvincibleTime(); });
+  coinShower_ = run->coinShowerStarted.Connect([this] { HappyGoldShow(); });
+  coinShowerEnded_ = run->coinShowerEnded.Connect([this] { Hide(); });
+  failReported_ = run->failReported.Connect([this](LevelFailReport& report) {
     report.energy = energy;
     report.isEnergy = isEnergy;
     report.duration = duration;
@@ -391,7 +385,7 @@ void InternalUIController::StopButtonClick() {
     engine::Log::Error("InternalUIController: pause pressed without a pause panel");
     return;
   }
-  pause->Show(rhythmGameController ? rhythmGameController->CurrentGameData() : GameData{}, false);
+  pause->Show(levelRun ? levelRun->CurrentGameData() : GameData{}, false);
 }
 
 void InternalUIController::ShowInvincibleTime() {
@@ -513,24 +507,6 @@ void InternalUIController::HappyGoldUpdata(int value, GameObject* coin) {
   }
 }
 
-void InternalUIController::InitThemeStage() { themeStageList.clear(); }
-
-void InternalUIController::SettThemeStageNumber(int n) {
-  themeStageList.push_back(n);
-  numberValue = 0;
-}
-
-int InternalUIController::ProGettThemeStageNumber() const { return themeStageList.empty() ? -1 : themeStageList[0]; }
-
-int InternalUIController::GettThemeStageNumber() {
-  if (themeStageList.empty()) return -1;
-  if (numberValue >= static_cast<int>(themeStageList.size())) numberValue = 0;
-  int value = themeStageList[numberValue];
-  ++numberValue;
-  if (numberValue >= static_cast<int>(themeStageList.size())) numberValue = 0;
-  return value;
-}
-
 void InternalUIController::ShutBG() {
   if (startPlayUIPanel) startPlayUIPanel->ShutBG();
 }
@@ -569,7 +545,7 @@ void InternalUIController::OnApplicationFocus(bool focused) {
   if (!root || !RunnerPlaying() || !root->GetAllInternalUIPanelIsShow()) return;
   // Forced: without its quit button.
   if (StopUIPanel* pause = root->GetStopUIPanel()) {
-    pause->Show(rhythmGameController ? rhythmGameController->CurrentGameData() : GameData{}, true);
+    pause->Show(levelRun ? levelRun->CurrentGameData() : GameData{}, true);
     return;
   }
   if (!warnedNoPause_) engine::Log::Info("InternalUIController: focus lost during play; no pause panel to open");
@@ -578,6 +554,6 @@ void InternalUIController::OnApplicationFocus(bool focused) {
 
 // ---- The level runner's side ----
 
-bool InternalUIController::RunnerPlaying() const { return rhythmGameController && rhythmGameController->Playing(); }
+bool InternalUIController::RunnerPlaying() const { return levelRun && levelRun->Playing(); }
 
 }  // namespace trilane

@@ -29,7 +29,6 @@ namespace trilane {
 
 class InternalStartPlayUIPanel;
 class ProgressScoreUIPanel;
-class RhythmGameController;
 
 class InternalUIController : public UIPanel {
  public:
@@ -53,9 +52,9 @@ class InternalUIController : public UIPanel {
   void OnApplicationFocus(bool focused) override;
 
   // Full reset at every level start and restart; shows the home panel for the current song, and
-  // follows `runner`'s run from now on (its judgments, hearts, progress, pause offer, endless
-  // cycles, revives and coin shower).
-  void Init(RhythmGameController* runner);
+  // follows `run` from now on (its judgments, hearts, progress, pause offer, endless cycles,
+  // revives and coin shower; none: no run).
+  void Init(ILevelRun* run);
   void HPInit(int number, bool isAddHp);
   // `number` the change (+ gain, - loss), `hp` the new total, `note` the note that caused it
   // or null (a revive passes (1, 1, null)).
@@ -80,10 +79,6 @@ class InternalUIController : public UIPanel {
   void GoldMove(engine::Vector3 worldPosition);
   void HappyGoldUpdata(int value, engine::GameObject* coin);
   void HpAnimatorShow(int index);
-  void InitThemeStage();
-  void SettThemeStageNumber(int n);
-  int ProGettThemeStageNumber() const;
-  int GettThemeStageNumber();
   void ShutBG();
   void DeathAudio();
 
@@ -92,7 +87,7 @@ class InternalUIController : public UIPanel {
   // A heart is full when its frame and its fill (first child) images are both enabled.
   static bool IsHeartFull(const engine::GameObject* heart);
 
-  RhythmGameController* rhythmGameController = nullptr;
+  ILevelRun* levelRun = nullptr;  // the run followed since Init
   InternalStartPlayUIPanel* startPlayUIPanel = nullptr;
   ProgressScoreUIPanel* progressScoreUIPanel = nullptr;
   std::vector<engine::GameObject*> HPList;
@@ -113,8 +108,6 @@ class InternalUIController : public UIPanel {
   int getGold = 0;  // the results read it as the run's shower coins
   int happyGoldNumber = 0;
   std::vector<engine::GameObject*> coinsListPooling;
-  std::vector<int> themeStageList;
-  int numberValue = 0;
   engine::RectTransform* canvasTransform = nullptr;
   engine::Camera* uiCamera = nullptr;
 
@@ -151,9 +144,9 @@ class InternalUIController : public UIPanel {
   bool PausePanelExists();
   engine::Vector2 CanvasPointOfWorld(engine::Vector3 world) const;
 
-  // Hears the run's events (none without a runner).
-  void Follow(RhythmGameController* runner);
-  // The level runner's side: whether it plays.
+  // Hears the run's events (none without a run).
+  void Follow(ILevelRun* run);
+  // The run's side: whether a pass plays.
   bool RunnerPlaying() const;
   // Follows the play clock of `run` (the current run when the HUD is built, then each one opened).
   void FollowPlayClock(ILevelRun* run);
@@ -169,8 +162,6 @@ class InternalUIController : public UIPanel {
   Subscription coinShower_;
   Subscription coinShowerEnded_;
   Subscription failReported_;
-  Subscription themeStagesSet_;
-  Subscription themeStageAsked_;
   Subscription runOpened_;
   Subscription playClock_;
   float lastProgress_ = 0;

@@ -19,6 +19,7 @@ class RhythmGameControllerTestAccess {
     runner.currentMusicIdx = 0;
     runner.musicInfo = row;
     runner.levelSpeed = row.baseSpeed;
+    runner.EnterPhase(RunPhase::Loading);  // as the catalogue's load would have
     runner.LoadFinish(chart);
   }
   static int& Hp(RhythmGameController& runner) { return runner.record_.hp; }

@@ -1,10 +1,22 @@
 #include <gtest/gtest.h>
 
+#include "game/play/ThemeStages.h"
 #include "game/themes/GameThemeController.h"
 #include "tests/game/play/PlayTestRig.h"
 
 namespace trilane::test {
 namespace {
+
+TEST(ThemeStages, AreReadInTurnAndWrapRound) {
+  ThemeStages stages;
+  EXPECT_EQ(stages.GettThemeStageNumber(), -1);
+  EXPECT_EQ(stages.ProGettThemeStageNumber(), -1);
+  for (int n : {4, 5}) stages.SettThemeStageNumber(n);
+  EXPECT_EQ(stages.ProGettThemeStageNumber(), 4);
+  EXPECT_EQ(stages.GettThemeStageNumber(), 4);
+  EXPECT_EQ(stages.GettThemeStageNumber(), 5);
+  EXPECT_EQ(stages.GettThemeStageNumber(), 4);
+}
 
 class ThemeSchedule : public PlayRig {};
 

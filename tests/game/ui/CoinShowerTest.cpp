@@ -11,6 +11,7 @@
 #include "game/ui/level/InternalUIController.h"
 #include "platform/engine/space/Camera.h"
 #include "tests/game/ui/UITestRig.h"
+#include "tests/game/StandInRun.h"
 
 namespace trilane::test {
 namespace {
@@ -67,6 +68,21 @@ TEST_F(CoinShower, TwentyRowsOfThreeOrTwoCoinsAndTheEmptyLaneIsNeverTheLast) {
   EXPECT_EQ(twos, 10);
   Frames(120, 1.0 / 60);
   EXPECT_EQ(shower_->endCount(), 1) << "the result opens once, however many coins of the last row come back";
+}
+
+TEST_F(CoinShower, ACaughtCoinShowsOnItsLaneAndTheShowerEndsWithTheResults) {
+  test_support::StandInRun level;
+  shower_->Show();
+  GoldAwardItem* coin = nullptr;
+  for (const auto& child : shower_->gameObject()->children())
+    if ((coin = child->GetComponent<GoldAwardItem>())) break;
+  ASSERT_NE(coin, nullptr);
+  coin->Click();
+  ASSERT_EQ(level.commands.size(), 1u);
+  EXPECT_EQ(level.commands[0], "GoldClickAnimator(" + std::to_string(coin->Track()) + ")");
+  RunShower(60 * 10);
+  EXPECT_EQ(level.commands.back(), "ShowResult");
+  EXPECT_EQ(level.commands.size(), 2u);
 }
 
 TEST_F(CoinShower, ATappedCoinCountsOnceAndHides) {

@@ -9,6 +9,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/game/ui/UITestRig.h"
+#include "tests/game/StandInRun.h"
 
 namespace trilane::test {
 namespace {
@@ -114,6 +115,22 @@ TEST_F(DeathPanel, FreeOffersByStage) {
       panel_->Hide();
     }
   }
+}
+
+TEST_F(DeathPanel, ATakenOfferRevivesTheRunAndGivingUpQuitsIt) {
+  test_support::StandInRun level;
+  level.song.musicPath = "Song1";
+  cache_->ExternalGuide(0);  // the first-run guide: the revive is free
+  ShowWithScore(500);
+  ASSERT_TRUE(panel_->isFreeOffer());
+  panel_->GuideButtonCilck();
+  EXPECT_FALSE(panel_->gameObject()->activeSelf());
+  EXPECT_EQ(level.commands, std::vector<std::string>{"Revive"}) << "the home panel's Play goes on after it";
+  level.commands.clear();
+  ShowWithScore(500);
+  panel_->NoThanksClick();
+  EXPECT_FALSE(panel_->gameObject()->activeSelf());
+  EXPECT_EQ(level.commands, std::vector<std::string>{"Quit"});
 }
 
 TEST_F(DeathPanel, AScorelessDeathAfterTheGuideGetsNoOffer) {

@@ -532,3 +532,23 @@ TEST_F(HomeScreen, AutoPilotPutsTheGuideAwayThenPressesPlay) {
 
 }  // namespace
 }  // namespace trilane::test
+
+namespace trilane::test {
+namespace {
+
+TEST_F(HomeScreen, TheGrantedEventSongAndTheSongsThemeStagesGoThroughTheRun) {
+  test_support::StandInRun level;
+  level.themeChanges = 2;
+  cache_->PlayerDefaultTheme(3);
+  home_->InitGameData();
+  EXPECT_EQ(level.themeStages.GettThemeStageNumber(), 3) << "one stage per theme change of the run's chart";
+  EXPECT_EQ(level.themeStages.GettThemeStageNumber(), 3);
+
+  home_->activitesMusic = Song(2);
+  home_->PlayVideoActivitesRewards();
+  EXPECT_EQ(cache_->PlayerPlayMusicID(), "Song3");
+  EXPECT_EQ(level.commands, std::vector<std::string>{"PlayNext"});
+}
+
+}  // namespace
+}  // namespace trilane::test

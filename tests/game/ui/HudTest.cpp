@@ -10,6 +10,7 @@
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/NewStarItem.h"
 #include "game/ui/level/ProgressScoreUIPanel.h"
+#include "game/ui/level/StopUIPanel.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/space/Camera.h"
 #include "platform/engine/ui/Image.h"
@@ -173,6 +174,26 @@ TEST_F(Hud, OnlyUnbrokenPerfectsBuildTheComboAndTheRunIsTallied) {
   EXPECT_EQ(record.perfect + record.great + record.miss + record.maxCombo, 0) << "a new run starts at 0";
 }
 
+TEST_F(Hud, FollowsTheRunItIsGivenAndPausesItWhenFocusIsLostDuringPlay) {
+  test_support::StandInRun level;
+  hud_->Init(&level);
+  level.record.combo = 3;
+  level.judged.Emit(RunJudgment{0, ComboType::Prefect, &level.record});
+  EXPECT_EQ(hud_->comboValue, 3);
+  level.revived.Emit();
+  EXPECT_EQ(hud_->reviveCount, 1) << "the revive event gives a heart back";
+
+  StopUIPanel* pause = root_->GetStopUIPanel();
+  ASSERT_NE(pause, nullptr);
+  root_->GetInternalStartUIPanel()->Hide();  // Play was pressed
+  hud_->OnApplicationFocus(false);
+  EXPECT_FALSE(pause->gameObject()->activeSelf()) << "no pass plays";
+  level.playing = true;
+  hud_->OnApplicationFocus(false);
+  EXPECT_TRUE(pause->gameObject()->activeSelf());
+  EXPECT_FALSE(pause->quitButton->gameObject()->activeSelf()) << "forced, without its quit button";
+}
+
 TEST_F(Hud, PlayTimeCountsOnlyWhilePlayAndTheInvincibilityCountsDown) {
   EXPECT_TRUE(hud_->isStop) << "the home panel is up";
   Frames(30, 0.1);
@@ -185,16 +206,6 @@ TEST_F(Hud, PlayTimeCountsOnlyWhilePlayAndTheInvincibilityCountsDown) {
   Frames(35, 0.1);  // the store's default: 3 s
   EXPECT_FALSE(hud_->isInvincible);
   EXPECT_FALSE(hud_->goInvincibleTime->activeSelf());
-}
-
-TEST_F(Hud, ThemeStagesAreReadInTurnAndWrapRound) {
-  EXPECT_EQ(hud_->GettThemeStageNumber(), -1);
-  EXPECT_EQ(hud_->ProGettThemeStageNumber(), -1);
-  for (int n : {4, 5}) hud_->SettThemeStageNumber(n);
-  EXPECT_EQ(hud_->ProGettThemeStageNumber(), 4);
-  EXPECT_EQ(hud_->GettThemeStageNumber(), 4);
-  EXPECT_EQ(hud_->GettThemeStageNumber(), 5);
-  EXPECT_EQ(hud_->GettThemeStageNumber(), 4);
 }
 
 TEST_F(Hud, ThePauseButtonIsOfferedOnlyWithAPausePanel) {
