@@ -2,9 +2,6 @@
 
 #include <sndfile.h>
 #include <sys/stat.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +12,7 @@
 
 #include "platform/engine/BoundedRead.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MemoryRelease.h"
 #include "platform/engine/audio/MemorySoundFile.h"
 #include "platform/engine/audio/StreamedAudio.h"
 
@@ -157,11 +155,9 @@ AudioClip::AudioClip(std::string name, int frequency, std::shared_ptr<const Stre
 AudioClip::~AudioClip() {
   if (!streamed_) return;
   streamed_.reset();
-#if defined(__GLIBC__)
   // A song is the largest thing the game frees: hand what the allocator keeps back to the system,
   // so the memory between songs stays at its floor.
-  malloc_trim(0);
-#endif
+  MemoryRelease::Trim();
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromStream(std::string name, int frequency,
