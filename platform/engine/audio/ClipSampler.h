@@ -6,7 +6,8 @@
 // A sampler belongs to one thread at a time. Attached to a clip decoded into memory it only reads;
 // attached to a streamed clip it holds one of the clip's readers until it is detached or attached
 // elsewhere, and keeps the clip's stream alive that long, so it may outlive the clip itself. Read
-// is valid only while the attached clip is alive. Attaching and reading allocate nothing.
+// is valid only while the attached clip is alive. Attaching and reading allocate nothing; a
+// sampler that lets go of a stream after its clip is gone frees the stream on its own thread.
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -60,8 +61,10 @@ class ClipSampler {
     const std::int64_t i = static_cast<std::int64_t>(floorPos);
     const float f = static_cast<float>(position - floorPos);
     float xm1, x0, x1, x2;
-    if (data_ && i >= 1 && i + 2 < count_) {
-      const float* p = data_ + channel + (i - 1) * stride_;
+    const float* p = nullptr;
+    if (i >= 1 && i + 2 < count_) p = data_ ? data_ + (i - 1) * stride_ : (stream_ ? stream_->Held(i - 1, 4) : nullptr);
+    if (p) {
+      p += channel;
       xm1 = p[0];
       x0 = p[stride_];
       x1 = p[2 * stride_];

@@ -48,6 +48,12 @@ class ClipStream {
     }
     return Miss(i);
   }
+  // Frames first .. first+count-1 when the window already holds them all, else null (decodes
+  // nothing).
+  const float* Held(std::int64_t first, std::int64_t count) const {
+    if (first < windowStart_ || first + count > windowStart_ + windowCount_) return nullptr;
+    return window_.data() + static_cast<size_t>((first - windowStart_) * channels_);
+  }
 
  private:
   explicit ClipStream(const StreamedAudio& owner);
