@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioMixer.h"
@@ -212,6 +214,61 @@ TEST(StreamedClip, ReadersAreClaimedOneUserAtATimeAndComeBack) {
   EXPECT_EQ(users[5]->Read(0, at, false), expected);
   clip.reset();
   users.clear();  // letting go after the clip is gone is safe
+}
+
+// Songs swapped, sought and read for their spectrum on the main thread while another thread mixes
+// them, as a sound card's callback would: under the sanitizer builds a reader shared unsafely or
+// a stream freed under the callback is a report; every song must be let go of in the end.
+TEST(StreamedClip, SongsPlayedWhileAnotherThreadMixesAreSharedSafelyAndFreed) {
+  const Song& song = TheSong();
+  auto owned = std::make_unique<AudioMixer>();
+  AudioMixer& mixer = *owned;
+  std::atomic<bool> stop{false};
+  std::atomic<long> callbacks{0};
+  std::thread audio([&] {
+    std::vector<float> out(2 * 256);
+    while (!stop.load()) {
+      mixer.Mix(out.data(), 256);
+      callbacks.fetch_add(1);
+    }
+  });
+  std::vector<std::weak_ptr<const AudioClip>> made;
+  {
+    std::vector<std::shared_ptr<const AudioClip>> songs = {Streamed(song.bytes), Streamed(song.bytes)};
+    for (auto& clip : songs) made.push_back(clip);
+    std::vector<std::unique_ptr<AudioSource>> sources(3);
+    for (auto& source : sources) source = std::make_unique<AudioSource>();
+    std::vector<float> spectrum(64);
+    for (int i = 0; i < 1500; ++i) {
+      AudioSource& source = *sources[static_cast<size_t>(i) % sources.size()];
+      switch (i % 5) {
+        case 0: source.SetClip(songs[static_cast<size_t>(i / 5) % songs.size()]); source.Play(); break;
+        case 1: source.SetTimeSamples((i * 7919) % song.frames); break;
+        case 2: source.GetSpectrumData(spectrum.data(), 64, 0, engine::FFTWindow::Rectangular); break;
+        case 3: source.SetLoop(i % 10 == 3); source.SetPitch(i % 3 == 0 ? 1.5f : 1.0f); break;
+        case 4:
+          if (i % 100 == 4) {
+            songs[0] = Streamed(song.bytes);  // a new song; the old one goes once no voice reads it
+            made.push_back(songs[0]);
+          }
+          break;
+      }
+      mixer.Update();
+      if (i % 32 == 0) std::this_thread::yield();
+    }
+    for (auto& source : sources) source.reset();
+  }
+  const long seen = callbacks.load();
+  while (callbacks.load() < seen + 4) std::this_thread::yield();
+  for (int i = 0; i < 4000 && mixer.RetiredClips() > 0; ++i) {
+    std::this_thread::yield();
+    mixer.Update();
+  }
+  stop = true;
+  audio.join();
+  mixer.DeviceStopped();
+  owned.reset();
+  for (auto& clip : made) EXPECT_TRUE(clip.expired());
 }
 
 }  // namespace
