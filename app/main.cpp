@@ -4,8 +4,10 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "platform/engine/MemoryRelease.h"
 
 int main(int argc, char** argv) {
+  engine::MemoryRelease::MapLargeBuffers();
   std::vector<std::string> args(argv + 1, argv + argc);
   trilane::AppOptions options;
   std::string error;

@@ -1,5 +1,6 @@
-// Decoding a 3-minute stereo song from MP3, as a ratio to reading the same song from a 16-bit WAV
-// (which is little more than a copy): what a song costs the catalogue's worker before play.
+// A 3-minute stereo MP3 song: what making its clip costs the catalogue's worker before play (the
+// clip streams, so only its ends are decoded), and what playing it through costs in decoding,
+// each as a ratio to decoding the whole song to floats in one go, as a clip once was made.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "bench/BenchRatios.h"
 #include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/ClipSampler.h"
 
 namespace {
 
@@ -55,24 +57,55 @@ bool Write(const std::string& path, int format, const std::vector<float>& pcm) {
   return sf_close(file) == 0;
 }
 
-void Decode(benchmark::State& state, const std::string& path) {
+// Every frame of the file to floats in memory, straight from libsndfile.
+void DecodeWhole(benchmark::State& state, const std::string& path) {
+  std::vector<float> pcm;
   for (auto _ : state) {
-    engine::AudioClip::DecodeResult result = engine::AudioClip::DecodeFile(path);
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+      state.SkipWithError("the song cannot be opened");
+      break;
+    }
+    pcm.assign(static_cast<size_t>(info.frames * info.channels), 0.0f);
+    sf_count_t total = 0;
+    for (sf_count_t got; total < info.frames &&
+                         (got = sf_readf_float(file, pcm.data() + total * info.channels,
+                                               std::min<sf_count_t>(65536, info.frames - total))) > 0;) {
+      total += got;
+    }
+    sf_close(file);
+    benchmark::DoNotOptimize(pcm.data());
+  }
+}
+
+void MakeClip(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
+  for (auto _ : state) {
+    engine::AudioClip::DecodeResult result = engine::AudioClip::DecodeMemory(bytes, "song");
     if (!result.ok()) {
       state.SkipWithError(result.error.c_str());
       break;
     }
-    benchmark::DoNotOptimize(result.clip->data());
+    benchmark::DoNotOptimize(result.clip);
+  }
+}
+
+// Reads the clip through from start to end as the mixer does, both channels of every frame.
+void PlayThrough(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
+  engine::AudioClip::DecodeResult result = engine::AudioClip::DecodeMemory(bytes, "song");
+  if (!result.ok()) {
+    state.SkipWithError(result.error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    engine::ClipSampler sampler;
+    sampler.Attach(result.clip.get());
+    float sum = 0;
+    for (int i = 0; i < result.clip->samples(); ++i) sum += sampler.Read(0, i, false) + sampler.Read(1, i, false);
+    benchmark::DoNotOptimize(sum);
   }
   state.counters["song_seconds_per_second"] =
       benchmark::Counter(static_cast<double>(kSeconds), benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void DecodeFromMemory(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
-  for (auto _ : state) {
-    engine::AudioClip::DecodeResult result = engine::AudioClip::DecodeMemory(bytes, "song");
-    benchmark::DoNotOptimize(result.clip);
-  }
 }
 
 }  // namespace
@@ -81,11 +114,10 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("trilane-decode-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  const std::string wav = (folder / "song.wav").string();
   const std::string mp3 = (folder / "song.mp3").string();
   {
     const std::vector<float> pcm = Song();
-    if (!Write(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, pcm) || !Write(mp3, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, pcm)) {
+    if (!Write(mp3, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, pcm)) {
       std::fprintf(stderr, "could not write the benchmark song to %s\n", folder.c_str());
       return 1;
     }
@@ -93,12 +125,12 @@ int main(int argc, char** argv) {
   std::ifstream in(mp3, std::ios::binary);
   const std::vector<std::uint8_t> mp3Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
-  benchmark::RegisterBenchmark("BM_ReadWav3Min", Decode, wav)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_DecodeMp3_3Min", Decode, mp3)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_DecodeMp3_3MinFromMemory", DecodeFromMemory, mp3Bytes)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_DecodeWholeMp3_3Min", DecodeWhole, mp3)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_MakeStreamedClipMp3_3Min", MakeClip, mp3Bytes)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_PlayThroughMp3_3Min", PlayThrough, mp3Bytes)->Unit(benchmark::kMillisecond);
   const int status = bench::RunWithRatios(argc, argv,
-                                          {{"BM_DecodeMp3_3Min", "BM_ReadWav3Min"},
-                                           {"BM_DecodeMp3_3MinFromMemory", "BM_ReadWav3Min"}});
+                                          {{"BM_MakeStreamedClipMp3_3Min", "BM_DecodeWholeMp3_3Min"},
+                                           {"BM_PlayThroughMp3_3Min", "BM_DecodeWholeMp3_3Min"}});
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   return status;

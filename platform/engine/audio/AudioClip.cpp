@@ -12,58 +12,63 @@
 
 #include "platform/engine/BoundedRead.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MemoryRelease.h"
+#include "platform/engine/audio/MemorySoundFile.h"
+#include "platform/engine/audio/StreamedAudio.h"
 
 namespace engine {
 
 namespace {
-
-// libsndfile reads in-memory bytes through these callbacks (sf_open_virtual).
-struct MemoryFile {
-  std::span<const std::uint8_t> bytes;
-  sf_count_t position = 0;
-};
-
-sf_count_t MemoryLength(void* user) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size()); }
-
-sf_count_t MemorySeek(sf_count_t offset, int whence, void* user) {
-  auto* file = static_cast<MemoryFile*>(user);
-  sf_count_t size = static_cast<sf_count_t>(file->bytes.size());
-  sf_count_t base = whence == SEEK_CUR ? file->position : (whence == SEEK_END ? size : 0);
-  sf_count_t target = base + offset;
-  if (target < 0 || target > size) return -1;
-  file->position = target;
-  return target;
-}
-
-sf_count_t MemoryRead(void* out, sf_count_t count, void* user) {
-  auto* file = static_cast<MemoryFile*>(user);
-  sf_count_t size = static_cast<sf_count_t>(file->bytes.size());
-  sf_count_t n = std::clamp<sf_count_t>(size - file->position, 0, std::max<sf_count_t>(count, 0));
-  if (n > 0) std::memcpy(out, file->bytes.data() + file->position, static_cast<size_t>(n));
-  file->position += n;
-  return n;
-}
-
-sf_count_t MemoryWrite(const void*, sf_count_t, void*) { return 0; }
-
-sf_count_t MemoryTell(void* user) { return static_cast<MemoryFile*>(user)->position; }
 
 std::string StemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
 // Reads every frame of an opened file. The frame count in the header is only a hint: a damaged
 // file may hold fewer frames (truncation) and an MP3 without a length tag holds an estimate.
 // `name` becomes the clip's name; `label` names the source in messages (the path, for files).
-AudioClip::DecodeResult ReadAll(SNDFILE* file, const SF_INFO& info, const std::string& name, const std::string& label) {
-  AudioClip::DecodeResult result;
+std::int64_t MaxFrames(const SF_INFO& info) { return static_cast<std::int64_t>(info.samplerate) * AudioClip::kMaxSeconds; }
+
+// A clip long enough to stream, by its header (a header that gives no length is decoded whole).
+bool Streams(const SF_INFO& info) {
+  return info.frames >= static_cast<sf_count_t>(info.samplerate) * AudioClip::kStreamFromSeconds &&
+         info.frames <= MaxFrames(info);
+}
+
+// What the header alone rules out: empty when the clip may be decoded.
+std::string CheckHeader(const SF_INFO& info, const std::string& label) {
   if (info.channels < 1 || info.channels > AudioClip::kMaxChannels) {
-    result.error = Format("Audio clip \"{0}\" has {1} channels; 1 to {2} are supported", label,
-                          info.channels, AudioClip::kMaxChannels);
-    return result;
+    return Format("Audio clip \"{0}\" has {1} channels; 1 to {2} are supported", label, info.channels,
+                  AudioClip::kMaxChannels);
   }
   if (info.samplerate < 1 || info.samplerate > 384000) {
-    result.error = Format("Audio clip \"{0}\" has an impossible sample rate of {1} Hz", label, info.samplerate);
+    return Format("Audio clip \"{0}\" has an impossible sample rate of {1} Hz", label, info.samplerate);
+  }
+  const sf_count_t maxValues = static_cast<sf_count_t>(FileLimits::kAudioPcmBytes / sizeof(float));
+  if (info.frames > 0 && info.frames <= MaxFrames(info) && info.frames > maxValues / info.channels) {
+    return Format("Audio clip \"{0}\" would decode to {1} bytes of samples, over the {2} limit for a clip", label,
+                  static_cast<std::uint64_t>(info.frames) * info.channels * sizeof(float),
+                  ByteCountText(FileLimits::kAudioPcmBytes));
+  }
+  return {};
+}
+
+// A streamed clip over `bytes` (the whole encoded file).
+AudioClip::DecodeResult Stream(std::vector<std::uint8_t> bytes, const SF_INFO& info, const std::string& name,
+                               const std::string& label) {
+  AudioClip::DecodeResult result;
+  StreamedAudio::MakeResult made = StreamedAudio::Make(std::move(bytes), info, MaxFrames(info), label);
+  result.warning = std::move(made.warning);
+  if (!made.audio) {
+    result.error = std::move(made.error);
     return result;
   }
+  result.clip = AudioClip::FromStream(name, info.samplerate, std::move(made.audio));
+  if (!result.clip) result.error = Format("Audio clip \"{0}\" could not be built", label);
+  return result;
+}
+
+AudioClip::DecodeResult ReadAll(SNDFILE* file, const SF_INFO& info, const std::string& name, const std::string& label) {
+  // The header has passed CheckHeader.
+  AudioClip::DecodeResult result;
   const int channels = info.channels;
   const sf_count_t maxFrames = static_cast<sf_count_t>(info.samplerate) * AudioClip::kMaxSeconds;
   const sf_count_t declared = info.frames;
@@ -72,12 +77,6 @@ AudioClip::DecodeResult ReadAll(SNDFILE* file, const SF_INFO& info, const std::s
 
   // The samples a clip may hold in memory, whatever its rate and channels (FileLimits).
   const sf_count_t maxValues = static_cast<sf_count_t>(FileLimits::kAudioPcmBytes / sizeof(float));
-  if (declared > 0 && declared <= maxFrames && declared > maxValues / channels) {
-    result.error = Format("Audio clip \"{0}\" would decode to {1} bytes of samples, over the {2} limit for a clip",
-                          label, static_cast<std::uint64_t>(declared) * channels * sizeof(float),
-                          ByteCountText(FileLimits::kAudioPcmBytes));
-    return result;
-  }
 
   std::vector<float> pcm;
   if (declared > 0 && declared <= maxFrames) pcm.reserve(static_cast<size_t>(declared * channels));
@@ -93,8 +92,17 @@ AudioClip::DecodeResult ReadAll(SNDFILE* file, const SF_INFO& info, const std::s
                             ByteCountText(FileLimits::kAudioPcmBytes));
       return result;
     }
-    pcm.resize(static_cast<size_t>((total + kChunkFrames) * channels));
-    sf_count_t got = sf_readf_float(file, pcm.data() + total * channels, kChunkFrames);
+    if (declared > 0 && total >= declared) {
+      // At the end the header gives: look for more without growing the buffer past its size.
+      float more[AudioClip::kMaxChannels] = {};
+      if (sf_readf_float(file, more, 1) != 1) break;
+      pcm.insert(pcm.end(), more, more + channels);
+      ++total;
+      continue;
+    }
+    const sf_count_t step = declared > total ? std::min(kChunkFrames, declared - total) : kChunkFrames;
+    pcm.resize(static_cast<size_t>((total + step) * channels));
+    sf_count_t got = sf_readf_float(file, pcm.data() + total * channels, step);
     if (got <= 0) break;
     total += got;
   }
@@ -137,6 +145,27 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
       samples_(static_cast<int>(pcm.size() / static_cast<size_t>(channels))),
       pcm_(std::move(pcm)) {}
 
+AudioClip::AudioClip(std::string name, int frequency, std::shared_ptr<const StreamedAudio> streamed)
+    : name_(std::move(name)),
+      channels_(streamed->channels()),
+      frequency_(frequency),
+      samples_(static_cast<int>(streamed->frames())),
+      streamed_(std::move(streamed)) {}
+
+AudioClip::~AudioClip() {
+  if (!streamed_) return;
+  streamed_.reset();
+  // A song is the largest thing the game frees: hand what the allocator keeps back to the system,
+  // so the memory between songs stays at its floor.
+  MemoryRelease::Trim();
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromStream(std::string name, int frequency,
+                                                       std::shared_ptr<const StreamedAudio> streamed) {
+  if (!streamed || streamed->frames() <= 0 || streamed->frames() > std::numeric_limits<int>::max()) return nullptr;
+  return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), frequency, std::move(streamed)));
+}
+
 std::shared_ptr<const AudioClip> AudioClip::FromPcm(std::string name, int channels, int frequency,
                                                     std::vector<float> interleaved) {
   if (channels < 1 || channels > kMaxChannels || frequency < 1 || frequency > 384000 ||
@@ -174,9 +203,20 @@ AudioClip::DecodeResult AudioClip::DecodeFile(const std::string& path) {
     result.error = Format("Audio file \"{0}\" is not a readable audio file ({1})", path, sf_strerror(nullptr));
     return result;
   }
-  result = ReadAll(file, info, name, path);
+  result.error = CheckHeader(info, path);
+  if (!result.error.empty() || !Streams(info)) {
+    if (result.error.empty()) result = ReadAll(file, info, name, path);
+    sf_close(file);
+    return result;
+  }
   sf_close(file);
-  return result;
+  std::vector<std::uint8_t> bytes;
+  FileReadError readError;
+  if (!ReadFileBounded(path, FileLimits::kAudioFile, bytes, readError)) {
+    result.error = "Audio file " + readError.message;
+    return result;
+  }
+  return Stream(std::move(bytes), info, name, path);
 }
 
 AudioClip::DecodeResult AudioClip::DecodeMemory(std::span<const std::uint8_t> bytes, const std::string& name) {
@@ -190,17 +230,18 @@ AudioClip::DecodeResult AudioClip::DecodeMemory(std::span<const std::uint8_t> by
                           ByteCountText(FileLimits::kAudioFile.maxBytes), FileLimits::kAudioFile.name);
     return result;
   }
-  MemoryFile memory{bytes, 0};
-  SF_VIRTUAL_IO io{MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
   SF_INFO info{};
-  SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
-  if (!file) {
-    result.error = Format("Audio clip \"{0}\" is not readable audio ({1})", name, sf_strerror(nullptr));
-    return result;
+  {
+    MemorySoundFile memory(bytes);
+    if (!memory.Open(info)) {
+      result.error = Format("Audio clip \"{0}\" is not readable audio ({1})", name, sf_strerror(nullptr));
+      return result;
+    }
+    result.error = CheckHeader(info, name);
+    if (!result.error.empty()) return result;
+    if (!Streams(info)) return ReadAll(memory.file(), info, name, name);
   }
-  result = ReadAll(file, info, name, name);
-  sf_close(file);
-  return result;
+  return Stream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), info, name, name);
 }
 
 }  // namespace engine

@@ -8,7 +8,9 @@
 // thread (or, for the headless device, on the main thread inside its Advance). Mix allocates
 // nothing, takes no lock and touches no file: the main thread publishes each voice's wanted state
 // through a lock-free TripleBuffer, and the audio thread publishes back, through atomics, the
-// position it has consumed and the state version it has applied.
+// position it has consumed and the state version it has applied. Streamed songs are decoded here,
+// from their bytes in memory (ClipStream); damage met while decoding one is logged once, the one
+// time Mix takes the log's lock.
 //
 // Clip lifetime. Sources and one-shots hold their clips by std::shared_ptr on the main thread.
 // When a voice stops using a clip, that reference moves to a retired list and is dropped by

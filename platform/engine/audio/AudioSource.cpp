@@ -51,6 +51,7 @@ bool AudioSource::Ended() const {
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
   if (clip == clip_) return;
   Attach();
+  spectrumSampler_.Detach();
   std::shared_ptr<const AudioClip> previous = std::move(clip_);
   clip_ = std::move(clip);
   request_.transport = VoiceTransport::Stopped;
@@ -197,6 +198,7 @@ void AudioSource::GetSpectrumData(float* samples, int bins, int channel, FFTWind
 
   // Rebuild what the output held: the frames before the consumed position, at the output rate.
   const AudioClip& clip = *clip_;
+  spectrumSampler_.Attach(&clip);
   const int clipChannel = std::min(channel, clip.channels() - 1);
   const int outputRate = mixer_ ? mixer_->SampleRate() : clip.frequency();
   const double step = static_cast<double>(request_.pitch) * clip.frequency() / outputRate;
@@ -205,7 +207,7 @@ void AudioSource::GetSpectrumData(float* samples, int bins, int channel, FFTWind
   float* input = spectrum_->input();
   for (int j = 0; j < n; ++j) {
     const double p = end - static_cast<double>(n - j) * step;
-    input[j] = ClipSampler::Read(clip, clipChannel, p, request_.loop) * request_.volume;
+    input[j] = spectrumSampler_.Read(clipChannel, p, request_.loop) * request_.volume;
   }
   spectrum_->Run(window, samples);
 }

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/ClipSampler.h"
 #include "platform/engine/audio/SpectrumAnalyzer.h"
 #include "platform/engine/audio/VoiceRequest.h"
 
@@ -82,6 +83,7 @@ class AudioSource {
   bool warnedSilent_ = false;
   bool warnedChannel_ = false;
   std::unique_ptr<SpectrumAnalyzer> spectrum_;
+  ClipSampler spectrumSampler_;  // reads clip_ for the spectrum
 };
 
 }  // namespace engine

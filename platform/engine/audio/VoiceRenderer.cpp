@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/engine/audio/AudioClip.h"
-#include "platform/engine/audio/ClipSampler.h"
 
 namespace engine {
 
@@ -49,6 +48,7 @@ void VoiceRenderer::Apply(const VoiceRequest& request) {
   const bool wasRunning = Audible();
   if (clipChanged) {
     clip_ = request.clip;
+    sampler_.Attach(clip_);
     Reanchor(0.0);
     SetRate(request.pitch);
   }
@@ -91,8 +91,8 @@ void VoiceRenderer::Render(float* out, int frames) {
           gain_ += rampStep;
           if ((rampStep > 0 && gain_ > targetGain_) || (rampStep < 0 && gain_ < targetGain_)) gain_ = targetGain_;
         }
-        const float l = ClipSampler::Read(clip, 0, p, loop_);
-        const float r = mono ? l : ClipSampler::Read(clip, 1, p, loop_);
+        const float l = sampler_.Read(0, p, loop_);
+        const float r = mono ? l : sampler_.Read(1, p, loop_);
         out[2 * j] += l * gain_;
         out[2 * j + 1] += r * gain_;
       }

@@ -9,6 +9,7 @@
 // frames, however long the song runs. The anchor moves on a seek, a pitch change or a loop.
 #include <cstdint>
 
+#include "platform/engine/audio/ClipSampler.h"
 #include "platform/engine/audio/VoiceRequest.h"
 
 namespace engine {
@@ -36,6 +37,7 @@ class VoiceRenderer {
   void SetRate(float pitch);
 
   const AudioClip* clip_ = nullptr;
+  ClipSampler sampler_;  // reads clip_
   int deviceRate_ = 48000;
   std::uint64_t version_ = 0;
   std::uint32_t seekGeneration_ = 0;
