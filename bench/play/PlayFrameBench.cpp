@@ -12,6 +12,7 @@
 #include "bench/play/PlayBenchRig.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/backend/headless/HeadlessBackend.h"
+#include "platform/engine/core/World.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ void PlayFrames(benchmark::State& state, int notes, bool draw) {
       rig.LogicFrame();
   }
   state.counters["liveNotes"] = rig.liveNotes();
+  state.counters["behaviours"] = static_cast<double>(engine::Engine::Instance()->world().liveBehaviourCount());
   // The frame's share of a 120 Hz frame (8.33 ms), in percent.
   state.counters["pctOf120Hz"] = benchmark::Counter(static_cast<double>(state.iterations()) / (100.0 * 120.0),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
