@@ -118,6 +118,35 @@ TEST_F(Lifecycle, FindByPathAndReparentKeepsWorldPosition) {
   EXPECT_FALSE(root->SetParent(panel, false)) << "an object cannot move under its own child";
 }
 
+// Start comes once, on the first frame after a behaviour is made active: one made by another's
+// Start waits for the next frame, one destroyed while switched off never starts, and one that
+// waited while switched off starts on the frame after it is switched on.
+TEST_F(Lifecycle, StartComesOnceForEachBehaviourThatGetsToRun) {
+  struct Maker : Behaviour {
+    std::vector<std::string>* log;
+    void Start() override { gameObject()->AddComponent<Recorder>(log, "made"); }
+  };
+  GameObject* a = GameObject::Create("A", nullptr);
+  a->AddComponent<Maker>()->log = &log;
+  GameObject* off = GameObject::Create("Off", nullptr);
+  off->SetActive(false);
+  off->AddComponent<Recorder>(&log, "gone");
+  GameObject* later = GameObject::Create("Later", nullptr);
+  later->SetActive(false);
+  later->AddComponent<Recorder>(&log, "later");
+  log.clear();
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"made.Awake", "made.OnEnable"}));
+  log.clear();
+  GameObject::Destroy(off);
+  later->SetActive(true);
+  Frames(2);
+  // Creation order: "later" was made before "made".
+  EXPECT_EQ(log, (std::vector<std::string>{"later.Awake", "later.OnEnable", "later.Start", "made.Start", "later.Update",
+                                           "made.Update", "later.LateUpdate", "made.LateUpdate", "gone.OnDestroy",
+                                           "later.Update", "made.Update", "later.LateUpdate", "made.LateUpdate"}));
+}
+
 // Whether an object counts as active follows every switch and move of it or of an ancestor,
 // including a switch made by a component while it is being enabled.
 TEST_F(Lifecycle, ActiveInHierarchyFollowsSwitchesAndMoves) {
