@@ -22,6 +22,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   if (parent) {
     auto child = std::make_unique<GameObject>(std::move(name), parent->scene_, parent->world_);
     child->parent_ = parent;
+    child->activeInHierarchy_ = parent->activeInHierarchy_;
     GameObject* raw = child.get();
     parent->children_.push_back(std::move(child));
     return raw;
@@ -48,16 +49,20 @@ void GameObject::Destroy(Behaviour* component) {
     component->gameObject_->world_->QueueDestroy(component);
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+// An object's flag depends on its own switch and its parent's flag alone, so a subtree whose top
+// keeps its flag is left as it is.
+void GameObject::RefreshActiveInHierarchy() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (auto& c : children_) c->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   bool before = activeInHierarchy();
   activeSelf_ = on;
+  RefreshActiveInHierarchy();
   bool after = activeInHierarchy();
   if (before == after) return;
   if (after)
@@ -127,6 +132,7 @@ bool GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
   } else {
     scene_->roots_.push_back(std::move(self));
   }
+  RefreshActiveInHierarchy();
   if (keepWorldPosition) {
     transform.SetPosition(world);
     Vector3 ps = parent_ ? parent_->transform.lossyScale() : Vector3::one();

@@ -39,7 +39,9 @@ class GameObject {
   Transform transform{this};
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Switched on, and so is every ancestor. Kept up to date by SetActive and SetParent, so asking
+  // costs nothing however deep the object sits.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   // The frame on which the object last became active in the hierarchy: the frame it was made on,
   // or the last one on which it or an ancestor was switched on (or it moved under an active
   // parent). A touch that went down on that frame or before it was not aimed at the object.
@@ -116,12 +118,15 @@ class GameObject {
   void HierarchyDeactivated();
   void MarkDestroyed();
   void SetSceneRecursive(Scene* scene);
+  // Recomputes activeInHierarchy_ for this object and, where it changed, everything below it.
+  void RefreshActiveInHierarchy();
 
   LiveSlot::Id liveId_ = LiveSlot::Claim();
   Scene* scene_;
   World* world_;
   GameObject* parent_ = nullptr;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;
   int activeSinceFrame_ = 0;
   std::vector<std::unique_ptr<GameObject>> children_;

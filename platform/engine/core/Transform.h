@@ -30,6 +30,9 @@ class Transform {
   void Translate(Vector3 delta) { localPosition += delta; }
 
  private:
+  // World position and scale together, in one walk up the parents.
+  void World(Vector3& position, Vector3& scale) const;
+
   GameObject* owner_;
 };
 

@@ -18,21 +18,33 @@ size_t World::liveBehaviourCount() const {
 
 void World::Register(Behaviour* b) {
   behaviours_.push_back(b);
+  awaitingStart_.push_back(b);
   if (componentHook) componentHook(b, true);
+}
+
+inline bool World::Runs(const Behaviour* b) {
+  return b->enabled_ && !b->destroyed_ && b->gameObject_ && b->gameObject_->activeInHierarchy_;
 }
 
 void World::RunStartAndUpdate() {
   const size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && !b->started_ && b->startFrame_ < frame_ && b->isActiveAndEnabled()) {
+  // Start, in creation order, for those that became eligible before this frame; a behaviour made
+  // by a Start waits for the next frame. Those still switched off keep waiting.
+  const size_t waiting = awaitingStart_.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < waiting; ++i) {
+    Behaviour* b = awaitingStart_[i];
+    if (!b->started_ && b->startFrame_ < frame_ && Runs(b)) {
       b->started_ = true;
       b->Start();
     }
+    if (!b->started_ && !b->destroyed_) awaitingStart_[kept++] = b;
   }
+  awaitingStart_.erase(awaitingStart_.begin() + static_cast<std::ptrdiff_t>(kept),
+                       awaitingStart_.begin() + static_cast<std::ptrdiff_t>(waiting));
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+    if (b->started_ && Runs(b)) b->Update();
   }
 }
 
@@ -40,7 +52,7 @@ void World::RunLateUpdate() {
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+    if (b->started_ && Runs(b)) b->LateUpdate();
   }
 }
 
@@ -134,6 +146,7 @@ void World::FlushDestroyed() {
       for (Behaviour* b : behaviours_)
         if (b->destroyed_) componentHook(b, false);
     std::erase_if(behaviours_, [](Behaviour* b) { return b->destroyed_; });
+    std::erase_if(awaitingStart_, [](Behaviour* b) { return b->destroyed_; });
     for (auto& e : sequences_)
       if (e.sequence->owner()->destroyed_) e.sequence->Stop();
     DropFinishedSequences();

@@ -52,9 +52,12 @@ class World {
 
  private:
   void CallDestroyHooks(GameObject* object);
+  // Whether a behaviour gets this frame's Update and LateUpdate (active, enabled, alive).
+  static bool Runs(const Behaviour* b);
 
   int frame_ = 0;
   std::vector<Behaviour*> behaviours_;  // creation order
+  std::vector<Behaviour*> awaitingStart_;  // not yet started, creation order
   struct SequenceEntry {
     std::unique_ptr<Sequence> sequence;
     int startFrame;  // sequences do not tick on the frame they were started

@@ -1,6 +1,7 @@
 #include "platform/engine/backend/sdl/SdlDrawer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 
@@ -121,6 +122,42 @@ void SdlDrawer::EvictUnused() {
   }
 }
 
+void SdlDrawer::DrawTriangles(SDL_Renderer* r, SDL_Texture* tex, const DrawList& list, const DrawCommand& cmd) {
+  const size_t first = std::min<size_t>(cmd.firstIndex, list.indices.size());
+  const size_t end = std::min<size_t>(first + cmd.indexCount, list.indices.size());
+  const size_t count = (end - first) / 3 * 3;
+  const uint32_t* indices = list.indices.data() + first;
+  const uint32_t vertexCount = static_cast<uint32_t>(vertices_.size());
+  // The renderer is handed only the vertices this command uses (a command's shapes add theirs in
+  // one run), so what it checks per vertex stays within the command; the indices are rebased onto
+  // that run. A triangle with an index past the list is left out whole.
+  uint32_t lo = UINT32_MAX, hi = 0;
+  size_t bad = 0;
+  for (size_t i = 0; i < count; i += 3) {
+    const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    if (a >= vertexCount || b >= vertexCount || c >= vertexCount) {
+      ++bad;
+      continue;
+    }
+    lo = std::min({lo, a, b, c});
+    hi = std::max({hi, a, b, c});
+  }
+  if (bad > 0 && !warnedBadIndex_) {
+    warnedBadIndex_ = true;
+    Log::Warning(Format("A draw command points past the {0} vertices of its list: {1} of its {2} triangles are left out",
+                        vertexCount, bad, count / 3));
+  }
+  if (lo > hi) return;
+  rebased_.clear();
+  for (size_t i = 0; i < count; i += 3) {
+    const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
+    rebased_.insert(rebased_.end(), {static_cast<int>(a - lo), static_cast<int>(b - lo), static_cast<int>(c - lo)});
+  }
+  SDL_RenderGeometry(r, tex, vertices_.data() + lo, static_cast<int>(hi - lo + 1), rebased_.data(),
+                     static_cast<int>(rebased_.size()));
+}
+
 void SdlDrawer::ForgetRenderer() {
   for (auto& [id, dt] : textures_)
     if (dt.texture) SDL_DestroyTexture(dt.texture);
@@ -134,6 +171,15 @@ void SdlDrawer::Draw(SDL_Renderer* r, const DrawList& list, const TextureStore& 
   ++frame_;
   const float H = static_cast<float>(height);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  // Every vertex of the list once, in the renderer's terms (y down, colours as bytes); the
+  // commands then hand their index ranges over as they are.
+  vertices_.resize(list.vertices.size());
+  for (size_t i = 0; i < list.vertices.size(); ++i) {
+    const DrawVertex& v = list.vertices[i];
+    vertices_[i] = SDL_Vertex{SDL_FPoint{v.position.x, H - v.position.y},
+                              SDL_Color{Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
+                              SDL_FPoint{v.uv.x, v.uv.y}};
+  }
   std::vector<SDL_Rect> clips;
   auto applyClip = [&]() {
     if (clips.empty())
@@ -146,18 +192,7 @@ void SdlDrawer::Draw(SDL_Renderer* r, const DrawList& list, const TextureStore& 
       case DrawCommand::Kind::Triangles: {
         SDL_Texture* tex = cmd.texture ? DeviceTexture(r, cmd.texture, store) : nullptr;
         if (cmd.texture && !tex) break;  // a texture that is gone draws nothing rather than a blot
-        vertices_.clear();
-        vertices_.reserve(cmd.indexCount);
-        for (uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount && i < list.indices.size(); ++i) {
-          uint32_t vi = list.indices[i];
-          if (vi >= list.vertices.size()) continue;
-          const DrawVertex& v = list.vertices[vi];
-          vertices_.push_back(SDL_Vertex{SDL_FPoint{v.position.x, H - v.position.y},
-                                         SDL_Color{Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
-                                         SDL_FPoint{v.uv.x, v.uv.y}});
-        }
-        if (vertices_.size() >= 3)
-          SDL_RenderGeometry(r, tex, vertices_.data(), static_cast<int>(vertices_.size() / 3 * 3), nullptr, 0);
+        DrawTriangles(r, tex, list, cmd);
         break;
       }
       case DrawCommand::Kind::Text: {

@@ -43,6 +43,8 @@ class SdlDrawer : public TextMetrics {
   SDL_Texture* DeviceTexture(SDL_Renderer* r, TextureId id, const TextureStore& textures);
   SDL_Texture* TextTexture(SDL_Renderer* r, const TextRun& run, int& w, int& h);
   void EvictUnused();
+  // One triangles command: its index range over this frame's converted vertices.
+  void DrawTriangles(SDL_Renderer* r, SDL_Texture* tex, const DrawList& list, const DrawCommand& cmd);
 
   std::string regularPath_, boldPath_;
   std::map<std::pair<int, int>, TTF_Font*> fonts_;  // (style, pixel size)
@@ -58,7 +60,9 @@ class SdlDrawer : public TextMetrics {
     int lastUsed = 0;
   };
   std::map<std::tuple<std::string, int, int>, TextTex> texts_;  // (text, style, size)
-  std::vector<SDL_Vertex> vertices_;
+  std::vector<SDL_Vertex> vertices_;    // the list's vertices, converted once per frame
+  std::vector<int> rebased_;            // one command's indices, onto its own run of vertices
+  bool warnedBadIndex_ = false;
   int frame_ = 0;
 };
 

@@ -1,0 +1,151 @@
+#include "platform/engine/backend/sdl/SdlDrawer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/engine/Log.h"
+
+using engine::Color;
+using engine::DrawCommand;
+using engine::DrawList;
+using engine::DrawVertex;
+
+namespace {
+
+constexpr int kW = 64, kH = 64;
+
+// A software target of kW × kH, as the headless backend draws into.
+class Canvas {
+ public:
+  Canvas() {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ABGR8888);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  }
+  ~Canvas() {
+    drawer_.ForgetRenderer();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  bool ok() const { return renderer_ != nullptr; }
+
+  // Clears to black and draws `list`.
+  std::vector<uint8_t> Draw(const DrawList& list) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    drawer_.Draw(renderer_, list, textures, kH);
+    SDL_RenderPresent(renderer_);
+    std::vector<uint8_t> px(static_cast<size_t>(kW) * kH * 4);
+    for (int y = 0; y < kH; ++y)
+      std::memcpy(px.data() + static_cast<size_t>(y) * kW * 4, static_cast<uint8_t*>(surface_->pixels) + y * surface_->pitch,
+                  kW * 4);
+    return px;
+  }
+  // The red channel at (x, y) in list coordinates (y up).
+  static int Red(const std::vector<uint8_t>& px, int x, int y) { return px[(static_cast<size_t>(kH - 1 - y) * kW + x) * 4]; }
+
+  engine::TextureStore textures;
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  engine::SdlDrawer drawer_;
+};
+
+DrawVertex V(float x, float y, Color c, float u = 0, float v = 0) { return DrawVertex{{x, y}, c, {u, v}}; }
+
+void AddCommand(DrawList& list, engine::TextureId texture, uint32_t first, uint32_t count) {
+  DrawCommand cmd;
+  cmd.texture = texture;
+  cmd.firstIndex = first;
+  cmd.indexCount = count;
+  list.commands.push_back(cmd);
+}
+
+// The same list with every index given its own copy of its vertex.
+DrawList Unshared(const DrawList& shared) {
+  DrawList out = shared;
+  out.vertices.clear();
+  out.indices.clear();
+  for (uint32_t i : shared.indices) {
+    out.indices.push_back(static_cast<uint32_t>(out.vertices.size()));
+    out.vertices.push_back(shared.vertices[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+// Shapes share their vertices between triangles; the picture must be the one the triangles make
+// one by one (plain and gradient rectangles, a fan, and a picture), as the golden screens expect.
+TEST(SdlDrawer, SharedVerticesDrawTheSamePixelsAsTrianglesOneByOne) {
+  engine::Log::SetEcho(false);
+  Canvas canvas;
+  ASSERT_TRUE(canvas.ok());
+  DrawList list;
+  list.FillRect({2, 2, 20, 12}, Color::Hex(0x3366cc, 1));
+  list.VerticalGradient({4, 20, 30, 20}, Color::Hex(0xff0000, 1), Color::Hex(0x00ff00, 0.5f));
+  list.FillRoundedRect({30, 4, 30, 24}, 8, Color::Hex(0xffcc00, 0.8f));
+  std::vector<uint8_t> white(16 * 16 * 4, 255);
+  engine::TextureId tex = canvas.textures.Create(16, 16, white);
+  list.Image({36, 36, 20, 20}, tex, {0, 0, 1, 1}, Color::Hex(0x80ff80, 1));
+  ASSERT_FALSE(list.commands.empty());
+
+  std::vector<uint8_t> shared = canvas.Draw(list);
+  std::vector<uint8_t> oneByOne = canvas.Draw(Unshared(list));
+  EXPECT_EQ(shared, oneByOne);
+  EXPECT_GT(Canvas::Red(shared, 45, 15), 200);  // the rounded rectangle was drawn at all
+}
+
+// A triangle whose index points past the vertices is left out on its own: the triangles after it
+// in the same command still draw where they are.
+TEST(SdlDrawer, ABadIndexLeavesOutOnlyItsOwnTriangle) {
+  engine::Log::SetEcho(false);
+  Canvas canvas;
+  ASSERT_TRUE(canvas.ok());
+  DrawList list;
+  const Color red = Color::Hex(0xff0000, 1);
+  list.vertices = {V(4, 4, red), V(60, 4, red), V(4, 60, red)};
+  list.indices = {0, 1, 99, 0, 1, 2};
+  AddCommand(list, 0, 0, 6);
+  std::vector<uint8_t> px = canvas.Draw(list);
+  EXPECT_EQ(Canvas::Red(px, 12, 12), 255);
+  EXPECT_EQ(Canvas::Red(px, 55, 55), 0);  // beyond the triangle's long edge
+}
+
+// A command's index range that runs past the list draws its whole triangles and nothing else.
+TEST(SdlDrawer, ARangePastTheIndicesDrawsItsWholeTriangles) {
+  engine::Log::SetEcho(false);
+  Canvas canvas;
+  ASSERT_TRUE(canvas.ok());
+  DrawList list;
+  const Color red = Color::Hex(0xff0000, 1);
+  list.vertices = {V(4, 4, red), V(60, 4, red), V(4, 60, red), V(60, 60, red)};
+  list.indices = {0, 1, 2, 1, 3};
+  AddCommand(list, 0, 0, 40);
+  AddCommand(list, 0, 9, 3);  // wholly past the end
+  std::vector<uint8_t> px = canvas.Draw(list);
+  EXPECT_EQ(Canvas::Red(px, 12, 12), 255);
+  EXPECT_EQ(Canvas::Red(px, 55, 55), 0);
+}
+
+// A textured command is drawn from its own vertices: a plain shape elsewhere in the list whose
+// texture coordinates run outside the picture (the faint outer edge of a rounded shape does) does
+// not stop it.
+TEST(SdlDrawer, APictureDrawsWhateverTheOtherShapesCoordinatesAre) {
+  engine::Log::SetEcho(false);
+  Canvas canvas;
+  ASSERT_TRUE(canvas.ok());
+  std::vector<uint8_t> white(4 * 4 * 4, 255);
+  engine::TextureId tex = canvas.textures.Create(4, 4, white);
+  DrawList list;
+  const Color dim = Color::Hex(0x202020, 1);
+  list.vertices = {V(0, 0, dim, -0.5f, -0.5f), V(8, 0, dim, 1.5f, -0.5f), V(0, 8, dim, -0.5f, 1.5f)};
+  list.indices = {0, 1, 2};
+  AddCommand(list, 0, 0, 3);
+  list.Image({20, 20, 30, 30}, tex, {0, 0, 1, 1}, Color::Hex(0xff0000, 1));
+  std::vector<uint8_t> px = canvas.Draw(list);
+  EXPECT_EQ(Canvas::Red(px, 35, 35), 255);
+  EXPECT_EQ(Canvas::Red(px, 2, 2), 0x20);
+}
