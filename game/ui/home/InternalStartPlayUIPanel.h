@@ -8,8 +8,9 @@
 // level runner ignores touches on the lanes.
 //
 // Times: Play's wait after every show (kShowDelay, a timed step of the panel) and the event and
-// trial countdowns run on the scaled frame time, the flying icons on tweens; dates come from the engine clock. Event dates are the
-// save store's "{0}_{1}_{2}" texts, meaning local midnight of that day.
+// trial countdowns run on the scaled frame time, the flying icons on tweens; dates come from the
+// engine clock. Event dates are the save store's "{0}_{1}_{2}" texts, meaning local midnight of
+// that day.
 //
 // Entries whose panels are not part of the game yet (song list, theme shop, settings, login
 // reward, challenge, board and dice events) are hidden: an entry button shows only once it is
@@ -26,8 +27,8 @@
 #include "game/play/GameData.h"
 #include "game/ui/UIPanel.h"
 #include "platform/engine/core/DateTime.h"
-#include "platform/engine/core/Sequence.h"
 #include "platform/engine/core/Math.h"
+#include "platform/engine/core/Sequence.h"
 #include "platform/engine/render/DrawList.h"
 
 namespace engine {
