@@ -19,6 +19,11 @@ struct UIPanelDescription {
   // The root's template slot, fixed for the life of the game (stored inputs and tests name slots);
   // -1 for a panel that the root does not own (the boot scene's loading screen).
   int slot = -1;
+  // Where the panel comes among the game's panels: they are registered, described to each root
+  // and, where several are made at once (the panels that hold play, when asked whether any is
+  // shown), made in this order, so within a layer a later one starts over an earlier one. 0 (the
+  // default): after every panel that gives one, by slot.
+  int order = 0;
   // The template the root makes the panel from ("UI/DeathUIPanel").
   std::string templateName{};
   // Its layout file, content/ui/<layout>.json; empty: the panel lays itself out in code.
