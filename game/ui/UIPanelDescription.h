@@ -36,8 +36,10 @@ struct UIPanelDescription {
   bool holdsPlay = false;
   // The page the leave report names while the panel is shown; empty: it names none. Where
   // several shown panels name one, the lowest `leaveRank` wins. Ranks start at 1 and no two
-  // panels share one; 0 is no rank, which a panel naming a page may not have (a panel that
-  // answers its page in code, leaving this empty, still gives its rank).
+  // panels share one; 0 is no rank, which a panel of the root naming a page may not have (a
+  // panel that answers its page in code, leaving this empty, still gives its rank). The one
+  // page without a rank is the boot scene's loading screen's, outside the root: it covers every
+  // panel, so the leave report asks it before any of them.
   std::string leavePage{};
   int leaveRank = 0;
   // The banner placement shown with the panel ("AdPause"); empty: it carries no banner.
