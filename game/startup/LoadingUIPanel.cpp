@@ -47,7 +47,7 @@ const UIPanelDescription LoadingUIPanel::kDescription = {
     .typeName = "LoadingUIPanel",
     .layout = "LoadingUIPanel",
     .layer = UIPanelType::Null,  // the boot scene's own canvas, over every panel of the level
-    .leavePage = "Loginloading",
+    .leavePage = "Loginloading",  // no rank: it covers every panel, and the leave report asks it first
     .banner = "Other",
     .autoPress = {"retryButton"},  // "Try again", "Play another song", "Close"
 };

@@ -14,6 +14,7 @@
 // Panels not built yet have empty slots: their accessors answer null and say so once.
 #include <array>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "game/play/LevelRun.h"
@@ -109,12 +110,12 @@ class InternalUIRootUIPanel : public engine::Behaviour {
   // The registered panel at `slot`, made on first use; null (said once) when no panel has it or
   // it cannot be made.
   UIPanel* GetBySlot(int slot) { return PanelFor(panels.FindBySlot(slot), "a panel by slot"); }
-  // Registers T's description and puts its template in its slot (the root's template does this
-  // for every panel of the game). False (logged by the registry) when the registry refuses it.
-  template <typename T>
-  bool Describe() {
-    if (!panels.Register<T>()) return false;
-    panelTemplates[T::kDescription.slot] = T::kDescription.templateName;
+  // Registers the description of the panel class `type` and puts its template in its slot (the
+  // root's template does this for every panel of the game). False (logged by the registry) when
+  // the registry refuses it.
+  bool Describe(std::type_index type, const UIPanelDescription& description) {
+    if (!panels.Add(type, description)) return false;
+    panelTemplates[description.slot] = description.templateName;
     return true;
   }
 

@@ -2,7 +2,8 @@
 // The base of every panel: a behaviour on the root object of its template that knows its own
 // description (UIPanelDescription) and builds its layout file through the one layout builder.
 // A panel class declares `static const UIPanelDescription kDescription;` and answers it from
-// description(); the panel root registers it by type (UIPanelRegistry) and makes it from that.
+// description(); the build lists every such class under game/ui (GamePanel.h), and the panel
+// root registers it by type (UIPanelRegistry) and makes it from that.
 #include <string>
 
 #include "game/ui/UIPanelDescription.h"

@@ -19,6 +19,11 @@ struct UIPanelDescription {
   // The root's template slot, fixed for the life of the game (stored inputs and tests name slots);
   // -1 for a panel that the root does not own (the boot scene's loading screen).
   int slot = -1;
+  // Where the panel comes among the game's panels: they are registered, described to each root
+  // and, where several are made at once (the panels that hold play, when asked whether any is
+  // shown), made in this order, so within a layer a later one starts over an earlier one. 0 (the
+  // default): after every panel that gives one, by slot.
+  int order = 0;
   // The template the root makes the panel from ("UI/DeathUIPanel").
   std::string templateName{};
   // Its layout file, content/ui/<layout>.json; empty: the panel lays itself out in code.
@@ -31,8 +36,10 @@ struct UIPanelDescription {
   bool holdsPlay = false;
   // The page the leave report names while the panel is shown; empty: it names none. Where
   // several shown panels name one, the lowest `leaveRank` wins. Ranks start at 1 and no two
-  // panels share one; 0 is no rank, which a panel naming a page may not have (a panel that
-  // answers its page in code, leaving this empty, still gives its rank).
+  // panels share one; 0 is no rank, which a panel of the root naming a page may not have (a
+  // panel that answers its page in code, leaving this empty, still gives its rank). The one
+  // page without a rank is the boot scene's loading screen's, outside the root: it covers every
+  // panel, so the leave report asks it before any of them.
   std::string leavePage{};
   int leaveRank = 0;
   // The banner placement shown with the panel ("AdPause"); empty: it carries no banner.

@@ -10,8 +10,9 @@ namespace trilane {
 
 class UIPanelRegistry;
 
-// Registers every panel of the game in `registry`, in the order the root makes them; false when
-// the registry refuses any (each refusal is logged), so a clash in the list shows in a test.
+// Registers every panel of the game (GamePanels: each header under game/ui declaring a panel's
+// description) in `registry`, in the order the root makes them; false when the registry refuses
+// any (each refusal is logged), so a clashing class, slot or leave rank shows in a test.
 bool RegisterGamePanels(UIPanelRegistry& registry);
 
 void RegisterUITemplates(engine::Engine& engine);

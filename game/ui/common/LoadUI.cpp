@@ -15,6 +15,7 @@ constexpr float kDegreesPerFrame = -1.5f;
 const UIPanelDescription LoadUI::kDescription = {
     .typeName = "LoadUI",
     .slot = 2,
+    .order = 6,
     .templateName = "UI/LoadUI",
     .layout = "LoadUI",
     .layer = UIPanelType::Notification,

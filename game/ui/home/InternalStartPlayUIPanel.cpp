@@ -10,6 +10,7 @@
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/StartupHooks.h"
 #include "game/ui/framework/UIToggleRoot.h"
+#include "game/ui/framework/XTimer.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "platform/engine/Format.h"
@@ -170,7 +171,8 @@ void InternalStartPlayUIPanel::Show() {
       }
   }
   gameObject()->SetActive(true);
-  delay = kShowDelay;
+  StopSequence(showDelay_);
+  showDelay_ = XTimer::Timing(*this, engine::TimeMode::Scaled, kShowDelay, [this] { showDelay_ = 0; });
 }
 
 void InternalStartPlayUIPanel::ShowMilestones() {
@@ -401,7 +403,7 @@ void InternalStartPlayUIPanel::Hide() {
 }
 
 void InternalStartPlayUIPanel::PlayButtonClick() {
-  if (delay > 0 || isGuide) return;
+  if (showDelay_ != 0 || isGuide) return;
   if (isResurrection) {
     if (!isInput) return;  // the blocking background is still up
     isResurrection = false;
@@ -481,9 +483,11 @@ void InternalStartPlayUIPanel::Flash(GameObject* hint) {
 
 void InternalStartPlayUIPanel::Update() {
   float dt = engine::Time::deltaTime();
-  if (delay > 0) delay -= dt;
   UpdateEvents(dt);
   UpdateTrial(dt);
 }
+
+// The engine ends every wait of a panel that is switched off.
+void InternalStartPlayUIPanel::OnDisable() { showDelay_ = 0; }
 
 }  // namespace trilane

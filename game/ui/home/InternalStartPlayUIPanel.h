@@ -7,9 +7,10 @@
 // "TAP TO CONTINUE", resumes it once the rewind has settled (ShutBG). While the panel is up the
 // level runner ignores touches on the lanes.
 //
-// Times: `delay` (0.5 s after every show) and the event and trial countdowns run on the scaled
-// frame time, the flying icons on tweens; dates come from the engine clock. Event dates are the
-// save store's "{0}_{1}_{2}" texts, meaning local midnight of that day.
+// Times: Play's wait after every show (kShowDelay, a timed step of the panel) and the event and
+// trial countdowns run on the scaled frame time, the flying icons on tweens; dates come from the
+// engine clock. Event dates are the save store's "{0}_{1}_{2}" texts, meaning local midnight of
+// that day.
 //
 // Entries whose panels are not part of the game yet (song list, theme shop, settings, login
 // reward, challenge, board and dice events) are hidden: an entry button shows only once it is
@@ -27,6 +28,7 @@
 #include "game/ui/UIPanel.h"
 #include "platform/engine/core/DateTime.h"
 #include "platform/engine/core/Math.h"
+#include "platform/engine/core/Sequence.h"
 #include "platform/engine/render/DrawList.h"
 
 namespace engine {
@@ -61,6 +63,7 @@ class InternalStartPlayUIPanel : public UIPanel {
   // Builds the panel from its layout (the panel template calls it).
   void Build();
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   // Takes the song (a null row is logged and shows an empty card), then Show().
@@ -131,7 +134,6 @@ class InternalStartPlayUIPanel : public UIPanel {
   bool isResurrection = false;
   bool isInput = false;
   bool isGuide = false;
-  float delay = 0;
   bool isPlayVideoButton = false;
   bool isReport = false;
   bool isMonopoly = false;
@@ -259,6 +261,9 @@ class InternalStartPlayUIPanel : public UIPanel {
   engine::GameObject* goLevel_ = nullptr;  // the pill behind lvText
   engine::Text* playText_ = nullptr;       // playButton's label
   int plays_ = 0;
+  // Play's wait after a show, while it runs (0: none). Hiding the panel ends it; every show starts
+  // it over.
+  engine::SequenceId showDelay_ = 0;
 };
 
 }  // namespace trilane

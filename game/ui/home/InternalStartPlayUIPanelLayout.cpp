@@ -22,6 +22,7 @@ using engine::GameObject;
 const UIPanelDescription InternalStartPlayUIPanel::kDescription = {
     .typeName = "InternalStartPlayUIPanel",
     .slot = 1,
+    .order = 4,
     .templateName = "UI/InternalStartPlayUIPanel",
     .layout = "InternalStartPlayUIPanel",
     .layer = UIPanelType::Normal,

@@ -31,6 +31,7 @@ constexpr int kScatter = 150;
 const UIPanelDescription TokensUIPanel::kDescription = {
     .typeName = "TokensUIPanel",
     .slot = 22,
+    .order = 7,
     .templateName = "UI/TokensUIPanel",
     .layout = "TokensUIPanel",
     .layer = UIPanelType::Permanent,

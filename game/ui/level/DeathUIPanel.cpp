@@ -35,6 +35,7 @@ constexpr float kNoThanksDelay = 0.3f;
 const UIPanelDescription DeathUIPanel::kDescription = {
     .typeName = "DeathUIPanel",
     .slot = 5,
+    .order = 2,
     .templateName = "UI/DeathUIPanel",
     .layout = "DeathUIPanel",
     .layer = UIPanelType::Normal,

@@ -57,6 +57,7 @@ void SetScale(GameObject* o, float s) {
 const UIPanelDescription InternalUIController::kDescription = {
     .typeName = "InternalUIController",
     .slot = 0,
+    .order = 1,
     .templateName = "UI/InternalUIController",
     .layout = "InternalUIController",
     .layer = UIPanelType::Normal,

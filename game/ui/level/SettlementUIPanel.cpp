@@ -77,6 +77,7 @@ int SettlementUIPanel::MultipleAt(float p) {
 const UIPanelDescription SettlementUIPanel::kDescription = {
     .typeName = "SettlementUIPanel",
     .slot = 6,
+    .order = 5,
     .templateName = "UI/SettlementUIPanel",
     .layout = "SettlementUIPanel",
     .layer = UIPanelType::Normal,

@@ -26,6 +26,7 @@ using engine::GameObject;
 const UIPanelDescription StopUIPanel::kDescription = {
     .typeName = "StopUIPanel",
     .slot = 8,
+    .order = 3,
     .templateName = "UI/StopUIPanel",
     .layout = "StopUIPanel",
     .layer = UIPanelType::Normal,

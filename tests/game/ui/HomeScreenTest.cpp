@@ -213,6 +213,44 @@ TEST_F(HomeScreen, PlayIsIgnoredForHalfASecondAfterEveryShowThenStartsTheSong) {
   EXPECT_EQ(banner.back(), "hide");
 }
 
+// The wait after a show, to the frame (recorded runs tap on frames): 30 frames of play time at
+// 60 fps, held while play time stands still, started over by every show (hidden or not).
+TEST_F(HomeScreen, PlayWaitsThirtyFramesOfPlayTimeAfterEachShow) {
+  test_support::StandInRun level;
+  GuideDone();
+  struct Case {
+    const char* what;
+    bool hideFirst;    // hidden halfway through a first wait, then shown again
+    bool showTwice;    // shown again halfway through a first wait while still shown
+    int pausedFrames;  // frames at time scale 0 right after the show
+  };
+  const Case cases[] = {
+      {"one show", false, false, 0},
+      {"hidden and shown again", true, false, 0},
+      {"shown again while shown", false, true, 0},
+      {"paused first", false, false, 45},
+  };
+  int presses = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    home_->Init(Song(0), false);
+    if (c.hideFirst || c.showTwice) {
+      Frames(20, 1.0 / 60);
+      if (c.hideFirst) home_->Hide();
+      home_->Init(Song(0), false);
+    }
+    engine_->time().timeScale = 0;
+    Frames(c.pausedFrames, 1.0 / 60);
+    engine_->time().timeScale = 1;
+    Frames(29, 1.0 / 60);
+    home_->PlayButtonClick();
+    EXPECT_EQ(home_->playPressCount(), presses) << "one frame short";
+    Frames(1, 1.0 / 60);
+    home_->PlayButtonClick();
+    EXPECT_EQ(home_->playPressCount(), ++presses);
+  }
+}
+
 TEST_F(HomeScreen, FirstRunGuideHoldsPlayUntilTappedAwayAndComesOncePerProcess) {
   home_->Init(Song(0), false);
   EXPECT_TRUE(home_->isGuide);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "game/startup/Launch.h"
+#include "game/ui/UITemplates.h"
 #include "game/ui/UIPanelRegistry.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/TokensUIPanel.h"
@@ -12,6 +14,7 @@
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/SettlementUIPanel.h"
 #include "game/ui/level/StopUIPanel.h"
+#include "tests/game/ui/DeclaredPanels.h"
 #include "tests/game/ui/UITestRig.h"
 
 namespace trilane::test {
@@ -67,6 +70,25 @@ TEST_F(PanelRegistry, RefusesALeavePageWithoutARankAndASharedRank) {
     EXPECT_EQ(registry.Add(typeid(Case), d), c.added) << c.what;
     EXPECT_EQ(registry.FindBySlot(d.slot) != nullptr, c.added) << c.what;
   }
+}
+
+// The game's panels are every class that declares a description with a slot, wherever its header
+// is; a class with none (-1) is a screen of its own outside the root (the boot scene's loading
+// screen), which the root's folder cannot hold.
+TEST_F(PanelRegistry, TheGameRegistersEveryPanelWithASlotAndNoOther) {
+  UIPanelRegistry registry;
+  EXPECT_TRUE(RegisterGamePanels(registry));
+  size_t withSlot = 0;
+  for (const DeclaredPanel& panel : DeclaredPanels()) {
+    const bool hasSlot = panel.description->slot >= 0;
+    withSlot += hasSlot;
+    EXPECT_EQ(registry.Find(panel.type), hasSlot ? panel.description : nullptr) << panel.header;
+    if (!hasSlot) {
+      EXPECT_FALSE(std::string_view(panel.header).starts_with("game/ui/"))
+          << panel.header << ": a panel of the root's folder wants a slot";
+    }
+  }
+  EXPECT_EQ(registry.all().size(), withSlot) << "a registered panel that declares no description";
 }
 
 TEST_F(PanelRegistry, ShownPanelsAreListedTopmostFirstAndNothingIsMadeForIt) {

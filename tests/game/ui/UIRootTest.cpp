@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
@@ -88,6 +90,17 @@ TEST_F(UIRoot, BlockingPanelsQuestionMakesThemAndFollowsTheHomePanel) {
   EXPECT_TRUE(root->GetAllInternalUIPanelIsShow());
   root->GetSettlementUIPanel()->gameObject()->SetActive(true);
   EXPECT_FALSE(root->GetAllInternalUIPanelIsShow());
+}
+
+// The question makes the panels that hold play in the game's order (death, pause, home, results),
+// and a panel made later starts over the ones before it in its layer.
+TEST_F(UIRoot, PanelsThatHoldPlayAreMadeInTheGamesOrder) {
+  Root* root = MakeRoot();
+  root->GetAllInternalUIPanelIsShow();
+  std::vector<std::string> normalLayer;
+  for (const auto& child : root->normalUIPanelParent->children()) normalLayer.push_back(child->name);
+  EXPECT_EQ(normalLayer,
+            (std::vector<std::string>{"DeathUIPanel", "StopUIPanel", "InternalStartPlayUIPanel", "SettlementUIPanel"}));
 }
 
 TEST_F(UIRoot, GetPositionMapsAWorldPointIntoTheCanvasAndFallsBackToZero) {
