@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -291,6 +292,12 @@ int App::Run() {
     if (verdict == RunLimitWatch::Verdict::TimedOut) {
       engine::Log::Error(watch.TimeoutMessage());
       status = 1;
+    }
+    // The moment the rule was met, on the clock every process of the machine shares: a start-up
+    // benchmark reads it against the moment it started this process.
+    if (verdict == RunLimitWatch::Verdict::Met) {
+      const double steady = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      engine::Log::Info(engine::Format("Stop rule met on frame {0} (steady clock {1} s)", frame, steady));
     }
     const bool stop = verdict != RunLimitWatch::Verdict::Running;
     if (script && script->failed()) {

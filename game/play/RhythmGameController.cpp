@@ -70,10 +70,14 @@ void RhythmGameController::Init() {
   levelSpeed = musicInfos.empty() ? 0 : musicInfos[0].baseSpeed;
   RefreshVibration();
   LoadMusic();
+  // The first song loads under the start-up screen, up since the game began: its settling moment
+  // counts from then.
+  loadStartedAt = 0;
 }
 
 void RhythmGameController::LoadMusic() {
   EnterPhase(RunPhase::Loading);
+  loadStartedAt = engine::Time::time();
   const datatable_level* row = PlayRow();
   if (!row) {
     engine::Log::Error("RhythmGameController: the current song has no level row; nothing to load");
@@ -117,12 +121,14 @@ void RhythmGameController::SettleThenFinish(std::shared_ptr<choreo::Choreography
     if (load == loadSequence) LoadFinish(asset);
   };
   report(0);
+  // The moment runs from the load's start, alongside it: a load that took longer has had it.
+  const float settle = std::max(0.0f, kLoadSettleSeconds - (engine::Time::time() - loadStartedAt));
   tween::TweenManager* tweens = tween::TweenManager::Instance();
   if (!tweens) {
-    StartDelay(kLoadSettleSeconds, std::move(finish));
+    StartDelay(settle, std::move(finish));
     return;
   }
-  tweens->FromTo(0, 1, kLoadSettleSeconds, std::move(report))
+  tweens->FromTo(0, 1, settle, std::move(report))
       .SetEase(tween::Ease::Linear)
       .SetTarget(this)
       .OnComplete(std::move(finish));

@@ -263,9 +263,10 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   friend class RhythmGameControllerTestAccess;
 
   // Set-up steps of a load.
-  // The chart is in: the loading screen stays kLoadSettleSeconds more before the song is set up,
-  // and its bar spends its part from kSettleBarFrom on that moment, so that it is full only as
-  // the screen goes. `load` is the load it belongs to; a later load makes it moot.
+  // The chart is in: the loading screen stays until kLoadSettleSeconds have passed since the load
+  // began (scaled time) before the song is set up, and its bar spends its part from
+  // kSettleBarFrom on what is left of that moment, so that it is full only as the screen goes.
+  // `load` is the load it belongs to; a later load makes it moot.
   void SettleThenFinish(std::shared_ptr<choreo::Choreography> asset, int load);
   void LoadFinish(const std::shared_ptr<choreo::Choreography>& asset);
   // A song that cannot be loaded. The first failure offers a retry ("Try again": the last song
@@ -369,6 +370,7 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   static constexpr float kLoadBarFrom = 0.2f;
   static constexpr float kSettleBarFrom = 0.8f;
   static constexpr float kLoadSettleSeconds = 0.5f;
+  float loadStartedAt = 0;  // scaled time the loading screen of the current load came up
   bool paused = false;  // by Pause(true), until Pause(false), a restart, a new song or a quit
   bool canleadIn = false;
   float timeLeftToPlay = 0;

@@ -313,6 +313,13 @@ bool ADUtility::IsOpenAdAvailable() const {
   return ad.has_value() && Now().ToCivilSeconds() - loadTime.ToCivilSeconds() < kOpenAdLifetimeSeconds;
 }
 
+bool ADUtility::OpenAdMayCome() const {
+  if (IsOpenAdAvailable()) return true;
+  ads::AdProvider* provider = Provider();
+  if (provider == nullptr || !initStarted_) return false;
+  return !provider->IsMobileAdsInitialized() || provider->IsLoading(AD_UNIT_ID);
+}
+
 void ADUtility::LoadOpenAd() {
   ads::AdProvider* provider = Provider();
   if (provider == nullptr || IsOpenAdAvailable()) return;

@@ -107,6 +107,10 @@ class ADUtility : public engine::Behaviour {
   bool IsOpenAdAvailable() const;
   // Loads an app-open advert unless one is available (or one is loading).
   void LoadOpenAd();
+  // An app-open advert is available or may still come: the mobile ads SDK is starting (it asks
+  // for one once it is up) or a load waits for its answer. False without an ad provider, before
+  // InitAD, and once a load has come back without one (no fill, an error) until another is asked.
+  bool OpenAdMayCome() const;
 
   // The application's product name, as the banner placement names it.
   std::string productName = "Trilane";

@@ -11,10 +11,13 @@
 #include "game/ui/UILayoutBuilder.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Ref.h"
 #include "platform/engine/core/Time.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/tween/TweenManager.h"
 
 namespace trilane {
 
@@ -71,15 +74,19 @@ void LoadingUIPanel::Build(engine::GameObject* canvas) {
   TRILANE_BIND(binding, retryButton);
   binding.Bind("retryButtonText", retryText);
   BuildLayout(canvas, binding);
+  if (root_) fade_ = root_->AddComponent<engine::CanvasGroup>();
   if (retryButton) retryButton->onClick.AddListener([this] { FailClick(); });
   Hide(false, true);
 }
 
-bool LoadingUIPanel::isShown() const { return root_ && root_->activeSelf(); }
+bool LoadingUIPanel::isShown() const { return root_ && root_->activeSelf() && !fading_; }
 
 void LoadingUIPanel::Show(bool isFirst) {
   if (!root_) return;
-  hidePending_ = false;
+  if (fading_) {
+    if (tween::TweenManager* tweens = tween::TweenManager::Instance()) tweens->Kill(this, false);
+    EndFade();
+  }
   root_->SetActive(true);
   if (loadingNumber < 2 || isFirst) {
     ++loadingNumber;
@@ -102,14 +109,11 @@ void LoadingUIPanel::Show(bool isFirst) {
 
 void LoadingUIPanel::Hide(bool isInitGame, bool hidebannder) {
   if (!root_) return;
-  const float now = engine::Time::unscaledTime();
-  if (!isInitGame && startupShownAt_ >= 0 && now - startupShownAt_ < kMinStartupSeconds) {
-    hidePending_ = true;
-    hideAt_ = startupShownAt_ + kMinStartupSeconds;
-  } else {
+  if (!isInitGame && startupShowing_ && root_->activeSelf())
+    FadeOut();
+  else if (!fading_)
     root_->SetActive(false);
-  }
-  if (!isInitGame) startupShownAt_ = -1;
+  if (!isInitGame) startupShowing_ = false;
   failNode->SetActive(false);
   if (failText) failText->text = kFailText;
   if (retryText) retryText->text = kRetryLabel;
@@ -120,12 +124,33 @@ void LoadingUIPanel::Hide(bool isInitGame, bool hidebannder) {
 }
 
 void LoadingUIPanel::Update() {
-  if (!isShown()) return;
-  RefreshBar();
-  if (hidePending_ && engine::Time::unscaledTime() >= hideAt_) {
-    hidePending_ = false;
-    root_->SetActive(false);
+  if (isShown()) RefreshBar();
+}
+
+void LoadingUIPanel::FadeOut() {
+  tween::TweenManager* tweens = tween::TweenManager::Instance();
+  if (!tweens || !fade_ || fading_) {
+    if (!fading_) root_->SetActive(false);
+    return;
   }
+  fading_ = true;
+  fade_->blocksRaycasts = false;
+  engine::CanvasGroup* group = fade_;
+  tweens->FromTo(1, 0, kStartupFadeSeconds, [group](float alpha) { group->alpha = alpha; })
+      .SetUpdate(engine::TimeMode::Unscaled)
+      .SetTarget(this)
+      .SetLink(root_, tween::LinkMode::KillOnDestroy)
+      .OnComplete(engine::Ref<LoadingUIPanel>(this).Bind([](LoadingUIPanel& p) {
+        p.root_->SetActive(false);
+        p.EndFade();
+      }));
+}
+
+void LoadingUIPanel::EndFade() {
+  fading_ = false;
+  if (!fade_) return;
+  fade_->alpha = 1;
+  fade_->blocksRaycasts = true;
 }
 
 bool LoadingUIPanel::AwaitsOpenAdvert() const {
@@ -142,10 +167,6 @@ void LoadingUIPanel::Progress(float p) {
 
 void LoadingUIPanel::RefreshBar() {
   const float now = engine::Time::unscaledTime();
-  // The start-up screen's minimum time runs from ShowInit until the screen has actually gone.
-  float minimumFrom = startupShownAt_;
-  if (minimumFrom < 0 && hidePending_) minimumFrom = hideAt_ - kMinStartupSeconds;
-  const float time = minimumFrom < 0 ? 1.0f : std::clamp((now - minimumFrom) / kMinStartupSeconds, 0.0f, 1.0f);
   const float work = std::clamp(cache, 0.0f, 1.0f);
   float share = 0, wait = 0;
   if (AwaitsOpenAdvert()) {
@@ -155,7 +176,7 @@ void LoadingUIPanel::RefreshBar() {
     if (waitOver_) wait = 1;
     else if (waitStartedAt_ >= 0) wait = beforeTheEnd * std::clamp((now - waitStartedAt_) / kOpenAdWaitSeconds, 0.0f, 1.0f);
   }
-  shown_ = std::max(shown_, (1 - share) * std::min(work, time) + share * wait);
+  shown_ = std::max(shown_, (1 - share) * work + share * wait);
   if (fillImage) fillImage->fillAmount = shown_;
   const int percent = static_cast<int>(std::ceil(shown_ * 100 - 1e-4f));
   if (progressText && percent != shownPercent_) progressText->text = engine::Format("{0}%", percent);
@@ -166,7 +187,7 @@ void LoadingUIPanel::ShowInit() {
   loadingNumber = 0;
   isFirstLoading = true;
   IsInitLoading = true;
-  startupShownAt_ = engine::Time::unscaledTime();
+  startupShowing_ = true;
   if (GameCacheData* cache = GameCacheData::Instance()) cache->ChallengeLevelPattern(0);
   Show(true);
   progressNode->SetActive(false);

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class GameObject;
 class Image;
 class Text;
@@ -48,31 +49,30 @@ class LoadingUIPanel : public UIPanel {
   void Waiting(bool isHide);
 
   void Update() override;
+  // The screen is up and takes every touch; not while the start-up screen fades out.
   bool isShown() const;
   // True during the start-up loading of any launch but the very first: that loading ends on an
   // app-open advert, or when the wait for one (StartWaiting) runs out.
   bool AwaitsOpenAdvert() const;
 
-  // The start-up screen (the title card) stays up at least this long from ShowInit, so a fast
-  // start does not flash it; hiding earlier keeps it up until then (its report goes out at once).
-  static constexpr float kMinStartupSeconds = 2.0f;
+  // The start-up screen (the title card) does not vanish at once when it goes: it fades out over
+  // the screen below in this many seconds of unscaled time, taking no touch meanwhile, so that a
+  // fast start does not flash it. Later loadings go at once.
+  static constexpr float kStartupFadeSeconds = 0.2f;
   static constexpr const char* kFailText = "The song could not be loaded.";
   static constexpr const char* kRetryLabel = "Try again";
   // The longest wait for an app-open advert at the end of the start-up loading.
   static constexpr float kOpenAdWaitSeconds = 5.0f;
-  // The bar's last part kept for that wait, on a start-up that awaits an advert: as much as the
-  // wait's part of the longest such start-up (a fast one, and no advert comes), so that the bar
-  // keeps about one pace through it.
-  static constexpr float kOpenAdWaitShare = kOpenAdWaitSeconds / (kMinStartupSeconds + kOpenAdWaitSeconds);
+  // The bar's second half is kept for that wait on a start-up that awaits an advert: the wait
+  // may end at once (an advert is ready, or none can come) or last up to kOpenAdWaitSeconds.
+  static constexpr float kOpenAdWaitShare = 0.5f;
 
-  // What the bar shows, 0 to 1. The work's progress (`cache`, the highest value Progress was
-  // given) and the time the screen must still stay up go together, so that the bar is full only
-  // when the screen can go:
-  //   shown = (1 - share) × min(work, time shown / minimum time) + share × advert wait
-  // The minimum time is kMinStartupSeconds since ShowInit on the start-up loading (no limit on
-  // later ones). Where AwaitsOpenAdvert, share is kOpenAdWaitShare and the advert wait part
-  // fills over kOpenAdWaitSeconds from StartWaiting, and at once when the wait ends (Waiting);
-  // elsewhere share is 0. The shown value only rises.
+  // What the bar shows, 0 to 1, so that it is full only when the screen can go:
+  //   shown = (1 - share) × work + share × advert wait
+  // The work's progress is `cache`, the highest value Progress was given. Where AwaitsOpenAdvert,
+  // share is kOpenAdWaitShare and the advert wait part fills over kOpenAdWaitSeconds from
+  // StartWaiting, and at once when the wait ends (Waiting); elsewhere share is 0. The shown value
+  // only rises.
   float shownProgress() const { return shown_; }
 
   engine::Image* fillImage = nullptr;
@@ -95,11 +95,14 @@ class LoadingUIPanel : public UIPanel {
 
  private:
   void RefreshBar();
+  // The start-up screen's fade-out, and its end (the screen switched off, drawn whole again).
+  void FadeOut();
+  void EndFade();
 
   engine::GameObject* root_ = nullptr;
-  float startupShownAt_ = -1;  // unscaled time of ShowInit, until the first hide after it
-  bool hidePending_ = false;
-  float hideAt_ = 0;
+  engine::CanvasGroup* fade_ = nullptr;  // on root_: the fade-out's alpha and its letting touches through
+  bool startupShowing_ = false;  // from ShowInit until the first hide after it that is not HideInit's
+  bool fading_ = false;
   float shown_ = 0;
   int shownPercent_ = -1;  // the percent the text shows, so that it is set only when it changes
   float waitStartedAt_ = -1;  // unscaled time of StartWaiting, while the advert wait runs

@@ -5,9 +5,9 @@
 #include "game/services/AnalyticsUtility.h"
 #include "game/startup/LoadingUIPanel.h"
 #include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/framework/XTimer.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "platform/engine/core/GameObject.h"
-#include "platform/engine/core/Time.h"
 
 namespace trilane {
 
@@ -44,15 +44,56 @@ void OpenAdGate::SongReady() {
   } else if (ADUtility* ads = ADUtility::Instance(); ads && ads->IsOpenAdAvailable()) {
     ShowOpenAD();
   } else {
-    // Wait up to 5 s for an app-open advert; without one the start-up screen just goes.
+    // Wait for an app-open advert while one may still come; without one the start-up screen goes.
     loading->StartWaiting();
-    waitLeft_ = LoadingUIPanel::kOpenAdWaitSeconds;
+    if (!ads || !ads->OpenAdMayCome()) {
+      EndWait(false);
+      return;
+    }
+    wait_ = XTimer::InTimingPa(
+        *loading, engine::TimeMode::Unscaled, LoadingUIPanel::kOpenAdWaitSeconds,
+        [](float) {
+          if (OpenAdGate* gate = OpenAdGate::Instance()) gate->CheckWait();
+        },
+        [] {
+          if (OpenAdGate* gate = OpenAdGate::Instance()) gate->EndWait(true);
+        });
+    // A loading screen that cannot run the wait (switched off) does not hold the start-up.
+    if (wait_ == 0) EndWait(false);
   }
+}
+
+void OpenAdGate::CheckWait() {
+  if (wait_ == 0) return;
+  ADUtility* ads = ADUtility::Instance();
+  if (ads && ads->IsOpenAdAvailable()) {
+    StopWait();
+    ShowOpenAD();
+    if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->Waiting(false);
+  } else if (!ads || !ads->OpenAdMayCome()) {
+    StopWait();
+    EndWait(false);
+  }
+}
+
+void OpenAdGate::StopWait() {
+  if (wait_ == 0) return;
+  if (LoadingUIPanel* loading = LoadingUIPanel::Instance()) loading->StopSequence(wait_);
+  wait_ = 0;
+}
+
+void OpenAdGate::EndWait(bool ranOut) {
+  wait_ = 0;
+  LoadingUIPanel* loading = LoadingUIPanel::Instance();
+  if (!loading) return;
+  loading->Hide(false, true);
+  loading->IsInitLoading = false;
+  loading->Waiting(ranOut);
 }
 
 void OpenAdGate::ShowOpenAD() {
   advertOver_ = false;
-  waitLeft_ = -1;
+  StopWait();
   if (GameCacheData* cache = GameCacheData::Instance()) cache->HideBanner();
   AnalyticsUtility::Track_Ads_Splash("AdSplashLogin");
   ADUtility* ads = ADUtility::Instance();
@@ -75,19 +116,6 @@ void OpenAdGate::Tick() {
       if (GameCacheData* cache = GameCacheData::Instance(); cache && HomeShowsNewSong())
         cache->ShowBanner("AdStart", cache->PlayerPlayMusicID());
     }
-  }
-  if (waitLeft_ < 0) return;
-  ADUtility* ads = ADUtility::Instance();
-  if (ads && ads->IsOpenAdAvailable()) {
-    ShowOpenAD();
-    if (loading) loading->Waiting(false);
-    return;
-  }
-  waitLeft_ -= engine::Time::unscaledDeltaTime();
-  if (waitLeft_ < 0 && loading) {
-    loading->Hide(false, true);
-    loading->IsInitLoading = false;
-    loading->Waiting(true);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/ui/Palette.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ui/CanvasGroup.h"
 
 namespace trilane {
 
@@ -28,8 +29,12 @@ void TitleCard::Render(engine::DrawList& list) {
   const float W = static_cast<float>(e->screenWidth()), H = static_cast<float>(e->screenHeight());
   const float u = H / 1920.0f;  // design units: the card is laid out on a 1080 × 1920 screen
   const float t = static_cast<float>(e->time().time);
+  // The card fades with the loading screen it stands in.
+  const float fade = engine::CanvasGroup::EffectiveAlpha(gameObject());
+  if (fade <= 0) return;
+  auto hex = [fade](uint32_t rgb, float alpha) { return Color::Hex(rgb, alpha * fade); };
 
-  list.VerticalGradient({0, 0, W, H}, Color::Hex(palette::kPlum, 1), Color::Hex(palette::kInk, 1));
+  list.VerticalGradient({0, 0, W, H}, hex(palette::kPlum, 1), hex(palette::kInk, 1));
 
   // Three lanes running from a vanishing point near the top to the bottom edge.
   const float horizonY = H * 0.80f, bottomY = 0;
@@ -42,12 +47,12 @@ void TitleCard::Render(engine::DrawList& list) {
     // Each lane lights up in turn, one beat apart (a beat is 0.5 s).
     float phase = std::fmod(t * 2.0f - lane + 30.0f, 3.0f);
     float glow = phase < 1.0f ? 1.0f - phase : 0.0f;
-    Color c = Color::Hex(kLaneColours[lane], 0.18f + 0.5f * glow);
-    std::vector<engine::DrawVertex> v = {{bl, c, {}}, {br, c, {}}, {tr, c.WithAlpha(0.05f), {}}, {tl, c.WithAlpha(0.05f), {}}};
+    Color c = hex(kLaneColours[lane], 0.18f + 0.5f * glow);
+    std::vector<engine::DrawVertex> v = {{bl, c, {}}, {br, c, {}}, {tr, c.WithAlpha(0.05f * fade), {}}, {tl, c.WithAlpha(0.05f * fade), {}}};
     list.Mesh(0, v, {0, 1, 2, 0, 2, 3});
     // Lane dividers.
-    list.Line(bl, tl, 3 * u, Color::Hex(0xffffff, 0.25f));
-    if (lane == 2) list.Line(br, tr, 3 * u, Color::Hex(0xffffff, 0.25f));
+    list.Line(bl, tl, 3 * u, hex(0xffffff, 0.25f));
+    if (lane == 2) list.Line(br, tr, 3 * u, hex(0xffffff, 0.25f));
     // A note sliding down the lane, reaching the judgment line on the lane's beat.
     float s = std::fmod(t * 0.5f + (2 - lane) / 3.0f, 1.0f);
     float y = horizonY + (0.25f * H - horizonY) * s;
@@ -55,17 +60,17 @@ void TitleCard::Render(engine::DrawList& list) {
     float mid = cx + (a0 + a1) / 2 * half;
     float noteW = half * 2 / 3 * 0.8f, noteH = 28 * u * (0.4f + s);
     list.FillRoundedRect({mid - noteW / 2, y - noteH / 2, noteW, noteH}, noteH / 2,
-                         Color::Hex(kLaneColours[lane], 0.35f + 0.65f * s));
+                         hex(kLaneColours[lane], 0.35f + 0.65f * s));
   }
   // The judgment line.
   const float lineY = 0.25f * H;
   float lineHalf = topHalf + (bottomHalf - topHalf) * ((horizonY - lineY) / (horizonY - bottomY));
-  list.FillRoundedRect({cx - lineHalf, lineY - 5 * u, lineHalf * 2, 10 * u}, 5 * u, Color::Hex(0xffffff, 0.85f));
+  list.FillRoundedRect({cx - lineHalf, lineY - 5 * u, lineHalf * 2, 10 * u}, 5 * u, hex(0xffffff, 0.85f));
 
-  CenteredText(list, "TRILANE", FontStyle::Bold, 170 * u, Color::Hex(0xffffff, 1), cx, H * 0.93f);
-  CenteredText(list, "three lanes, one beat", FontStyle::Regular, 48 * u, Color::Hex(palette::kLavender, 0.9f), cx,
+  CenteredText(list, "TRILANE", FontStyle::Bold, 170 * u, hex(0xffffff, 1), cx, H * 0.93f);
+  CenteredText(list, "three lanes, one beat", FontStyle::Regular, 48 * u, hex(palette::kLavender, 0.9f), cx,
                H * 0.93f - 200 * u);
-  CenteredText(list, "v" + version, FontStyle::Regular, 36 * u, Color::Hex(0xffffff, 0.55f), cx, 90 * u);
+  CenteredText(list, "v" + version, FontStyle::Regular, 36 * u, hex(0xffffff, 0.55f), cx, 90 * u);
 }
 
 }  // namespace trilane

@@ -30,7 +30,8 @@ class Backend {
   virtual bool Screenshot(const DrawList& list, const std::string& pngPath) = 0;
   // Opens this platform's sound output on `mixer` (which must outlive it). Never fails: without a
   // sound card the backend falls back to a pulled device, and says so in the log. The frame loop
-  // calls the device's Advance once per frame.
+  // calls the device's Advance once per frame. A sound card may come up some frames later (the
+  // window's opens in the background): until then the mixer is not pulled.
   virtual AudioDevice& OpenAudio(AudioMixer& mixer) = 0;
   virtual void CloseAudio() = 0;
   // Takes the game out of the player's sight and hearing at once (the window hidden, the sound

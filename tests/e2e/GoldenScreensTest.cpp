@@ -49,7 +49,7 @@ std::string Data(const char* name) { return std::string(TRILANE_SOURCE_DIR) + "/
 
 const std::vector<Screen>& Screens() {
   static const std::vector<Screen> screens{
-      {"title_card", Folder::Fresh, false, {}, "60", "frames:120"},
+      {"title_card", Folder::Fresh, false, {}, "20", "frames:40"},
       {"home_first_run", Folder::Fresh, false, {}, "visible:InternalStartPlayUIPanel/guideButton+1", "seconds:8"},
       {"home", Folder::GuideSongDone, false, {"--ads", "nofill"}, "visible:InternalStartPlayUIPanel/playButton+1",
        "seconds:8"},

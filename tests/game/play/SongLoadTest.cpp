@@ -100,8 +100,8 @@ class SongLoad : public PlayRig {
   std::unique_ptr<OpenAdGate> gate;
 };
 
-// Later loadings have no minimum time, but the runner keeps the screen a moment after the chart
-// is in: the bar spends its last part on that moment and is full only as the screen goes.
+// Later loadings have no minimum time, but the runner keeps the screen a moment from the load's
+// start: the bar spends its last part on that moment and is full only as the screen goes.
 TEST_F(SongLoad, TheBarFillsOnlyAsTheLoadingScreenGoes) {
   loading->Show(false);
   runner->GoNextLevel();
@@ -111,10 +111,40 @@ TEST_F(SongLoad, TheBarFillsOnlyAsTheLoadingScreenGoes) {
     watch.Frame(1.0 / 60, 0);
   }
   watch.ExpectHonest();
-  EXPECT_GT(watch.GoneAt(), 0.5) << "the settling moment is kept";
+  EXPECT_GE(watch.GoneAt(), 0.5 - 1e-9) << "the settling moment is kept";
   EXPECT_FALSE(runner->IsLoadingSong());
   ASSERT_NE(runner->CurrentMusicInfo(), nullptr);
   EXPECT_EQ(runner->CurrentMusicInfo()->musicPath, "Song");
+}
+
+// The settling moment runs alongside the load, from its start: a load quicker than it keeps the
+// screen for the moment (0.5 s), a slower one adds nothing after itself.
+TEST_F(SongLoad, TheSettlingMomentOverlapsTheLoad) {
+  const fs::path chart = base / "content/Assets/_Resources/Level/Song.asset";
+  const std::string text = [&] {
+    std::ifstream in(chart);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  struct Case {
+    int loadFrames;  // the chart's frames through the catalogue, at 32 bytes a frame
+    double goneAt;   // seconds after the load was asked
+  };
+  const Case cases[] = {{10, 0.5}, {60, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.loadFrames) + " frames of loading");
+    // Spaces after the chart's text: the same chart, as many bytes as the case needs.
+    Write(chart, text + std::string(static_cast<size_t>(c.loadFrames) * 32 - text.size(), ' '));
+    loading->Show(false);
+    runner->GoNextLevel();
+    LoadingWatch watch(*loading);
+    for (int i = 0; i < 300 && (i < 2 || loading->isShown()); ++i) {
+      Frames(1);
+      watch.Frame(1.0 / 60, 0);
+    }
+    watch.ExpectHonest();
+    EXPECT_NEAR(watch.GoneAt(), c.goneAt, 3.0 / 60);
+    EXPECT_FALSE(runner->IsLoadingSong());
+  }
 }
 
 // Songs whose files are damaged, before the one good song ("Song") in the rotation. The guide song

@@ -12,6 +12,7 @@
 #include "game/startup/LoadingUIPanel.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UIQueries.h"
@@ -87,26 +88,55 @@ class LoadingScreen : public ServicesTest {
   LoadingUIPanel* loading_ = nullptr;
 };
 
-// A fast first start: the work is done long before the minimum time; the bar follows the time
-// and the screen goes when the minimum is over.
-TEST_F(LoadingScreen, FastFirstStartFollowsTheMinimumTimeAndFillsAsTheScreenGoes) {
+// A fast first start: the screen stays only as long as the work, then fades out over the home
+// without holding its touches, and is gone once the fade is over.
+TEST_F(LoadingScreen, FastFirstStartGoesWhenTheWorkIsDoneAndFadesOut) {
   LoadingWatch watch = StartUp(0, 0.3);
   watch.ExpectHonest();
-  EXPECT_NEAR(watch.GoneAt(), LoadingUIPanel::kMinStartupSeconds, 2 * kDt);
+  EXPECT_NEAR(watch.GoneAt(), 6 * kDt + 0.3, 2 * kDt) << "no minimum time";
+
+  engine::GameObject* look = loading_->goNormal;
+  float alpha = 1;
+  int fading = 0;
+  while (look->activeInHierarchy() && fading < 60) {
+    const float now = engine::CanvasGroup::EffectiveAlpha(look);
+    EXPECT_LT(now, alpha) << "frame " << fading << " of the fade";
+    EXPECT_FALSE(engine::CanvasGroup::AllowsRaycasts(look)) << "a fading screen takes no touch";
+    alpha = now;
+    ++fading;
+    Frames(1, kDt);
+  }
+  EXPECT_FALSE(look->activeInHierarchy());
+  EXPECT_NEAR(fading * kDt, LoadingUIPanel::kStartupFadeSeconds, 2 * kDt);
+
+  // The next loading is drawn whole and holds the touches again.
+  loading_->Show(false);
+  EXPECT_TRUE(loading_->isShown());
+  EXPECT_EQ(engine::CanvasGroup::EffectiveAlpha(look), 1.0f);
+  EXPECT_TRUE(engine::CanvasGroup::AllowsRaycasts(look));
 }
 
-// A slow first start: past the minimum time the bar is the work's progress, and no more.
+// A slow first start: the bar is the work's progress, and no more.
 TEST_F(LoadingScreen, SlowWorkIsShownAsItIs) {
   LoadingWatch watch = StartUp(0, 3.0);
   watch.ExpectHonest();
   for (const LoadingWatch::Seen& s : watch.seen()) {
     if (!s.shown) continue;
-    ASSERT_LE(s.fill, s.work + 1e-5f) << "the bar ran ahead of the work at " << s.t << " s";
-    if (s.t > LoadingUIPanel::kMinStartupSeconds + kDt) {
-      ASSERT_NEAR(s.fill, s.work, 1e-5f) << s.t;
-    }
+    ASSERT_NEAR(s.fill, s.work, 1e-5f) << s.t;
   }
   EXPECT_GT(watch.GoneAt(), 3.0);
+}
+
+// A loading shown again while the start-up screen fades out stays up, whole.
+TEST_F(LoadingScreen, ALoadingShownDuringTheFadeStaysUp) {
+  StartUp(0, 0.3);
+  Frames(2, kDt);
+  loading_->Show(false);
+  Frames(30, kDt);
+  EXPECT_TRUE(loading_->isShown());
+  EXPECT_TRUE(loading_->progressNode->activeInHierarchy());
+  EXPECT_EQ(engine::CanvasGroup::EffectiveAlpha(loading_->progressNode), 1.0f);
+  EXPECT_TRUE(engine::CanvasGroup::AllowsRaycasts(loading_->progressNode));
 }
 
 // A later start waits up to 5 s for an app-open advert; when none comes the bar keeps moving

@@ -7,8 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/backend/headless/audio/HeadlessAudioDevice.h"
-#include "platform/engine/backend/sdl/audio/SdlAudioDevice.h"
+#include "platform/engine/backend/sdl/audio/SdlDeferredAudioDevice.h"
 
 namespace engine {
 namespace {
@@ -78,13 +77,10 @@ bool SdlBackend::Open(Engine& engine) {
 
 AudioDevice& SdlBackend::OpenAudio(AudioMixer& mixer) {
   CloseAudio();
-  // 256 frames at 48 kHz: about 5 ms of buffer.
-  audio_ = std::make_unique<SdlAudioDevice>(48000, 256);
-  if (!audio_->Open(mixer)) {
-    Log::Warning("No sound card: the game runs silent, with audio time following frame time");
-    audio_ = std::make_unique<HeadlessAudioDevice>(48000);
-    audio_->Open(mixer);
-  }
+  // The sound card comes up in the background, picked up by a later frame; the window's first
+  // frames do not wait for it.
+  audio_ = std::make_unique<SdlDeferredAudioDevice>();
+  audio_->Open(mixer);
   return *audio_;
 }
 

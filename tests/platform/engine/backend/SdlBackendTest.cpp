@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioDevice.h"
 #include "platform/engine/audio/AudioMixer.h"
 #include "platform/engine/core/Behaviour.h"
 #include "platform/engine/core/GameObject.h"
@@ -49,7 +50,12 @@ TEST(SdlBackend, CloseRequestHidesWindowAndSilencesSoundBeforeTheQuitWork) {
   engine::AudioMixer mixer;
   SdlBackend backend(540, 960);
   ASSERT_TRUE(backend.Open(engine));
-  backend.OpenAudio(mixer);
+  engine::AudioDevice& audio = backend.OpenAudio(mixer);
+  // The sound card comes up in the background and a frame's Advance takes it up.
+  for (int i = 0; i < 5000 && !backend.SoundPlaying(); ++i) {
+    audio.Advance(0);
+    SDL_Delay(1);
+  }
   ASSERT_TRUE(backend.WindowShown());
   ASSERT_TRUE(backend.SoundPlaying());
 

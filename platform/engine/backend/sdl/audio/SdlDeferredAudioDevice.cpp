@@ -1,0 +1,94 @@
+#include "platform/engine/backend/sdl/audio/SdlDeferredAudioDevice.h"
+
+#include <SDL.h>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/audio/AudioMixer.h"
+#include "platform/engine/backend/headless/audio/HeadlessAudioDevice.h"
+#include "platform/engine/backend/sdl/audio/SdlAudioDevice.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kBufferFrames = 256;  // about 5 ms at 48 kHz
+
+SdlDeferredAudioDevice::Stages SdlStages() {
+  SdlDeferredAudioDevice::Stages stages;
+  stages.start = [](std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+    error = SDL_GetError();
+    return false;
+  };
+  stages.open = [](AudioMixer& mixer, bool started, const std::string& error) -> std::unique_ptr<AudioDevice> {
+    if (started) {
+      auto card = std::make_unique<SdlAudioDevice>(kRate, kBufferFrames);
+      if (card->Open(mixer)) return card;
+    } else {
+      Log::Warningf("Audio device: SDL audio is unavailable ({0}); using the headless audio device", error);
+    }
+    Log::Warning("No sound card: the game runs silent, with audio time following frame time");
+    auto pulled = std::make_unique<HeadlessAudioDevice>(kRate);
+    pulled->Open(mixer);
+    return pulled;
+  };
+  stages.stop = [] { SDL_QuitSubSystem(SDL_INIT_AUDIO); };
+  return stages;
+}
+
+}  // namespace
+
+SdlDeferredAudioDevice::SdlDeferredAudioDevice() : SdlDeferredAudioDevice(SdlStages()) {}
+
+SdlDeferredAudioDevice::SdlDeferredAudioDevice(Stages stages) : stages_(std::move(stages)) {}
+
+SdlDeferredAudioDevice::~SdlDeferredAudioDevice() { Close(); }
+
+bool SdlDeferredAudioDevice::Open(AudioMixer& mixer) {
+  Close();
+  mixer_ = &mixer;
+  silenced_ = false;
+  workerDone_.store(false, std::memory_order_relaxed);
+  worker_ = std::thread([this] {
+    started_ = stages_.start ? stages_.start(error_) : false;
+    workerDone_.store(true, std::memory_order_release);
+  });
+  return true;
+}
+
+void SdlDeferredAudioDevice::Advance(double dtSeconds) {
+  if (!mixer_) return;
+  if (!device_) {
+    if (!workerDone_.load(std::memory_order_acquire)) return;
+    worker_.join();
+    device_ = stages_.open(*mixer_, started_, error_);
+    if (!device_) return;
+    if (silenced_) device_->Silence();
+  }
+  device_->Advance(dtSeconds);
+}
+
+void SdlDeferredAudioDevice::Silence() {
+  silenced_ = true;
+  if (device_) device_->Silence();
+}
+
+int SdlDeferredAudioDevice::SampleRate() const {
+  if (device_) return device_->SampleRate();
+  return mixer_ ? mixer_->SampleRate() : 0;
+}
+
+void SdlDeferredAudioDevice::Close() {
+  if (worker_.joinable()) worker_.join();
+  if (device_) {
+    device_->Close();
+    device_.reset();
+  }
+  if (mixer_ && started_ && stages_.stop) stages_.stop();
+  started_ = false;
+  error_.clear();
+  mixer_ = nullptr;
+}
+
+}  // namespace engine
