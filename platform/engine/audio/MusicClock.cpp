@@ -66,13 +66,6 @@ double MusicClock::Heard(double seconds) const {
   return std::min(Line(seconds) - LatencyFrames(), limit_);
 }
 
-double MusicClock::PositionAt(double seconds) const {
-  if (!locked_) return exact_ - DelayFrames();
-  double p = Heard(seconds);
-  if (haveRead_) p = std::min(p, lastRead_);
-  return p - OffsetFrames();
-}
-
 double MusicClock::Position(double nowSeconds) {
   if (!locked_) return exact_ - DelayFrames();
   double p = Heard(nowSeconds);

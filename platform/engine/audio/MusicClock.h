@@ -38,9 +38,6 @@ class MusicClock {
   void Observe(double frame, double atSeconds, double framesPerSecond, double slackFrames);
   // The heard position at `nowSeconds`, no smaller than any reading since the last Reset.
   double Position(double nowSeconds);
-  // The heard position the line gives for `seconds` (earlier readings, such as a touch's own
-  // time), without the no-going-back rule; never past the last reading.
-  double PositionAt(double seconds) const;
 
   void SetLatencySeconds(double seconds) { latencySeconds_ = seconds; }
   double LatencySeconds() const { return latencySeconds_; }
