@@ -148,7 +148,7 @@ TEST(MusicClock, SubtractsLatencyAndPlayerOffset) {
   clock.Reset(4800, kRate);
   clock.Observe(4800, 0.0, kRate, kRate);
   EXPECT_NEAR(clock.Position(0.0), 4800 - 0.015 * kRate, 1e-6);
-  EXPECT_NEAR(clock.PositionAt(-0.01), 4800 - 0.015 * kRate - 480, 1e-6);
+  EXPECT_NEAR(clock.Position(0.01), 4800 - 0.015 * kRate + 480, 1e-6);
   clock.Reset(100, kRate);
   EXPECT_NEAR(clock.Position(5.0), 100 - 0.015 * kRate, 1e-6);
 }
