@@ -120,9 +120,8 @@ class AudioMixer {
   void Retire(std::shared_ptr<const AudioClip> clip, int voice, std::uint64_t version);
   std::uint32_t NextGeneration() { return ++generation_; }
   const Report& ReportOf(int voice) const { return voices_[static_cast<size_t>(voice)].report; }
- public:
   // One callback's report of a voice: the clip frame it left the voice at, when it began and how
-  // many output frames it mixed; `seq` tells reports apart.
+  // many output frames it mixed; `seq` tells reports apart. Main thread (for AudioSource).
   struct Stamped {
     std::uint32_t seq = 0;
     std::int64_t frame = 0;
@@ -130,8 +129,6 @@ class AudioMixer {
     int stampFrames = 0;
   };
   Stamped ReadStamped(int voice) const;
-
- private:
 
   std::unique_ptr<Voice[]> voices_ = std::make_unique<Voice[]>(kVoices);
   // Main-thread bookkeeping.
