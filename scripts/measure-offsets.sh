@@ -96,7 +96,7 @@ run() {
   end=$(date +%s.%N)
   frames=$(sed -n 's/.*Run ended after \([0-9]*\) frames.*/\1/p' "$work/$label.out" | tail -1)
   local spf
-  spf=$(awk -v a="$start" -v b="$end" -v n="${frames:-0}" 'BEGIN { printf "%.6f", n > 0 ? (b - a) / n : 1 / 60 }')
+  spf=$(awk -v a="$start" -v b="$end" -v n="${frames:-0}" 'BEGIN { printf "%.6f", (n > 0 ? (b - a) / n : 1 / 60) }')
   echo "$label $work/$label.log $spf" >> "$work/runs"
   grep -m1 'Audio device:' "$work/$label.out" | sed "s/^/$label: /" >&2 || true
 }
