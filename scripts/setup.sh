@@ -31,6 +31,7 @@ packages=(
   libstb-dev                       # PNG read and write
   librsvg2-bin                     # rsvg-convert: rasterizes the SVG art at build time
   fonts-dejavu-core                # the UI font
+  xvfb                             # xvfb-run: scripts/measure-offsets.sh opens the window without a screen
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 missing=()

@@ -17,8 +17,14 @@ class JudgmentLog {
   bool failed() const { return failed_; }
   // frame=<n> index=<i> lane=<0..2> kind=<tap|hold|holdEnd> result=<Prefect|Great|Miss> score=<n> combo=<n> hp=<n>
   void Write(int frame, int index, int lane, const char* kind, const char* result, int score, int combo, int hp);
+  // The same for a hit, followed by offsetMs=<signed, one decimal>: the music clock at the hit
+  // less the note's time, in milliseconds.
+  void Write(int frame, int index, int lane, const char* kind, const char* result, int score, int combo, int hp,
+             double offsetMs);
 
  private:
+  void WriteLine(const std::string& line);
+
   std::ofstream out_;
   std::string path_;
   bool failed_ = false;

@@ -5,7 +5,6 @@
 #include "game/play/RhythmLine.h"
 #include "game/themes/GameThemeController.h"
 #include "platform/engine/core/GameObject.h"
-#include "platform/engine/core/Time.h"
 
 namespace trilane {
 
@@ -55,31 +54,25 @@ void NoteObject::SetTargetPosition(engine::Vector3 pos) {
 
 void NoteObject::UpdatePosition2() {
   if (!gameController) return;
-  int rate = gameController->SampleRate();
-  if (rate <= 0) return;
-  // dir points down the lane, so a note before its start sample lies behind the point.
-  double samples = static_cast<double>(gameController->DelayedSampleTime()) - trackedEvent.StartSample;
-  float along = static_cast<float>(samples * gameController->NoteSpeed() / rate);
-  transform().SetPosition(targetPosition + dir * along);
+  PlaceAt(static_cast<double>(gameController->DelayedSampleTime()));
 }
 
-void NoteObject::UpdatePosition1() {
+void NoteObject::PlaceAt(double sample) {
   if (!gameController) return;
-  // The smoothed frame time decays over several frames after a pause; a paused frame moves nothing.
-  if (engine::Time::deltaTime() <= 0) return;
-  // Travel is timed in song samples; a song played faster (pitch above 1) passes them faster, so
-  // the note moves by the pitch too and still meets its point at its start sample.
-  float pitch = gameController->Audio().pitch();
-  float step = gameController->NoteSpeed() * engine::Time::smoothDeltaTime() * (pitch > 0 ? pitch : 1.0f);
-  transform().SetPosition(transform().position() + dir * step);
+  int rate = gameController->SampleRate();
+  if (rate <= 0) return;
+  // dir points down the lane, so a note before its start sample lies behind the point. Travel is
+  // timed in song samples, so a song played faster (pitch above 1) moves its notes faster too.
+  double samples = sample - trackedEvent.StartSample;
+  float along = static_cast<float>(samples * gameController->NoteSpeed() / rate);
+  transform().SetPosition(targetPosition + dir * along);
 }
 
 void NoteObject::Update() {
   if (!gameController || isRecovery) return;
   if (gameThemeController && gameThemeController->curLv != curLv) UpdateNoteData();
   if (!gameController->Playing()) return;
-  if (gameController->P) UpdatePosition1();
-  else UpdatePosition2();
+  UpdatePosition2();
   CheckLife();
 }
 

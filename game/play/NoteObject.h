@@ -55,8 +55,11 @@ class NoteObject : public engine::Behaviour {
   // Forgets the off-screen miss report so that the note can be missed again (after a rewind).
   virtual void ResetNote() {}
   void Update() override;
+  // Places the note from the music clock (the runner's DelayedSampleTime): every frame while the
+  // runner plays, so a note is always where the music is, whatever the frames did.
   void UpdatePosition2();
-  void UpdatePosition1();
+  // Places the note where it is at song sample `sample` (fractional) of the same clock.
+  void PlaceAt(double sample);
   virtual void ReturnToPool();
   virtual void OnReset();
   virtual void OnMiss() {}

@@ -306,7 +306,7 @@ void RhythmGameController::InitializeLeadIn() {
   const datatable_level* row = CurrentMusicInfo();
   GameCacheData* cache = GameCacheData::Instance();
   leadInTimeLeft = row && row->leadInTimeDisable ? 0.1f : (cache ? cache->Time0 : 0.0f);
-  timeLeftToPlay = leadInTimeLeft - musicPlayer->GetEventDelayInSeconds();
+  timeLeftToPlay = leadInTimeLeft - musicPlayer->GetTotalDelayInSeconds();
   audioDue = true;
 }
 
@@ -350,6 +350,7 @@ void RhythmGameController::Update() {
   UpdateHappyTime();
   CheckSpawnNext();
   NewAuto();
+  RememberPlacement();
 }
 
 void RhythmGameController::UpdateProgress() {

@@ -210,6 +210,13 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   float AudioTime() const;
   // Records one judgment in the judgment log (no-op without one).
   void LogJudgment(const NoteObject& note, const char* kind, ComboType grade);
+  // The music clock's sample (DelayedSampleTime's scale, fractional) at a stamp on the frame
+  // stamp's clock: the sample the notes were last placed at for the last frame's stamp or before,
+  // this frame's clock for its stamp or after, and in between as far as the stamp lies between
+  // the two. Touches are judged there.
+  double SampleAtStamp(double stamp) const;
+  // The sample the judgment being made is made at (a touch's, or the last frame's for auto-play).
+  double JudgmentSample() const;
   int Combo() const { return record_.combo; }
 
   // ---- Death: the music rewinds under the fatal note, then the death panel offers a revive, or the
@@ -389,6 +396,21 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   std::unique_ptr<engine::AudioSource> hitSource = std::make_unique<engine::AudioSource>();
   std::shared_ptr<const engine::AudioClip> mathAudio;
   JudgmentLog* judgmentLog = nullptr;  // the run's judgment log (the program's), or none
+
+  // Where the notes were last placed, for judging a touch at its own time.
+  struct Placement {
+    bool valid = false;
+    double stamp = 0;   // the frame's stamp
+    double sample = 0;  // DelayedSampleTime the notes were placed at
+  };
+  Placement placed_;
+  // Set while a touch or auto-play judges: the sample the judgment is made at.
+  bool judging_ = false;
+  double judgeSample_ = 0;
+  // Runs `judge` with every unjudged note placed where it was at `sample`, then puts them back.
+  template <typename F>
+  void JudgeAt(double sample, F judge);
+  void RememberPlacement();
 };
 
 }  // namespace trilane

@@ -1,7 +1,9 @@
 // Touches and lane keys: which note a touch or key reaches, holds held by fingers, the coin
 // shower's taps, and auto-play.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "game/data/GameCacheData.h"
 #include "game/play/NoteHitEffect.h"
@@ -10,6 +12,7 @@
 #include "game/play/RhythmGameController.h"
 #include "game/play/RhythmLine.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/space/Camera.h"
 #include "platform/engine/space/Physics.h"
@@ -21,6 +24,46 @@ void RhythmGameController::RefreshVibration() {
   MuteVibration = cache && cache->SetShock() == 1;
 }
 
+void RhythmGameController::RememberPlacement() {
+  placed_.valid = true;
+  placed_.stamp = engine::Time::frameStamp();
+  placed_.sample = DelayedSampleTime();
+}
+
+double RhythmGameController::SampleAtStamp(double stamp) const {
+  const double current = DelayedSampleTime();
+  if (!placed_.valid) return current;
+  if (stamp <= placed_.stamp || current <= placed_.sample) return placed_.sample;
+  // Between the last placement and this frame the clock ran smoothly: the touch's sample lies
+  // between the two readings as its stamp lies between theirs.
+  const double now = engine::Time::frameStamp();
+  if (stamp >= now || now <= placed_.stamp) return current;
+  return placed_.sample + (current - placed_.sample) * (stamp - placed_.stamp) / (now - placed_.stamp);
+}
+
+double RhythmGameController::JudgmentSample() const {
+  if (judging_) return judgeSample_;
+  return placed_.valid ? placed_.sample : DelayedSampleTime();
+}
+
+template <typename F>
+void RhythmGameController::JudgeAt(double sample, F judge) {
+  judging_ = true;
+  judgeSample_ = sample;
+  std::vector<std::pair<NoteObject*, engine::Vector3>> moved;
+  if (!placed_.valid || sample != placed_.sample) {
+    for (NoteObject* note : noteObjectsEvent) {
+      moved.emplace_back(note, note->transform().position());
+      note->PlaceAt(sample);
+    }
+  }
+  judge();
+  // The frame's own placement follows in the notes' update; until then they stay as they were.
+  for (auto& [note, position] : moved)
+    if (!note->isRecovery) note->transform().SetPosition(position);
+  judging_ = false;
+}
+
 void RhythmGameController::UserInputAndroid() {
   if (!TouchEnable) return;
   for (const engine::Touch& touch : engine::Input::touches()) {
@@ -29,9 +72,12 @@ void RhythmGameController::UserInputAndroid() {
       continue;
     }
     if (touch.phase == engine::TouchPhase::Began) {
-      // A lane key judges by time; a touch by where it lands.
-      if (int lane = engine::Input::KeyLane(touch.fingerId); lane >= 0) LaneKeyCheck(lane, touch.fingerId);
-      else ClickRayCheck(touch.position, touch.fingerId, true);
+      // Judged where the notes were when the finger landed. A lane key judges by time; a touch by
+      // where it lands.
+      JudgeAt(SampleAtStamp(touch.timestamp), [&] {
+        if (int lane = engine::Input::KeyLane(touch.fingerId); lane >= 0) LaneKeyCheck(lane, touch.fingerId);
+        else ClickRayCheck(touch.position, touch.fingerId, true);
+      });
     } else if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) {
       // A cancelled touch lets go too: the finger is gone, and its id may come back for another note.
       auto it = noDic.find(touch.fingerId);
@@ -117,12 +163,15 @@ void RhythmGameController::GoldClickAnimator(int number, float vecZ) {
 void RhythmGameController::NewAuto() {
   if (!settings_.autoplay || !rhythmLine) return;
   float lineZ = rhythmLine->transform().position().z;
-  // Hits take notes off the list, so walk a copy.
+  // Hits take notes off the list, so walk a copy. Auto-play looks at the notes as last placed.
+  judging_ = true;
+  judgeSample_ = placed_.valid ? placed_.sample : DelayedSampleTime();
   std::vector<NoteObject*> notes = noteObjectsEvent;
   for (NoteObject* note : notes) {
     if (note->IsDisableNoteObject() || note->transform().position().z > lineZ) continue;
     note->ClickAt(lineZ);
   }
+  judging_ = false;
 }
 
 void RhythmGameController::PlayHitSound() {

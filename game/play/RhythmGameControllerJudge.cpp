@@ -2,6 +2,7 @@
 // the events the screens hear of it, the judgment log, the grade effects on the play field, and
 // the way into the death sequence when the last heart goes.
 #include <cstdio>
+#include <string_view>
 
 #include "game/data/GameCacheData.h"
 #include "game/play/NoteHitEffect.h"
@@ -92,8 +93,16 @@ void RhythmGameController::ShowHitEffect(int track, float z, ComboType grade) {
 void RhythmGameController::LogJudgment(const NoteObject& note, const char* kind, ComboType grade) {
   if (!judgmentLog || !judgmentLog->IsOpen()) return;
   const char* result = grade == ComboType::Prefect ? "Prefect" : grade == ComboType::Great ? "Great" : "Miss";
+  const int rate = SampleRate();
+  // A completed hold and a miss are no touch: only hits carry their offset from the note's time.
+  if (grade == ComboType::Miss || std::string_view(kind) == "holdEnd" || rate <= 0) {
+    judgmentLog->Write(engine::Time::frameCount(), note.index, note.track, kind, result, record_.score, record_.combo,
+                       record_.hp);
+    return;
+  }
+  const double offsetMs = (JudgmentSample() - note.trackedEvent.StartSample) * 1000.0 / rate;
   judgmentLog->Write(engine::Time::frameCount(), note.index, note.track, kind, result, record_.score, record_.combo,
-                    record_.hp);
+                     record_.hp, offsetMs);
 }
 
 }  // namespace trilane

@@ -108,7 +108,7 @@ void RhythmGameController::Revive() {
     // The part of the two seconds before the music's start is played as lead-in.
     leadInTimeLeft = rate > 0 ? static_cast<float>(back - s) / rate : 0.0f;
     canleadIn = false;
-    timeLeftToPlay = leadInTimeLeft - musicPlayer->GetEventDelayInSeconds();
+    timeLeftToPlay = leadInTimeLeft - musicPlayer->GetTotalDelayInSeconds();
     audioDue = true;
     target = 0;
   }

@@ -6,6 +6,7 @@
 
 #include "platform/choreography/Choreographer.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/core/Time.h"
 
 namespace choreo {
 
@@ -69,6 +70,7 @@ void MusicPlayer::ClearSong() {
   cursors_.clear();
   processed_ = 0;
   lastSeen_ = 0;
+  heard_ = 0;
   ++epoch_;
 }
 
@@ -127,6 +129,7 @@ void MusicPlayer::SetEventDelayInSeconds(float seconds) {
 
 void MusicPlayer::Reposition(std::int64_t sample) {
   processed_ = sample;
+  heard_ = static_cast<double>(sample);
   for (size_t t = 0; t < cursors_.size(); ++t) {
     const auto& events = song_->GetTracks()[t].GetAllEvents();
     auto it = std::lower_bound(events.begin(), events.end(), sample,
@@ -166,8 +169,25 @@ void MusicPlayer::Deliver(std::int64_t to) {
   delivering_ = false;
 }
 
+void MusicPlayer::SetPlayerOffsetMs(float ms) {
+  if (!std::isfinite(ms) || std::fabs(ms) > 1000.0f) {
+    engine::Log::Warningf("MusicPlayer: player offset {0} ms refused; it must lie within -1000 to 1000", ms);
+    return;
+  }
+  source_.SetPlayerOffsetMs(ms);
+}
+
+float MusicPlayer::GetPlayerOffsetMs() const { return static_cast<float>(source_.PlayerOffsetMs()); }
+
+float MusicPlayer::GetTotalDelayInSeconds() const {
+  return eventDelaySeconds_ + static_cast<float>(source_.HeardDelaySeconds());
+}
+
 void MusicPlayer::Update() {
   if (!song_ || delivering_) return;
+  const double frame = source_.HeardFrame(engine::Time::frameStamp());
+  const int clipRate = song_->GetAudioClip()->frequency();
+  heard_ = clipRate == song_->GetSampleRate() ? frame : frame * song_->GetSampleRate() / clipRate;
   const std::int64_t position = GetCurrentSampleTime();
   if (position < lastSeen_) Reposition(position);
   lastSeen_ = position;
@@ -175,7 +195,7 @@ void MusicPlayer::Update() {
   // Once the clip has played out the audio clock stops, so nothing would ever release the last
   // delay's worth of events (the end mark of a song often lies there): they go at once.
   const bool playedOut = position >= ToSongSamples(song_->GetAudioClip()->samples());
-  const std::int64_t now = playedOut ? position : position - DelaySamples();
+  const std::int64_t now = playedOut ? position : static_cast<std::int64_t>(std::floor(heard_)) - DelaySamples();
   if (now > processed_) Deliver(now);
 }
 

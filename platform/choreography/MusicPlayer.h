@@ -3,9 +3,12 @@
 // listeners as playback passes them. Main thread only.
 //
 // Update() is called once per frame, after the audio device has advanced and before the game's
-// behaviours update (so that what they read is this frame's). Each Update delivers, in start
-// order and exactly once, every event whose start lies in [processed, now), where `now` is the
-// song position less the event delay, and then sets processed = now (GetProcessedSampleTime).
+// behaviours update (so that what they read is this frame's). Each Update reads the heard song
+// position for the frame's stamp (GetHeardSampleTime: on a sound card interpolated between its
+// callbacks, less its output latency and the player's offset; headless, the consumed position
+// exactly), delivers, in start order and exactly once, every event whose start lies in
+// [processed, now), where `now` is the heard position less the event delay, and then sets
+// processed = now (GetProcessedSampleTime).
 // Events are delivered at their start; spans get no further calls.
 //
 // Jumps. Seeking (SeekToSample, Stop, LoadSong) restarts the span at the new position: events
@@ -68,6 +71,16 @@ class MusicPlayer {
   bool HasPlayedOut() const;
   // The sample up to which events have been processed (see above).
   int GetProcessedSampleTime() const { return static_cast<int>(processed_); }
+  // The heard position as of the last Update, in the choreography's samples (fractional).
+  double GetHeardSampleTime() const { return heard_; }
+  // Milliseconds the player hears the sound later than the device plays it (0 by default;
+  // negative: earlier); finite values within ±1000 only, others are refused with a warning.
+  void SetPlayerOffsetMs(float ms);
+  float GetPlayerOffsetMs() const;
+  // Seconds that processed events trail the consumed audio: the event delay, the output latency
+  // and the player's offset. A lead-in that must end as the first sample is heard starts the
+  // audio this much before its end.
+  float GetTotalDelayInSeconds() const;
 
   // Seconds, >= 0 (negative values are refused with a warning).
   void SetEventDelayInSeconds(float seconds);
@@ -99,6 +112,7 @@ class MusicPlayer {
   std::vector<size_t> cursors_;  // per track: the first event not yet delivered
   std::int64_t processed_ = 0;
   std::int64_t lastSeen_ = 0;    // song position at the last look, to see backward jumps
+  double heard_ = 0;             // heard song position at the last Update
   float eventDelaySeconds_ = 0.0f;
   float delayPitch_ = 1.0f;      // last non-zero pitch, for the delay
   std::uint64_t epoch_ = 0;      // changes on every jump, so a delivery run knows it was moved

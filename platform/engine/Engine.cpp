@@ -86,10 +86,11 @@ void Engine::RunHooks(FramePhase phase) {
 
 void Engine::BeginFrame(double unscaledDt) {
   time_.Advance(unscaledDt);
+  time_.frameStamp = stampSource_ ? stampSource_() : time_.unscaledTime;
   clock_.Advance(unscaledDt);
   world_.BeginFrame(time_.frameCount);
   RunHooks(FramePhase::PreUpdate);
-  input_.BeginFrame(time_.frameCount);
+  input_.BeginFrame(time_.frameCount, time_.frameStamp);
   scenes_->Tick();
   world_.RunStartAndUpdate();
   world_.RunSequences(time_.deltaTime, time_.unscaledDeltaTime);

@@ -82,6 +82,10 @@ class Engine {
   int AddFrameHook(FramePhase phase, std::function<void()> hook);
   void RemoveFrameHook(int id);
 
+  // Where each frame's stamp (TimeState::frameStamp) comes from: a real-time backend gives the
+  // monotonic clock; unset (headless, tests), the simulated unscaledTime, so runs repeat.
+  void SetStampSource(std::function<double()> source) { stampSource_ = std::move(source); }
+
   void BeginFrame(double unscaledDt);
   void Render(DrawList& list);
   void EndFrame();
@@ -131,6 +135,7 @@ class Engine {
     std::function<void()> fn;
   };
   std::vector<Hook> hooks_;
+  std::function<double()> stampSource_;
   int nextHookId_ = 1;
   bool quitRequested_ = false;
   bool paused_ = false;

@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/core/Time.h"
 
 namespace engine {
 
@@ -31,6 +32,29 @@ void AudioMixer::SetSampleRate(int rate) {
   }
   sampleRate_ = rate;
   for (int i = 0; i < kVoices; ++i) voices_[i].renderer.SetDeviceRate(rate);
+}
+
+void AudioMixer::SetOutputClock(bool realTime, int latencyFrames) {
+  realTime_ = realTime;
+  latencyFrames_ = std::max(0, latencyFrames);
+}
+
+AudioMixer::Stamped AudioMixer::ReadStamped(int voice) const {
+  const Report& report = voices_[static_cast<size_t>(voice)].report;
+  Stamped out;
+  // The writer holds `seq` odd only for three stores, so a retry is short and rare.
+  for (;;) {
+    const std::uint32_t before = report.seq.load(std::memory_order_acquire);
+    if (before & 1u) continue;
+    out.frame = report.frame.load(std::memory_order_relaxed);
+    out.stampSeconds = report.stampSeconds.load(std::memory_order_relaxed);
+    out.stampFrames = report.stampFrames.load(std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (report.seq.load(std::memory_order_relaxed) == before) {
+      out.seq = before;
+      return out;
+    }
+  }
 }
 
 int AudioMixer::AcquireVoice(AudioSource* owner) {
@@ -119,6 +143,7 @@ void AudioMixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume
 void AudioMixer::Mix(float* out, int frames) {
   if (frames <= 0) return;
   std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
+  const double stamp = realTime_ ? Time::MonotonicNow() : 0.0;
   int active = 0;
   for (int i = 0; i < kVoices; ++i) {
     Voice& voice = voices_[i];
@@ -135,7 +160,12 @@ void AudioMixer::Mix(float* out, int frames) {
       voice.renderer.Render(out, frames);
     }
     if (!changed && !audible) continue;
+    voice.report.seq.fetch_add(1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
     voice.report.frame.store(voice.renderer.Frame(), std::memory_order_relaxed);
+    voice.report.stampSeconds.store(stamp, std::memory_order_relaxed);
+    voice.report.stampFrames.store(frames, std::memory_order_relaxed);
+    voice.report.seq.fetch_add(1, std::memory_order_release);
     voice.report.endedPlayGeneration.store(voice.renderer.EndedPlayGeneration(), std::memory_order_relaxed);
     voice.report.seekGeneration.store(voice.renderer.AppliedSeekGeneration(), std::memory_order_release);
   }

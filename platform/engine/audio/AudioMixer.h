@@ -20,7 +20,9 @@
 // Positions. A voice's reported position is the count of clip frames consumed by buffers the
 // device has taken, updated after each callback. Sound leaves the speaker later by the device's
 // output latency (AudioDevice::LatencyFrames), which is reported separately so that a consumer
-// can delay what it shows by that much; positions never run ahead on the wall clock.
+// can delay what it shows by that much; positions never run ahead on the wall clock. A real-time
+// device also has each callback stamped on the monotonic clock (Time::MonotonicNow), reported
+// with the position it left, so that a source can interpolate between callbacks (MusicClock).
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -53,6 +55,12 @@ class AudioMixer {
   // Output frames per second. Set by a device when it opens, while no callback is running.
   void SetSampleRate(int rate);
   int SampleRate() const { return sampleRate_; }
+  // Set by a device when it opens, while no callback is running: whether it plays in real time
+  // (its callbacks are stamped and positions interpolated between them; false for the pulled
+  // headless device, whose positions are exact at every frame), and its output latency in frames.
+  void SetOutputClock(bool realTime, int latencyFrames);
+  bool RealTime() const { return realTime_; }
+  int LatencyFrames() const { return latencyFrames_; }
 
   // Main thread, once per frame (frame loop): frees clips the audio thread has let go of and
   // gives finished one-shot voices back.
@@ -79,7 +87,12 @@ class AudioMixer {
 
   // The audio thread's report for one voice; the main thread reads it.
   struct Report {
+    // `frame`, `stampSeconds` and `stampFrames` are written together under `seq` (odd while
+    // writing), so that a reader sees them from one callback (ReadStamped).
+    std::atomic<std::uint32_t> seq{0};
     std::atomic<std::int64_t> frame{0};
+    std::atomic<double> stampSeconds{0};  // when the callback that reported `frame` began
+    std::atomic<int> stampFrames{0};      // output frames that callback mixed
     std::atomic<std::uint32_t> seekGeneration{0};
     std::atomic<std::uint32_t> endedPlayGeneration{0};
     std::atomic<std::uint64_t> version{0};
@@ -109,6 +122,15 @@ class AudioMixer {
   void Retire(std::shared_ptr<const AudioClip> clip, int voice, std::uint64_t version);
   std::uint32_t NextGeneration() { return ++generation_; }
   const Report& ReportOf(int voice) const { return voices_[static_cast<size_t>(voice)].report; }
+  // One callback's report of a voice: the clip frame it left the voice at, when it began and how
+  // many output frames it mixed; `seq` tells reports apart. Main thread (for AudioSource).
+  struct Stamped {
+    std::uint32_t seq = 0;
+    std::int64_t frame = 0;
+    double stampSeconds = 0;
+    int stampFrames = 0;
+  };
+  Stamped ReadStamped(int voice) const;
 
   std::unique_ptr<Voice[]> voices_ = std::make_unique<Voice[]>(kVoices);
   // Main-thread bookkeeping.
@@ -119,6 +141,8 @@ class AudioMixer {
   std::uint32_t generation_ = 0;
   std::uint64_t oneShotOrder_ = 0;
   int sampleRate_ = 48000;
+  bool realTime_ = false;
+  int latencyFrames_ = 0;
   std::atomic<int> activeVoices_{0};
 };
 

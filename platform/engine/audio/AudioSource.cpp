@@ -144,6 +144,43 @@ void AudioSource::SeekTo(std::int64_t frame) {
 
 void AudioSource::SetTimeSamples(int frame) { SeekTo(frame); }
 
+double AudioSource::HeardDelaySeconds() const {
+  const double latency = mixer_ && mixer_->SampleRate() > 0
+                             ? static_cast<double>(mixer_->LatencyFrames()) / mixer_->SampleRate()
+                             : 0.0;
+  return latency + clock_.PlayerOffsetMs() / 1000.0;
+}
+
+double AudioSource::HeardFrame(double nowSeconds) {
+  const double speed = clip_ ? static_cast<double>(request_.pitch) * clip_->frequency() : 0.0;
+  const bool realTime = mixer_ && mixer_->RealTime() && mixer_->SampleRate() > 0;
+  clock_.SetLatencySeconds(realTime ? static_cast<double>(mixer_->LatencyFrames()) / mixer_->SampleRate() : 0.0);
+  const bool seekPending =
+      mixer_ && mixer_->ReportOf(voice_).seekGeneration.load(std::memory_order_acquire) != request_.seekGeneration;
+  if (!realTime || seekPending || speed <= 0 || !isPlaying()) {
+    // Nothing to interpolate: the exact position, and the next report starts a new line.
+    clock_.Reset(timeSamples(), speed);
+    clockHasSeq_ = false;
+    if (realTime) {
+      clockSeq_ = mixer_->ReadStamped(voice_).seq;
+      clockHasSeq_ = true;
+    }
+    return clock_.Position(nowSeconds);
+  }
+  const AudioMixer::Stamped report = mixer_->ReadStamped(voice_);
+  if (!clockHasSeq_ || report.seq != clockSeq_) {
+    clockSeq_ = report.seq;
+    clockHasSeq_ = true;
+    const double deviceRate = mixer_->SampleRate();
+    // The callback's buffer ends being consumed one buffer after it began; a reading may run a
+    // quarter buffer past the report before the next one is late.
+    const double slack = 0.25 * mixer_->LatencyFrames() * speed / deviceRate;
+    clock_.Observe(static_cast<double>(report.frame), report.stampSeconds + report.stampFrames / deviceRate, speed,
+                   slack);
+  }
+  return clock_.Position(nowSeconds);
+}
+
 float AudioSource::time() const {
   return clip_ ? static_cast<float>(static_cast<double>(timeSamples()) / clip_->frequency()) : 0.0f;
 }

@@ -18,6 +18,7 @@
 
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/ClipSampler.h"
+#include "platform/engine/audio/MusicClock.h"
 #include "platform/engine/audio/SpectrumAnalyzer.h"
 #include "platform/engine/audio/VoiceRequest.h"
 
@@ -48,6 +49,17 @@ class AudioSource {
 
   bool isPlaying() const;
   int timeSamples() const;
+  // The frame heard at `nowSeconds` (a frame stamp, Time::frameStamp), in clip frames: on a
+  // real-time device, interpolated between its callbacks and less its output latency (see
+  // MusicClock), never going back while the source plays on; on the headless device, exactly
+  // timeSamples(). Less the player's offset in both. Call once per frame for the source whose
+  // position the game follows.
+  double HeardFrame(double nowSeconds);
+  // Milliseconds the player hears later than the device plays (0 by default; negative: earlier).
+  void SetPlayerOffsetMs(double ms) { clock_.SetPlayerOffsetMs(ms); }
+  double PlayerOffsetMs() const { return clock_.PlayerOffsetMs(); }
+  // Seconds HeardFrame trails what the device consumed: output latency plus the player's offset.
+  double HeardDelaySeconds() const;
   // Seeks (while playing, stopped or paused); clamped to 0 .. clip length.
   void SetTimeSamples(int frame);
   float time() const;
@@ -84,6 +96,9 @@ class AudioSource {
   bool warnedChannel_ = false;
   std::unique_ptr<SpectrumAnalyzer> spectrum_;
   ClipSampler spectrumSampler_;  // reads clip_ for the spectrum
+  MusicClock clock_;
+  std::uint32_t clockSeq_ = 0;  // the mixer report the clock saw last
+  bool clockHasSeq_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/engine/core/Time.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/engine/Engine.h"
 
@@ -33,5 +34,10 @@ void Time::SetTimeScale(float scale) { if (auto* s = State()) s->timeScale = std
 int Time::frameCount() { auto* s = State(); return s ? s->frameCount : 0; }
 int Time::targetFrameRate() { auto* s = State(); return s ? s->targetFrameRate : -1; }
 void Time::SetTargetFrameRate(int fps) { if (auto* s = State()) s->targetFrameRate = fps; }
+double Time::frameStamp() { auto* s = State(); return s ? s->frameStamp : 0.0; }
+
+double Time::MonotonicNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 }  // namespace engine

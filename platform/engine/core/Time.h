@@ -16,6 +16,9 @@ struct TimeState {
   double maximumDeltaTime = 1.0 / 3.0;
   int frameCount = 0;
   int targetFrameRate = -1;       // -1: the platform's default (vsync or the headless fps)
+  // When this frame began, in seconds on the clock that stamps touches and audio callbacks: the
+  // monotonic clock on a real-time platform, the simulated unscaledTime on headless.
+  double frameStamp = 0;
 
   // One frame of `unscaledDt` seconds.
   void Advance(double unscaledDt);
@@ -33,6 +36,11 @@ class Time {
   static int frameCount();
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);
+  // See TimeState::frameStamp. Full precision: seconds since boot do not fit a float's.
+  static double frameStamp();
+  // Seconds on the platform's monotonic clock (never set back). For stamping touches and audio
+  // callbacks only; nothing the game decides may read it (runs must be repeatable).
+  static double MonotonicNow();
 };
 
 }  // namespace engine

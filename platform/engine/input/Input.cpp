@@ -35,7 +35,7 @@ bool Input::IsFingerDown(int finger) const {
   return false;
 }
 
-void Input::BeginFrame(int frame) {
+void Input::BeginFrame(int frame, double frameStamp) {
   wheel_ = pendingWheel_;
   pendingWheel_.steps = {};
   // Touches that ended last frame are gone; the rest are stationary until an event says more.
@@ -49,6 +49,7 @@ void Input::BeginFrame(int frame) {
   while (!queue_.empty()) {
     TouchEvent e = queue_.front();
     queue_.pop_front();
+    if (e.timestamp < 0) e.timestamp = previousStamp_ >= 0 ? previousStamp_ : frameStamp;
     if (std::find(seen.begin(), seen.end(), e.finger) != seen.end()) {
       later.push_back(e);
       continue;
@@ -62,7 +63,7 @@ void Input::BeginFrame(int frame) {
         } else if (!multiTouchEnabled && !touches_.empty()) {
           applied = false;
         } else {
-          touches_.push_back({e.finger, e.position, {}, TouchPhase::Began, 1});
+          touches_.push_back({e.finger, e.position, {}, TouchPhase::Began, 1, e.timestamp});
         }
         break;
       case TouchPhase::Moved:
@@ -71,7 +72,10 @@ void Input::BeginFrame(int frame) {
         } else {
           it->deltaPosition = e.position - it->position;
           it->position = e.position;
-          if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+          if (it->phase != TouchPhase::Began) {
+            it->phase = TouchPhase::Moved;
+            it->timestamp = e.timestamp;
+          }
         }
         break;
       case TouchPhase::Ended:
@@ -85,6 +89,7 @@ void Input::BeginFrame(int frame) {
           it->deltaPosition = e.position - it->position;
           it->position = e.position;
           it->phase = e.phase;
+          it->timestamp = e.timestamp;
         }
         break;
       case TouchPhase::Stationary:
@@ -97,6 +102,7 @@ void Input::BeginFrame(int frame) {
     }
   }
   queue_ = std::move(later);
+  previousStamp_ = frameStamp;
 }
 
 void Input::CancelAll() {
@@ -114,11 +120,11 @@ Vector2 Input::LaneKeyPoint(int lane) const {
   return lanePoints_[static_cast<size_t>(lane)];
 }
 
-void Input::LaneKey(int lane, int key, bool down) {
+void Input::LaneKey(int lane, int key, bool down, double timestamp) {
   if (lane < 0 || lane >= kLaneCount) return;
   if (key < 0 || key >= kKeysPerLane) return;
   int finger = kKeyFingerBase + lane * kKeysPerLane + key;
-  Push({finger, down ? TouchPhase::Began : TouchPhase::Ended, LaneKeyPoint(lane)});
+  Push({finger, down ? TouchPhase::Began : TouchPhase::Ended, LaneKeyPoint(lane), timestamp});
 }
 
 int Input::KeyLane(int fingerId) {

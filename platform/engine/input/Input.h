@@ -30,6 +30,9 @@ struct Touch {
   Vector2 deltaPosition;  // since the previous frame
   TouchPhase phase = TouchPhase::Began;
   int tapCount = 1;
+  // When this touch's last event happened, in seconds on the frame stamp's clock (Time::frameStamp):
+  // a press judged a frame later is judged where the notes were when the finger landed.
+  double timestamp = 0;
 };
 
 // The mouse wheel: steps turned this frame (y > 0 away from the player: towards the top; x > 0 to
@@ -43,6 +46,11 @@ struct TouchEvent {
   int finger = 0;
   TouchPhase phase = TouchPhase::Began;  // Began, Moved, Ended or Canceled
   Vector2 position;
+  // Seconds on the frame stamp's clock when it happened, as the backend saw it; negative when
+  // unknown (recorded and scripted input): it is then stamped with the stamp of the frame before
+  // the one that applies it, the last picture shown before it came in, so a replay judges every
+  // touch against the same picture however fast it runs.
+  double timestamp = -1;
 };
 
 class Input {
@@ -56,8 +64,9 @@ class Input {
   void PushWheel(const WheelEvent& event);
   const WheelEvent& wheel() const { return wheel_; }
   static WheelEvent mouseWheel();
-  // Applies the queue for frame `frame`; called by the frame loop before Update.
-  void BeginFrame(int frame);
+  // Applies the queue for frame `frame`, which began at `frameStamp`; called by the frame loop
+  // before Update.
+  void BeginFrame(int frame, double frameStamp);
   // Drops every touch and queued event (focus lost).
   void CancelAll();
 
@@ -69,7 +78,9 @@ class Input {
   Vector2 LaneKeyPoint(int lane) const;
   // A lane key went down or up. `key` tells the keys of one lane apart (A and J and Left are
   // three keys of lane 0), so holding two of them gives two touches.
-  void LaneKey(int lane, int key, bool down);
+  // `timestamp` as for TouchEvent; without one, the applying frame's stamp.
+  void LaneKey(int lane, int key, bool down, double timestamp);
+  void LaneKey(int lane, int key, bool down) { LaneKey(lane, key, down, -1); }
   // The lane of a lane key's finger; -1 for any other finger.
   static int KeyLane(int fingerId);
 
@@ -87,6 +98,7 @@ class Input {
   std::deque<TouchEvent> queue_;
   WheelEvent pendingWheel_;
   WheelEvent wheel_;
+  double previousStamp_ = -1;  // the last frame's stamp; negative before the first frame
   std::vector<Touch> touches_;
   std::vector<Vector2> lanePoints_ = std::vector<Vector2>(kLaneCount);
 };

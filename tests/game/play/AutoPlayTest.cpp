@@ -51,7 +51,8 @@ TEST_F(AutoPlay, EveryLanePlaysItselfWithoutAMissAndTheLogFollowsTheJudgments) {
   for (std::string line; std::getline(in, line);) log.push_back(line);
   ASSERT_EQ(log.size(), 10u);
   const std::regex shape(
-      R"(frame=\d+ index=\d+ lane=[0-2] kind=(tap|hold|holdEnd) result=(Prefect|Great|Miss) score=\d+ combo=\d+ hp=3)");
+      R"(frame=\d+ index=\d+ lane=[0-2] kind=(tap|hold|holdEnd) result=(Prefect|Great|Miss) score=\d+ combo=\d+ hp=3)"
+      R"(( offsetMs=[+-]\d+\.\d)?)");
   int lastFrame = 0, lastScore = 0, ends = 0;
   for (const std::string& line : log) {
     EXPECT_TRUE(std::regex_match(line, shape)) << line;
@@ -62,6 +63,8 @@ TEST_F(AutoPlay, EveryLanePlaysItselfWithoutAMissAndTheLogFollowsTheJudgments) {
     lastFrame = frame;
     lastScore = score;
     if (line.find("kind=holdEnd") != std::string::npos) ++ends;
+    // Every hit carries its offset; a hold's completion is no touch and carries none.
+    EXPECT_EQ(line.find("kind=holdEnd") == std::string::npos, line.find(" offsetMs=") != std::string::npos) << line;
     EXPECT_EQ(line.find("result=Miss"), std::string::npos);
   }
   EXPECT_EQ(ends, 3);

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/core/Time.h"
 #include "platform/engine/backend/sdl/audio/SdlDeferredAudioDevice.h"
 
 namespace engine {
@@ -36,6 +37,8 @@ SdlBackend::~SdlBackend() { Close(); }
 
 bool SdlBackend::Open(Engine& engine) {
   engine_ = &engine;
+  // Real time: frames, touches and audio callbacks are stamped on the one monotonic clock.
+  engine.SetStampSource(&Time::MonotonicNow);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as touches only
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -162,6 +165,14 @@ int SdlBackend::FingerFor(SDL_FingerID id, bool create) {
 void SdlBackend::PollEvents(Engine& engine) {
   SDL_Event e;
   Input& input = engine.input();
+  // SDL stamps events in milliseconds of SDL_GetTicks; they are moved onto the monotonic clock by
+  // their age now.
+  const double nowSeconds = Time::MonotonicNow();
+  const Uint32 nowTicks = SDL_GetTicks();
+  const auto stamp = [&](Uint32 ticks) {
+    const Uint32 age = SDL_TICKS_PASSED(nowTicks, ticks) ? nowTicks - ticks : 0;
+    return nowSeconds - static_cast<double>(std::min<Uint32>(age, 1000)) / 1000.0;
+  };
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
@@ -181,17 +192,20 @@ void SdlBackend::PollEvents(Engine& engine) {
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
           mouseDown_ = true;
-          input.Push({0, TouchPhase::Began, WindowToView(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+          input.Push({0, TouchPhase::Began, WindowToView(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                      stamp(e.button.timestamp)});
         }
         break;
       case SDL_MOUSEMOTION:
         if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-          input.Push({0, TouchPhase::Moved, WindowToView(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+          input.Push({0, TouchPhase::Moved, WindowToView(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                      stamp(e.motion.timestamp)});
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
           mouseDown_ = false;
-          input.Push({0, TouchPhase::Ended, WindowToView(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+          input.Push({0, TouchPhase::Ended, WindowToView(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                      stamp(e.button.timestamp)});
         }
         break;
       case SDL_MOUSEWHEEL:
@@ -214,7 +228,7 @@ void SdlBackend::PollEvents(Engine& engine) {
         TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                            : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                     : TouchPhase::Moved;
-        input.Push({finger, phase, p});
+        input.Push({finger, phase, p, stamp(e.tfinger.timestamp)});
         if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
         break;
       }
@@ -223,7 +237,7 @@ void SdlBackend::PollEvents(Engine& engine) {
         if (e.key.repeat) break;
         int slot = 0;
         int lane = LaneOfKey(e.key.keysym.sym, slot);
-        if (lane >= 0) input.LaneKey(lane, slot, e.type == SDL_KEYDOWN);
+        if (lane >= 0) input.LaneKey(lane, slot, e.type == SDL_KEYDOWN, stamp(e.key.timestamp));
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) engine.SendApplicationFocus(false);
         break;
       }

@@ -20,6 +20,7 @@ HeadlessAudioDevice::~HeadlessAudioDevice() { Close(); }
 bool HeadlessAudioDevice::Open(AudioMixer& mixer) {
   Close();
   mixer.SetSampleRate(sampleRate_);
+  mixer.SetOutputClock(false, 0);
   mixer_ = &mixer;
   carry_ = 0.0;
   framesMixed_ = 0;

@@ -58,6 +58,7 @@ bool SdlAudioDevice::Open(AudioMixer& mixer) {
   driver_ = driver ? driver : "";
   // The callback is paused until now, so setting the rate cannot race with Mix.
   mixer.SetSampleRate(sampleRate_);
+  mixer.SetOutputClock(true, LatencyFrames());
   SDL_PauseAudioDevice(device_, 0);
   Log::Infof("Audio device: {0}, {1} Hz, float stereo, {2}-frame buffer ({3} ms output latency)", driver_,
              sampleRate_, bufferFrames_, std::round(10000.0 * bufferFrames_ / sampleRate_) / 10.0);

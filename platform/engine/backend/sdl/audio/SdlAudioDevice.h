@@ -23,6 +23,9 @@ class SdlAudioDevice : public AudioDevice {
   void Silence() override;
   bool IsPlaying() const override;
   int SampleRate() const override { return sampleRate_; }
+  // SDL2 tells a callback device nothing of its queue beyond the granted buffer: while one buffer
+  // is being filled, the one handed over before it plays, so a frame is heard one buffer after
+  // the callback that consumed it ends.
   int LatencyFrames() const override { return bufferFrames_; }
   void Advance(double dtSeconds) override {}
 
