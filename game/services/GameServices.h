@@ -20,6 +20,7 @@
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/AttributionService.h"
 #include "platform/analytics/CrashReporter.h"
+#include "platform/haptics/DesktopHaptics.h"
 #include "platform/notifications/NotificationService.h"
 
 namespace trilane {
@@ -32,6 +33,7 @@ class GameServices {
     std::string ads;         // "fill", "nofill" or "fail"; anything else is logged and read as fill
     std::string openedFromNotification;  // a reminder id, or empty; not a number: logged, ignored
     std::uint64_t analyticsMaxBytes = analytics::AnalyticsLog::kDefaultMaxBytes;
+    bool recordHaptics = false;  // every impulse also goes to haptics.jsonl in the data folder
   };
 
   explicit GameServices(const Options& options);
@@ -46,6 +48,7 @@ class GameServices {
   analytics::AttributionService& attribution() { return *attribution_; }
   analytics::CrashReporter& crashReporter() { return *crashReporter_; }
   notifications::NotificationService& notifications() { return *notifications_; }
+  haptics::DesktopHaptics& haptics() { return *haptics_; }
   ads::AdProvider& adProvider() { return *adProvider_; }
   // The "AttributionUtility" section of AdSettings.json (an empty object when there is none).
   const nlohmann::json& attributionSettings() const { return attributionSettings_; }
@@ -61,6 +64,7 @@ class GameServices {
   std::unique_ptr<analytics::AttributionService> attribution_;
   std::unique_ptr<analytics::CrashReporter> crashReporter_;
   std::unique_ptr<notifications::NotificationService> notifications_;
+  std::unique_ptr<haptics::DesktopHaptics> haptics_;
   std::unique_ptr<ads::AdProvider> adProvider_;
   nlohmann::json attributionSettings_ = nlohmann::json::object();
 };
