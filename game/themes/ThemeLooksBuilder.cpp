@@ -48,7 +48,7 @@ AnimationClip Pop(const std::string& path, float from, float to, float seconds) 
   AnimationClip clip;
   clip.length = seconds;
   clip.Add("", AnimatedProperty::LocalScaleX, AnimationCurve::Linear(0, from, seconds, to));
-  clip.Add("", AnimatedProperty::LocalScaleY, AnimationCurve::Linear(0, from, seconds, to));
+  clip.Add("", AnimatedProperty::LocalScaleZ, AnimationCurve::Linear(0, from, seconds, to));
   clip.Add(path, AnimatedProperty::Active, AnimationCurve::Through({{0, 1}, {seconds * 0.999f, 1}, {seconds, 0}},
                                                                     AnimationCurve::Interpolation::Linear));
   return clip;
@@ -101,7 +101,7 @@ GameObject* MakeTap(const LookMaterials& m, GameObject* parent) {
   AnimationClip hold;
   hold.length = 1;
   hold.Add("", AnimatedProperty::LocalScaleX, AnimationCurve::Through({{0, 0.8f}, {0.2f, 1.1f}, {1, 1}}, AnimationCurve::Interpolation::Smooth));
-  hold.Add("", AnimatedProperty::LocalScaleY, AnimationCurve::Through({{0, 0.8f}, {0.2f, 1.1f}, {1, 1}}, AnimationCurve::Interpolation::Smooth));
+  hold.Add("", AnimatedProperty::LocalScaleZ, AnimationCurve::Through({{0, 0.8f}, {0.2f, 1.1f}, {1, 1}}, AnimationCurve::Interpolation::Smooth));
   item->comboAnimator->AddState("Hold", hold);
   for (size_t level = 0; level < m.look.tapLevels.size(); ++level) {
     const TapLevelStyle& style = m.look.tapLevels[level];
@@ -195,15 +195,15 @@ GameObject* MakeTransition(const LookMaterials& m, GameObject* parent) {
   };
   AnimationClip start;
   start.length = 0.5f;
-  start.Add("Band", AnimatedProperty::LocalScaleY, AnimationCurve::EaseInOut(0, 0, 0.5f, 1));
+  start.Add("Band", AnimatedProperty::LocalScaleZ, AnimationCurve::EaseInOut(0, 0, 0.5f, 1));
   AnimationClip happy;
   happy.loop = true;
   happy.length = 1;
-  happy.Add("Band", AnimatedProperty::LocalPositionY,
+  happy.Add("Band", AnimatedProperty::LocalPositionZ,
             AnimationCurve::Through({{0, -0.6f}, {0.5f, 0.6f}, {1, -0.6f}}, AnimationCurve::Interpolation::Smooth));
   AnimationClip end;
   end.length = 0.6f;
-  end.Add("Band", AnimatedProperty::LocalScaleY, AnimationCurve::EaseInOut(0, 1, 0.6f, 0));
+  end.Add("Band", AnimatedProperty::LocalScaleZ, AnimationCurve::EaseInOut(0, 1, 0.6f, 0));
   part("Start", item->goStartTransition, item->startAnimator, "Start", std::move(start));
   part("Continued", item->goContinuedTransition, item->continuedAnimator, "HappyTime", std::move(happy));
   part("End", item->goEndTransition, item->endAnimator, "End", std::move(end));
