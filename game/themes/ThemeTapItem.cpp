@@ -2,7 +2,6 @@
 
 #include "game/themes/StreakMilestones.h"
 #include "platform/engine/core/GameObject.h"
-#include "platform/engine/core/Time.h"
 #include "platform/engine/ui/Animator.h"
 
 namespace trilane {
@@ -16,12 +15,6 @@ void SetParentActive(engine::Animator* animator, bool on) {
 }  // namespace
 
 void ThemeTapItem::Start() { HideAll(); }
-
-void ThemeTapItem::Update() {
-  if (comboHideLeft_ <= 0) return;
-  comboHideLeft_ -= engine::Time::deltaTime();
-  if (comboHideLeft_ <= 0 && goCombos) goCombos->SetActive(false);
-}
 
 bool ThemeTapItem::ComboShowing() const { return goCombos && goCombos->activeSelf(); }
 
@@ -55,7 +48,11 @@ void ThemeTapItem::ComboShow(int streak) {
     if (!StreakMilestoneFires(comboCount, i, streak)) continue;
     if (goCombos) goCombos->SetActive(true);
     if (comboAnimator) comboAnimator->Play("Hold");
-    comboHideLeft_ = comboShowSeconds;
+    if (comboHide_) StopSequence(comboHide_);
+    comboHide_ = StartSequence(engine::TimeMode::Scaled, {engine::Step::Wait(comboShowSeconds), engine::Step::Do([this] {
+                                 comboHide_ = 0;
+                                 if (goCombos) goCombos->SetActive(false);
+                               })});
     if (i + 1 < comboCount.size()) return;
   }
 }
@@ -64,7 +61,8 @@ void ThemeTapItem::HideAll() {
   if (goCombos) goCombos->SetActive(false);
   for (engine::GameObject* tap : goAllTaps)
     if (tap) tap->SetActive(false);
-  comboHideLeft_ = 0;
+  if (comboHide_) StopSequence(comboHide_);
+  comboHide_ = 0;
   shownLevel_ = -1;
 }
 

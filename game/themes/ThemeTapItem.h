@@ -32,14 +32,13 @@ class ThemeTapItem : public engine::Behaviour {
   float comboShowSeconds = 1;
 
   void Start() override;
-  void Update() override;
 
   // After a graded hit: on a Perfect, with the Perfect streak counting this hit, shows the
   // highest level the streak reaches (every other level hidden) and plays "Tap" on that level's
   // next animator, hiding the one used before it. Other grades show nothing.
   void Show(ComboType comboType, int perfectStreak);
   // After each Perfect: at a milestone of `comboCount` the streak object shows (again) for
-  // comboShowSeconds.
+  // comboShowSeconds (scaled time: the wait holds while the game is paused).
   void ComboShow(int streak);
   void HideAll();
 
@@ -49,7 +48,7 @@ class ThemeTapItem : public engine::Behaviour {
 
  private:
   int shownLevel_ = -1;
-  float comboHideLeft_ = 0;
+  engine::SequenceId comboHide_ = 0;  // the wait that hides the streak object; 0 when none
 };
 
 }  // namespace trilane

@@ -84,6 +84,24 @@ TEST_F(PlayEffects, TheMusicPulseFollowsTheMeanOfItsBinsOnEveryMaterial) {
   EXPECT_EQ(log_.Count(engine::LogLevel::Warning, "are not a range of the 64 bins; reading 60 .. 63"), 1);
 }
 
+TEST_F(PlayEffects, ASurfaceShowsThePulseAsGrowthAndLight) {
+  auto material = std::make_shared<Material>();
+  material->color = engine::Color(0.2f, 0.2f, 0.4f, 1);
+  auto* surface = Object("Track")->AddComponent<MaterialRenderer>();
+  surface->sharedMaterial = material;
+  surface->size = {6, 10};
+  const engine::Color rest = surface->DrawnColor();
+  EXPECT_EQ(rest, material->color);
+  material->SetFloat("_Scale", 1.5f);
+  material->SetFloat("_Emission", 20);
+  EXPECT_FLOAT_EQ(surface->DrawnSize().x, 9);
+  EXPECT_FLOAT_EQ(surface->DrawnSize().y, 15);
+  const engine::Color lit = surface->DrawnColor();
+  EXPECT_GT(lit.r, rest.r);
+  EXPECT_GT(lit.b, rest.b);
+  EXPECT_FLOAT_EQ(lit.a, 1);
+}
+
 TEST_F(PlayEffects, AShineAnimatesAPrivateCopyAndLeavesTheSharedMaterialAlone) {
   auto shared = std::make_shared<Material>();
   shared->color = engine::Color(0.2f, 0.4f, 0.6f, 1);
