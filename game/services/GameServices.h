@@ -1,7 +1,8 @@
 #pragma once
 // The desktop stand-ins for the phone SDKs, made by the app once for the whole run: the analytics
 // log and the analytics, attribution and crash reporting services (analytics.jsonl), the local
-// notification service (notifications.json) and the simulated ad provider. The game's facades
+// notification service (notifications.json), the vibration stand-in (each impulse in the log,
+// and in haptics.jsonl on headless runs) and the simulated ad provider. The game's facades
 // (AnalyticsUtility, AttributionUtility, CrashReportUtility, AndroidNotificationSender, ADUtility)
 // reach each service through its Instance(), which its constructor sets.
 //
