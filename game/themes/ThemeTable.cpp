@@ -13,7 +13,7 @@ using nlohmann::json;
 // Reads one part of a look, logging every fault under `where`.
 class LookReader {
  public:
-  LookReader(std::string where) : where_(std::move(where)) {}
+  explicit LookReader(std::string where) : where_(std::move(where)) {}
 
   void Fault(const std::string& what) const { engine::Log::Warningf("Themes: {0}: {1}", where_, what); }
 
