@@ -59,6 +59,8 @@ GameServices::GameServices(const Options& options) {
     if (!opened) engine::Log::Warning("--opened-from-notification: " + error + "; starting as an ordinary launch");
   }
   notifications_ = std::make_unique<notifications::NotificationService>(options.dataDir, opened);
+  haptics_ = std::make_unique<haptics::DesktopHaptics>(
+      options.recordHaptics ? (std::filesystem::path(options.dataDir) / "haptics.jsonl").string() : std::string());
 
   ads::FillMode fill = ads::FillMode::Fill;
   if (!options.ads.empty() && !ads::ParseFillMode(options.ads, fill))

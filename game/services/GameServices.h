@@ -1,7 +1,8 @@
 #pragma once
 // The desktop stand-ins for the phone SDKs, made by the app once for the whole run: the analytics
 // log and the analytics, attribution and crash reporting services (analytics.jsonl), the local
-// notification service (notifications.json) and the simulated ad provider. The game's facades
+// notification service (notifications.json), the vibration stand-in (each impulse in the log,
+// and in haptics.jsonl on headless runs) and the simulated ad provider. The game's facades
 // (AnalyticsUtility, AttributionUtility, CrashReportUtility, AndroidNotificationSender, ADUtility)
 // reach each service through its Instance(), which its constructor sets.
 //
@@ -20,6 +21,7 @@
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/AttributionService.h"
 #include "platform/analytics/CrashReporter.h"
+#include "platform/haptics/DesktopHaptics.h"
 #include "platform/notifications/NotificationService.h"
 
 namespace trilane {
@@ -32,6 +34,7 @@ class GameServices {
     std::string ads;         // "fill", "nofill" or "fail"; anything else is logged and read as fill
     std::string openedFromNotification;  // a reminder id, or empty; not a number: logged, ignored
     std::uint64_t analyticsMaxBytes = analytics::AnalyticsLog::kDefaultMaxBytes;
+    bool recordHaptics = false;  // every impulse also goes to haptics.jsonl in the data folder
   };
 
   explicit GameServices(const Options& options);
@@ -46,6 +49,7 @@ class GameServices {
   analytics::AttributionService& attribution() { return *attribution_; }
   analytics::CrashReporter& crashReporter() { return *crashReporter_; }
   notifications::NotificationService& notifications() { return *notifications_; }
+  haptics::DesktopHaptics& haptics() { return *haptics_; }
   ads::AdProvider& adProvider() { return *adProvider_; }
   // The "AttributionUtility" section of AdSettings.json (an empty object when there is none).
   const nlohmann::json& attributionSettings() const { return attributionSettings_; }
@@ -61,6 +65,7 @@ class GameServices {
   std::unique_ptr<analytics::AttributionService> attribution_;
   std::unique_ptr<analytics::CrashReporter> crashReporter_;
   std::unique_ptr<notifications::NotificationService> notifications_;
+  std::unique_ptr<haptics::DesktopHaptics> haptics_;
   std::unique_ptr<ads::AdProvider> adProvider_;
   nlohmann::json attributionSettings_ = nlohmann::json::object();
 };

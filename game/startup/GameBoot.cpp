@@ -22,6 +22,7 @@ GameBoot::GameBoot(engine::Engine& engine, GameBootSettings settings) : settings
   services.contentDir = settings_.contentRoot.string();
   services.ads = settings_.adsMode;
   services.openedFromNotification = settings_.openedFromNotification;
+  services.recordHaptics = settings_.headless;
   services_ = std::make_unique<GameServices>(services);
   ConfigLoader::Configure({settings_.catalog, settings_.contentRoot,
                            [](int state, int type, const std::string& address, std::uint64_t size,

@@ -1,0 +1,125 @@
+// A frame of the play field in a theme, with every effect on: the background, track and
+// judgment line drawn from their pictures, a Perfect every frame (tap burst, flash, grade words,
+// streak milestones), the transition's continued part playing and the music pulse on the
+// look's materials. The baselines are the same field with plain surfaces and no effects, and
+// the themed surfaces without the effects. Each
+// frame is updated, drawn and rasterized off screen by the headless renderer.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "bench/BenchRatios.h"
+#include "game/themes/GameThemeController.h"
+#include "game/themes/MaterialRenderer.h"
+#include "game/themes/MusicEffect.h"
+#include "game/themes/ThemeLooksBuilder.h"
+#include "game/themes/ThemeTransitionItem.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/backend/headless/HeadlessBackend.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/render/DrawList.h"
+#include "platform/engine/space/Camera.h"
+
+namespace {
+
+class Field {
+ public:
+  enum class Kind { Plain, ThemedSurfaces, ThemedAllEffects };
+  explicit Field(Kind kind) {
+    engine::Log::SetEcho(false);
+    eng_.sprites().Load((std::filesystem::path(TRILANE_BUILD_DIR) / "content" / "art").string(), eng_.textures());
+    eng_.scenes().Register("Game", 1, nullptr);
+    eng_.scenes().LoadScene("Game");
+    backend_.Open(eng_);
+    engine::GameObject* cam = engine::GameObject::Create("Main Camera", nullptr);
+    cam->tag = "MainCamera";
+    cam->transform.localPosition = {0, 20, 0};
+    cam->AddComponent<engine::Camera>()->orthographicSize = 8;
+
+    theme_ = engine::GameObject::Create("GameThemeController", nullptr)->AddComponent<GameThemeControllerT>();
+    const float lanes = 3 * trilane::ThemeLooksBuilder::kLaneWidth;
+    theme_->bgMeshRenderer.push_back(Surface("Background", {0, 0, 0}, {9, 16}, -3));
+    theme_->trackMeshRenderer.push_back(Surface("Track", {0, 0, 0}, {lanes, 16}, -2));
+    theme_->judgmentLineMeshRenderer.push_back(Surface("JudgmentLine", {0, 0, -5}, {lanes + 0.4f, 0.3f}, -1));
+    if (kind == Kind::Plain) {
+      for (auto* list : {&theme_->bgMeshRenderer, &theme_->trackMeshRenderer, &theme_->judgmentLineMeshRenderer}) {
+        auto plain = std::make_shared<trilane::Material>();
+        plain->color = engine::Color::Hex(0x1b1f4a, 1);
+        (*list)[0]->sharedMaterial = plain;
+      }
+      return;
+    }
+    theme_->goParent = engine::GameObject::Create("Effects", nullptr);
+    theme_->goParent->transform.localPosition = {0, 0, -5};
+    theme_->comboCount = {10, 25, 50};
+    trilane::ThemeLooksBuilder::Fill(*theme_, trilane::ThemeTable::Shipped());
+    theme_->Init(0, true);
+    theme_->ThemeChange(0, true, true);
+    if (kind == Kind::ThemedSurfaces) return;
+    theme_->TransitionThemeChange(0, true);
+    if (theme_->Hud().transitionItem) theme_->Hud().transitionItem->ShowContinuedTransition();
+    auto* pulse = engine::GameObject::Create("Pulse", nullptr)->AddComponent<trilane::MusicEffect>();
+    for (auto* list : {&theme_->bgMeshRenderer, &theme_->trackMeshRenderer, &theme_->judgmentLineMeshRenderer})
+      pulse->m_materialList.push_back((*list)[0]->sharedMaterial);
+    pulse->m_isScale = true;
+    themed_ = true;
+  }
+
+  void Frame() {
+    ++streak_;
+    if (themed_) theme_->OnJudged(trilane::ComboType::Prefect, streak_, streak_ % 3, -5);
+    eng_.RunFrame(1.0 / 60);
+    list_.Clear();
+    eng_.Render(list_);
+    backend_.DrawToPixels(list_, rgba_);
+  }
+
+ private:
+  using GameThemeControllerT = trilane::GameThemeController;
+  trilane::MaterialRenderer* Surface(const char* name, engine::Vector3 at, engine::Vector2 size, int order) {
+    engine::GameObject* o = engine::GameObject::Create(name, nullptr);
+    o->transform.localPosition = at;
+    auto* r = o->AddComponent<trilane::MaterialRenderer>();
+    r->size = size;
+    r->sortingOrder = order;
+    return r;
+  }
+
+  engine::Engine eng_{engine::EngineConfig{}};
+  engine::HeadlessBackend backend_{540, 960, 60};
+  GameThemeControllerT* theme_ = nullptr;
+  engine::DrawList list_;
+  std::vector<uint8_t> rgba_;
+  bool themed_ = false;
+  int streak_ = 0;
+};
+
+void BM_PlainField(benchmark::State& state) {
+  Field field(Field::Kind::Plain);
+  for (auto _ : state) field.Frame();
+}
+BENCHMARK(BM_PlainField)->Unit(benchmark::kMillisecond);
+
+// The themed surfaces alone: what the pictures cost apart from the effects.
+void BM_ThemedFieldNoEffects(benchmark::State& state) {
+  Field field(Field::Kind::ThemedSurfaces);
+  for (auto _ : state) field.Frame();
+}
+BENCHMARK(BM_ThemedFieldNoEffects)->Unit(benchmark::kMillisecond);
+
+void BM_ThemedFieldAllEffects(benchmark::State& state) {
+  Field field(Field::Kind::ThemedAllEffects);
+  for (auto _ : state) field.Frame();
+}
+BENCHMARK(BM_ThemedFieldAllEffects)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv,
+                              {{"BM_ThemedFieldAllEffects", "BM_PlainField"},
+                               {"BM_ThemedFieldNoEffects", "BM_PlainField"},
+                               {"BM_ThemedFieldAllEffects", "BM_ThemedFieldNoEffects"}});
+}

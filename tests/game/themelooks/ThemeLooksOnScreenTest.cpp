@@ -1,0 +1,97 @@
+// Every shipped theme drawn as a player sees it: the background, the track and the judgment line
+// of its low-tide look differ plainly from its high-tide look on screen, with the built pictures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/themes/GameThemeController.h"
+#include "game/themes/MaterialRenderer.h"
+#include "game/themes/ThemeLooksBuilder.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/backend/headless/HeadlessBackend.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/render/DrawList.h"
+#include "platform/engine/space/Camera.h"
+#include "tests/support/LogCapture.h"
+
+namespace trilane {
+namespace {
+
+struct Mean {
+  float r = 0, g = 0, b = 0;
+  float DistanceTo(const Mean& o) const { return std::sqrt((r - o.r) * (r - o.r) + (g - o.g) * (g - o.g) + (b - o.b) * (b - o.b)); }
+};
+
+// The mean colour (0..255 a channel) of a screen rectangle, y from the bottom.
+Mean MeanOf(const std::vector<uint8_t>& rgba, int x0, int y0, int w, int h) {
+  Mean m;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      const size_t i = (static_cast<size_t>(960 - 1 - y) * 540 + static_cast<size_t>(x)) * 4;
+      m.r += rgba[i];
+      m.g += rgba[i + 1];
+      m.b += rgba[i + 2];
+    }
+  const float n = static_cast<float>(w * h);
+  return {m.r / n, m.g / n, m.b / n};
+}
+
+TEST(ThemeLooksOnScreen, EveryThemesTwoLooksDifferInBackgroundTrackAndJudgmentLine) {
+  test_support::LogCapture log;
+  engine::Engine eng{engine::EngineConfig{}};
+  eng.sprites().Load((std::filesystem::path(TRILANE_BUILD_DIR) / "content" / "art").string(), eng.textures());
+  eng.scenes().Register("Game", 1, nullptr);
+  eng.scenes().LoadScene("Game");
+  engine::HeadlessBackend backend(540, 960, 60);
+  ASSERT_TRUE(backend.Open(eng));
+
+  engine::GameObject* cam = engine::GameObject::Create("Main Camera", nullptr);
+  cam->tag = "MainCamera";
+  cam->transform.localPosition = {0, 20, 0};
+  cam->AddComponent<engine::Camera>()->orthographicSize = 8;
+  auto* theme = engine::GameObject::Create("GameThemeController", nullptr)->AddComponent<GameThemeController>();
+  ThemeLooksBuilder::Fill(*theme, ThemeTable::Shipped());
+  auto surface = [&](const char* name, engine::Vector3 at, engine::Vector2 size, int order) {
+    engine::GameObject* o = engine::GameObject::Create(name, nullptr);
+    o->transform.localPosition = at;
+    auto* r = o->AddComponent<MaterialRenderer>();
+    r->size = size;
+    r->sortingOrder = order;
+    return r;
+  };
+  const float lanes = 3 * ThemeLooksBuilder::kLaneWidth;
+  theme->bgMeshRenderer.push_back(surface("Background", {0, 0, 0}, {9, 16}, -3));
+  theme->trackMeshRenderer.push_back(surface("Track", {0, 0, 0}, {lanes, 16}, -2));
+  theme->judgmentLineMeshRenderer.push_back(surface("JudgmentLine", {0, 0, -5}, {lanes + 0.4f, 0.3f}, -1));
+
+  const char* shots = std::getenv("TRILANE_THEME_SHOTS");  // a folder: each look is saved there
+  for (int n = 0; n < ThemeTable::Shipped().Count(); ++n) {
+    SCOPED_TRACE(ThemeTable::Shipped().Themes()[static_cast<size_t>(n)].name);
+    theme->DataReduction();
+    theme->Init(n, true);
+    theme->Init(n, false);
+    Mean looks[2][3];
+    for (int tide = 0; tide < 2; ++tide) {
+      theme->ThemeChange(n, tide == 0, tide == 0);
+      eng.RunFrame(1.0 / 60);
+      engine::DrawList list;
+      eng.Render(list);
+      std::vector<uint8_t> rgba;
+      ASSERT_TRUE(backend.DrawToPixels(list, rgba));
+      // The judgment line sits at z = -5: 5 world units below the middle, 30 pixels a unit.
+      looks[tide][0] = MeanOf(rgba, 10, 600, 60, 300);    // background beside the lanes
+      looks[tide][1] = MeanOf(rgba, 200, 600, 140, 300);  // the track
+      looks[tide][2] = MeanOf(rgba, 200, 328, 140, 4);    // the judgment line
+      if (shots)
+        backend.Screenshot(list, std::string(shots) + "/" + std::to_string(n) + (tide == 0 ? "_low.png" : "_high.png"));
+    }
+    for (int part = 0; part < 3; ++part)
+      EXPECT_GT(looks[0][part].DistanceTo(looks[1][part]), 40.0f) << "part " << part;
+  }
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Picture"), 0);
+}
+
+}  // namespace
+}  // namespace trilane
