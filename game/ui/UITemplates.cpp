@@ -4,6 +4,7 @@
 #include "game/ui/UIFactory.h"
 #include "game/ui/common/LoadUI.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/home/NewMusicListUIPanel.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/DeathUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
@@ -52,7 +53,7 @@ struct PanelList {
 };
 
 using GamePanels = PanelList<InternalUIController, DeathUIPanel, StopUIPanel, InternalStartPlayUIPanel,
-                             SettlementUIPanel, LoadUI, TokensUIPanel>;
+                             SettlementUIPanel, LoadUI, TokensUIPanel, NewMusicListUIPanel>;
 }  // namespace
 
 bool RegisterGamePanels(UIPanelRegistry& registry) { return GamePanels::Register(registry); }
