@@ -25,7 +25,7 @@ const UIPanelDescription NewMusicListUIPanel::kDescription = {
     .layer = UIPanelType::Normal,
     .createdHidden = true,
     .holdsPlay = true,
-    .autoPress = {"playButton", "hideButton"},
+    .autoPress = {"playButton"},
 };
 
 void NewMusicListUIPanel::Build() {
