@@ -173,7 +173,9 @@ void CellViewRow::Release() {
 
 void CellViewRow::ShowFavourite(bool favourite) {
   if (!collectionHeart) return;
-  collectionHeart->text = favourite ? "♥" : "♡";
+  collectionHeart->UseSprite(favourite ? "ui/heart_full" : "ui/heart_empty");
+  engine::Color tint;
+  if (UILayoutBuilder::PaletteColor(favourite ? "alert" : "lavender", favourite ? 1.0f : 0.6f, tint)) collectionHeart->color = tint;
 }
 
 void CellViewRow::CollectionButtonClick() {

@@ -68,7 +68,7 @@ class CellViewRow : public engine::Behaviour {
   std::array<engine::GameObject*, 2> goLabelType{};
   std::array<engine::GameObject*, 2> goDifficultyType{};
   engine::Button* collectionButton = nullptr;
-  engine::Text* collectionHeart = nullptr;
+  engine::Image* collectionHeart = nullptr;
   engine::GameObject* goLcok = nullptr;
   engine::GameObject* goUnlock = nullptr;
   engine::Button* playButton = nullptr;
