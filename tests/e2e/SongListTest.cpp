@@ -46,5 +46,21 @@ TEST(SongListRun, ASongBoughtWithGoldFromItsRowIsStoredUnlockedAndPlays) {
   EXPECT_EQ(quit.back()["properties"].value("Name", ""), "FirstSteps");
 }
 
+TEST(SongListRun, AReplacedCurrentSongOpensTheListAndAutoPlayPicksASongFromIt) {
+  TempDir data;
+  RunResult warmUp = RunTrilane({"--headless", "--autoplay", "--data-dir", data.Path(), "--until", "results:1"});
+  ASSERT_EQ(warmUp.exitCode, 0) << warmUp.err;
+  {
+    engine::PlayerPrefs prefs(data.Path(), {});
+    prefs.SetString("PlayerPlayMusicID_", "NoLongerShipped");
+  }
+  RunResult run = RunTrilane({"--headless", "--autoplay", "--data-dir", data.Path(), "--ads", "nofill", "--until", "result"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(ResultLine(run.out)["song"].empty()) << run.out;
+  auto entered = EventsNamed(Events(data.Path()), "Level_In");
+  ASSERT_FALSE(entered.empty());
+  EXPECT_EQ(entered.back()["properties"].value("InType", ""), "home_select") << "the song came from the list";
+}
+
 }  // namespace
 }  // namespace trilane::e2e
