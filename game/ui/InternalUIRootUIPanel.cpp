@@ -2,6 +2,7 @@
 
 #include "game/ui/common/LoadUI.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/home/NewMusicListUIPanel.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/DeathUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
@@ -27,7 +28,6 @@ enum Slot {
   kSkillEffectAnimator = 4,
   kSoundWaveUI = 7,
   kSetUIPanel = 10,
-  kNewMusicListUIPanel = 11,
   kNewSkinUIPanel = 12,
   kDailyRewardUIPanel = 13,
   kLoginRewardUIPanel = 14,
@@ -204,9 +204,7 @@ DeathUIPanel* InternalUIRootUIPanel::GetDeathUIPanel() { return Get<DeathUIPanel
 SoundWaveUI* InternalUIRootUIPanel::GetSoundWaveUI() { return NotBuilt(kSoundWaveUI, "SoundWaveUI"); }
 StopUIPanel* InternalUIRootUIPanel::GetStopUIPanel() { return Get<StopUIPanel>(); }
 SetUIPanel* InternalUIRootUIPanel::GetSetUIPanel() { return NotBuilt(kSetUIPanel, "SetUIPanel"); }
-NewMusicListUIPanel* InternalUIRootUIPanel::GetNewMusicListUIPanel() {
-  return NotBuilt(kNewMusicListUIPanel, "NewMusicListUIPanel");
-}
+NewMusicListUIPanel* InternalUIRootUIPanel::GetNewMusicListUIPanel() { return Get<NewMusicListUIPanel>(); }
 NewSkinUIPanel* InternalUIRootUIPanel::GetNewSkinUIPanel() { return NotBuilt(kNewSkinUIPanel, "NewSkinUIPanel"); }
 DailyRewardUIPanel* InternalUIRootUIPanel::GetDailyRewardUIPanel() {
   return NotBuilt(kDailyRewardUIPanel, "DailyRewardUIPanel");

@@ -1,4 +1,5 @@
 #include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/home/NewMusicListUIPanel.h"
 
 #include <string>
 
@@ -259,7 +260,12 @@ void InternalStartPlayUIPanel::ShowNewSong() {
     isGuide = false;
     ShowStartEntries();
   }
-  // A replaced song reference (isMusicDisable) opens the song list here, once the game has one.
+  // A replaced song reference opens the song list, once, so the player picks another song.
+  if (cache && cache->isMusicDisable) {
+    cache->isMusicDisable = false;
+    InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+    if (NewMusicListUIPanel* list = root ? root->GetNewMusicListUIPanel() : nullptr) list->Show();
+  }
 
   if (InChallenge()) HideChallengeEntries();
 }

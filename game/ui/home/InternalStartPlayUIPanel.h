@@ -102,6 +102,8 @@ class InternalStartPlayUIPanel : public UIPanel {
   void ReleaseLoadIcon(const std::string& key);
   // Reports the song list's video-unlock offer once per show.
   void Ads_Show();
+  // Opens the song list.
+  void MusicButtonClick();
   void GoldUpdate();
   // The mode toggle's selection: 0 normal, 1 endless.
   void PatternToggleSelect(int index);

@@ -12,8 +12,10 @@
 #include "game/services/ServiceHooks.h"
 #include "game/themes/GameThemeController.h"
 #include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/home/NewMusicListUIPanel.h"
 #include "game/ui/StartupHooks.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/home/NewMusicListUIPanel.h"
 #include "game/ui/common/SongIconCache.h"
 #include "game/ui/level/InternalUIController.h"
 #include "platform/engine/Engine.h"
@@ -198,6 +200,12 @@ void InternalStartPlayUIPanel::ActivitesButtonClick() {
       *this, {RewardADScene::Activites, "AdUnlockChris", musicPath, "InternalStartPlayUIPanel", "for the event song"},
       {[](InternalStartPlayUIPanel& p) { p.PlayVideoActivitesRewards(); },
        [](InternalStartPlayUIPanel& p) { p.Flash(p.goActivitesTips); }, {}, {}, {}});
+}
+
+void InternalStartPlayUIPanel::MusicButtonClick() {
+  AnalyticsUtility::Track_Home_Click("Song");
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  if (NewMusicListUIPanel* list = root ? root->GetNewMusicListUIPanel() : nullptr) list->Show();
 }
 
 void InternalStartPlayUIPanel::PlayVideoActivitesRewards() {

@@ -120,6 +120,7 @@ void InternalStartPlayUIPanel::Build() {
       if (goAd) goAd->SetActive(false);
     });
   if (guideButton) guideButton->onClick.AddListener([this] { GuideButtonClick(); });
+  if (musicButton) musicButton->onClick.AddListener([this] { MusicButtonClick(); });
 }
 
 void InternalStartPlayUIPanel::LabelPlayButton(bool resume) {

@@ -1,0 +1,91 @@
+#include "game/ui/home/NewMusicListUIPanel.h"
+
+#include <string>
+
+#include "game/data/GameCacheData.h"
+#include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/UILayoutBuilder.h"
+#include "game/ui/home/CellViewRow.h"
+#include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/home/MultipleCellTypes.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/core/GameObject.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RectMask2D.h"
+#include "platform/scroller/ListScroller.h"
+
+namespace trilane {
+
+const UIPanelDescription NewMusicListUIPanel::kDescription = {
+    .typeName = "NewMusicListUIPanel",
+    .slot = 11,
+    .templateName = "UI/NewMusicListUIPanel",
+    .layout = "NewMusicListUIPanel",
+    .layer = UIPanelType::Normal,
+    .createdHidden = true,
+    .autoPress = {"playButton"},
+};
+
+void NewMusicListUIPanel::Build() {
+  UILayoutBinding binding;
+  TRILANE_BIND(binding, hideButton);
+  for (size_t i = 0; i < tabs.size(); ++i) binding.Bind("tab" + std::to_string(i), tabs[i]);
+  TRILANE_BIND(binding, goRedPoint);
+  TRILANE_BIND(binding, songScroller);
+  BuildLayout(binding);
+  if (hideButton) hideButton->onClick.AddListener([this] { HideButtonClick(true); });
+  for (size_t i = 0; i < tabs.size(); ++i)
+    if (tabs[i]) tabs[i]->onClick.AddListener([this, i] { UIToggleRootDataUpdate(static_cast<int>(i)); });
+  if (songScroller) {
+    songScroller->AddComponent<engine::RectMask2D>();
+    songScroller->AddComponent<scroller::ListScroller>();
+    multipleCellTypes = songScroller->AddComponent<MultipleCellTypes>();
+  }
+  gameObject()->SetActive(false);
+}
+
+void NewMusicListUIPanel::Show() {
+  GameCacheData* cache = GameCacheData::Instance();
+  if (cache) cache->HideBanner();
+  gameObject()->SetActive(true);
+  if (cache && goRedPoint) {
+    bool waiting = cache->GetActivitesMusicInfo() != nullptr;
+    goRedPoint->SetActive(waiting);
+    if (!waiting && cache->MusicUnlockRedPoint() != 0) {
+      cache->MusicUnlockRedPoint(0);
+      InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+      if (InternalStartPlayUIPanel* home = root ? root->Existing<InternalStartPlayUIPanel>() : nullptr) home->HideRedPoint(1);
+    }
+  }
+  ShowTab(0);
+  gameObject()->SetAsLastSibling();
+  if (multipleCellTypes) multipleCellTypes->InternalUIInitShow();
+}
+
+void NewMusicListUIPanel::ShowTab(int index) {
+  uIToggleIndex = index;
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    if (!tabs[i]) continue;
+    if (engine::Image* surface = tabs[i]->gameObject()->GetComponent<engine::Image>()) {
+      engine::Color c;
+      if (UILayoutBuilder::PaletteColor(static_cast<int>(i) == index ? "pink" : "grape", 1, c)) surface->color = c;
+    }
+  }
+}
+
+void NewMusicListUIPanel::UIToggleRootDataUpdate(int index) {
+  ShowTab(index);
+  if (multipleCellTypes) multipleCellTypes->UpdateItemData(index);
+}
+
+void NewMusicListUIPanel::HideButtonClick(bool isStartUI) {
+  GameCacheData* cache = GameCacheData::Instance();
+  if (isStartUI && cache) cache->ShowBanner("AdStart", cache->PlayerPlayMusicID());
+  if (multipleCellTypes)
+    for (CellViewRow* row : multipleCellTypes->Rows()) row->Release();
+  gameObject()->SetActive(false);
+  if (cache) cache->selectedMusicItmeID.clear();
+}
+
+}  // namespace trilane
