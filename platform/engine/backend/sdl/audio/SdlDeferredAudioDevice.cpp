@@ -17,9 +17,11 @@ constexpr int kBufferFrames = 256;  // about 5 ms at 48 kHz
 SdlDeferredAudioDevice::Stages SdlStages() {
   SdlDeferredAudioDevice::Stages stages;
   stages.start = [](std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
-    error = SDL_GetError();
-    return false;
+    const bool up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!up) error = SDL_GetError();
+    // The worker is not a thread SDL made, so SDL would never free what it keeps per thread.
+    SDL_TLSCleanup();
+    return up;
   };
   stages.open = [](AudioMixer& mixer, bool started, const std::string& error) -> std::unique_ptr<AudioDevice> {
     if (started) {
