@@ -22,15 +22,15 @@ void Pill(engine::DrawList& list, engine::Rect r, engine::Color color) {
   // The level's border is the picture's, scaled with it.
   engine::SpriteLevel level = s->LevelFor(r.height * static_cast<float>(s->width) / static_cast<float>(s->height), r.height);
   float k = static_cast<float>(level.height) / static_cast<float>(s->height);
-  list.ImageSlicedScaled(r, level.texture, level.width, level.height, s->left * k, s->bottom * k, s->right * k,
+  list.ImageSlicedScaled(r, level.texture, level.uv, level.width, level.height, s->left * k, s->bottom * k, s->right * k,
                          s->top * k, r.height / static_cast<float>(level.height), color);
 }
 
 bool Disc(engine::DrawList& list, const char* name, engine::Vector2 centre, float diameter, engine::Color tint) {
   const engine::Sprite* s = Find(name);
   if (!s) return false;
-  list.Image({centre.x - diameter / 2, centre.y - diameter / 2, diameter, diameter},
-             s->LevelFor(diameter, diameter).texture, {0, 0, 1, 1}, tint);
+  const engine::SpriteLevel level = s->LevelFor(diameter, diameter);
+  list.Image({centre.x - diameter / 2, centre.y - diameter / 2, diameter, diameter}, level.texture, level.uv, tint);
   return true;
 }
 

@@ -39,7 +39,7 @@ void MaterialRenderer::Render(engine::DrawList& list, const engine::Camera& came
     if (engine::Engine* eng = engine::Engine::Instance()) sprite = eng->sprites().Find(sharedMaterial->sprite);
   if (sprite) {
     const engine::SpriteLevel level = sprite->LevelFor(r.width, r.height);
-    list.Image(r, level.texture, {0, 0, 1, 1}, color);
+    list.Image(r, level.texture, level.uv, color);
   } else {
     list.FillRect(r, color);
   }

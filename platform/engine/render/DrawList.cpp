@@ -188,14 +188,24 @@ void DrawList::ImageSliced(Rect r, TextureId texture, int tw, int th, float bl, 
 
 void DrawList::ImageSlicedScaled(Rect r, TextureId texture, int tw, int th, float bl, float bb, float br, float bt,
                                  float k, Color tint) {
+  ImageSlicedScaled(r, texture, Rect{0, 0, 1, 1}, tw, th, bl, bb, br, bt, k, tint);
+}
+
+void DrawList::ImageSlicedScaled(Rect r, TextureId texture, Rect region, int tw, int th, float bl, float bb, float br,
+                                 float bt, float k, Color tint) {
   if (tw <= 0 || th <= 0 || k <= 0) return;
   // Shrink borders that do not fit.
   float sx = k * std::min(1.0f, r.width / std::max(1.0f, k * (bl + br)));
   float sy = k * std::min(1.0f, r.height / std::max(1.0f, k * (bb + bt)));
   const float xs[4] = {r.x, r.x + bl * sx, r.xMax() - br * sx, r.xMax()};
   const float ys[4] = {r.y, r.y + bb * sy, r.yMax() - bt * sy, r.yMax()};
-  const float us[4] = {0, bl / tw, 1 - br / tw, 1};
-  const float vs[4] = {1, 1 - bb / th, bt / th, 0};
+  const float fu[4] = {0, bl / tw, 1 - br / tw, 1};
+  const float fv[4] = {1, 1 - bb / th, bt / th, 0};
+  float us[4], vs[4];
+  for (int i = 0; i < 4; ++i) {
+    us[i] = region.x + region.width * fu[i];
+    vs[i] = region.y + region.height * fv[i];
+  }
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       Rect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};

@@ -75,6 +75,10 @@ class DrawList {
   // picture of round ends keeps them round at any height (borders still shrink to fit).
   void ImageSlicedScaled(Rect r, TextureId texture, int texWidth, int texHeight, float borderL, float borderB,
                          float borderR, float borderT, float borderScale, Color tint);
+  // The same from the region `uv` of the texture (0..1, v down from the top), a picture of
+  // `width` × `height` pixels whose borders are in its own pixels (a picture on an atlas).
+  void ImageSlicedScaled(Rect r, TextureId texture, Rect uv, int width, int height, float borderL, float borderB,
+                         float borderR, float borderT, float borderScale, Color tint);
   void Text(TextRun run);
   // Raw triangles: vertices and indices relative to the given vertex list.
   void Mesh(TextureId texture, const std::vector<DrawVertex>& verts, const std::vector<uint32_t>& idx);

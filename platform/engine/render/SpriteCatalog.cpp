@@ -10,6 +10,7 @@
 #include "platform/engine/FileLimits.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/render/AtlasPacker.h"
 #include "platform/engine/render/TextureStore.h"
 
 namespace engine {
@@ -48,6 +49,21 @@ TextureData HalfSize(const TextureData& src) {
   return out;
 }
 
+// Reads and decodes one picture within the limits for pictures.
+bool ReadPicture(const std::string& path, TextureData& out, std::string& error) {
+  std::vector<uint8_t> bytes;
+  FileReadError readError;
+  if (!ReadFileBounded(path, FileLimits::kPictureFile, bytes, readError)) {
+    error = readError.message;
+    return false;
+  }
+  if (!DecodePicture(bytes.data(), bytes.size(), out.width, out.height, out.pixels, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
 bool ReadPair(const nlohmann::json& j, const char* key, int count, float* out, bool required) {
   if (!j.contains(key)) return !required;
   const nlohmann::json& a = j[key];
@@ -61,11 +77,77 @@ bool ReadPair(const nlohmann::json& j, const char* key, int count, float* out, b
 }
 }  // namespace
 
-int SpriteCatalog::Load(const std::string& folder, TextureStore& store) {
-  for (auto& [name, sprite] : sprites_) {
-    store.Release(sprite.texture);
-    for (const SpriteLevel& level : sprite.smaller) store.Release(level.texture);
+void SpriteCatalog::Place(std::vector<Pending>& pending, TextureStore& store) {
+  // Large pictures (backgrounds, tracks) are drawn a few times a frame and would fill pages on
+  // their own; they keep a texture each, so the pages stay small and hold the many small ones.
+  auto shared = [](const TextureData& level) {
+    return level.width <= kLargestShared && level.height <= kLargestShared;
+  };
+  std::vector<const TextureData*> pictures;
+  for (const Pending& p : pending)
+    for (const TextureData& level : p.levels)
+      if (shared(level)) pictures.push_back(&level);
+  std::vector<TextureData> pages;
+  std::vector<AtlasPlacement> placements;
+  AtlasPacker(pageSize_, kPagePadding).Pack(pictures, pages, placements);
+  std::vector<TextureId> ids;
+  for (TextureData& page : pages) {
+    TextureId id = store.Create(page.width, page.height, std::move(page.pixels));
+    ids.push_back(id);
+    if (id) textures_.insert(id);
   }
+  size_t next = 0;
+  for (Pending& p : pending) {
+    Sprite s = p.sprite;
+    bool own = false;
+    bool whole = true;
+    for (size_t k = 0; k < p.levels.size(); ++k) {
+      AtlasPlacement at;
+      TextureId id = 0;
+      if (shared(p.levels[k])) {
+        at = placements[next++];
+        id = ids[static_cast<size_t>(at.page)];
+        own = own || (at.ownPage && pageSize_ > 0);
+      } else {
+        const TextureData& big = p.levels[k];
+        id = store.Create(big.width, big.height, big.pixels);
+        if (id) textures_.insert(id);
+      }
+      const TextureData* page = store.Get(id);
+      if (!page) {  // the store refused the page (said there): this size and smaller are gone
+        whole = k > 0;
+        for (size_t rest = k + 1; rest < p.levels.size(); ++rest)
+          if (shared(p.levels[rest])) ++next;
+        break;
+      }
+      SpriteLevel level;
+      level.texture = id;
+      level.width = p.levels[k].width;
+      level.height = p.levels[k].height;
+      const float pw = static_cast<float>(page->width), ph = static_cast<float>(page->height);
+      level.uv = {static_cast<float>(at.x) / pw, static_cast<float>(at.y) / ph, static_cast<float>(level.width) / pw,
+                  static_cast<float>(level.height) / ph};
+      if (k == 0) {
+        s.texture = level.texture;
+        s.uv = level.uv;
+      } else {
+        s.smaller.push_back(level);
+      }
+    }
+    if (!whole) {
+      Log::Warningf("Picture {0}: no texture could be made for it; drawn as a shape", p.name);
+      continue;
+    }
+    if (own)
+      Log::Warningf("Picture {0} ({1} x {2}) is larger than an atlas page of {3} pixels; it keeps a texture of its own",
+                    p.name, s.width, s.height, pageSize_);
+    sprites_[p.name] = std::move(s);
+  }
+}
+
+int SpriteCatalog::Load(const std::string& folder, TextureStore& store) {
+  for (TextureId id : textures_) store.Release(id);
+  textures_.clear();
   sprites_.clear();
   listed_.clear();
   warned_.clear();
@@ -85,6 +167,7 @@ int SpriteCatalog::Load(const std::string& folder, TextureStore& store) {
     return 0;
   }
   listRead_ = true;
+  std::vector<Pending> pending;
   int index = -1;
   for (const nlohmann::json& entry : manifest["pictures"]) {
     ++index;
@@ -105,35 +188,30 @@ int SpriteCatalog::Load(const std::string& folder, TextureStore& store) {
     }
     std::string error;
     const std::string png = (std::filesystem::path(folder) / (name + ".png")).string();
-    TextureId id = store.LoadFile(png, error);
-    if (!id) {
+    TextureData data;
+    if (!ReadPicture(png, data, error)) {
       Log::Warningf("Picture {0}: {1}; drawn as a shape", name, error);
       continue;
     }
-    const TextureData* data = store.Get(id);
-    Sprite s;
-    s.texture = id;
-    s.width = data->width;
-    s.height = data->height;
-    s.pixelsPerUnit = static_cast<float>(data->width) / size[0];
-    s.left = border[0] * s.pixelsPerUnit;
-    s.bottom = border[1] * s.pixelsPerUnit;
-    s.right = border[2] * s.pixelsPerUnit;
-    s.top = border[3] * s.pixelsPerUnit;
-    TextureData level = *data;
-    while (level.width >= 8 && level.height >= 8) {
-      level = HalfSize(level);
-      TextureId smaller = store.Create(level.width, level.height, level.pixels);
-      if (!smaller) break;
-      s.smaller.push_back({smaller, level.width, level.height});
-    }
-    sprites_[name] = s;
+    Pending p;
+    p.name = name;
+    p.sprite.width = data.width;
+    p.sprite.height = data.height;
+    p.sprite.pixelsPerUnit = static_cast<float>(data.width) / size[0];
+    p.sprite.left = border[0] * p.sprite.pixelsPerUnit;
+    p.sprite.bottom = border[1] * p.sprite.pixelsPerUnit;
+    p.sprite.right = border[2] * p.sprite.pixelsPerUnit;
+    p.sprite.top = border[3] * p.sprite.pixelsPerUnit;
+    p.levels.push_back(std::move(data));
+    while (p.levels.back().width >= 8 && p.levels.back().height >= 8) p.levels.push_back(HalfSize(p.levels.back()));
+    pending.push_back(std::move(p));
   }
+  Place(pending, store);
   return static_cast<int>(sprites_.size());
 }
 
 SpriteLevel Sprite::LevelFor(float drawnWidth, float drawnHeight) const {
-  SpriteLevel best{texture, width, height};
+  SpriteLevel best{texture, uv, width, height};
   for (const SpriteLevel& level : smaller) {
     if (static_cast<float>(level.width) < drawnWidth || static_cast<float>(level.height) < drawnHeight) break;
     best = level;

@@ -3,7 +3,8 @@
 // of the content root, each with its size and nine-slice border. The folder holds pictures.json,
 // which lists every picture with its size in design units (the 1080 × 1920 canvas) and its
 // border, and <name>.png beside it, rasterized at build time; the scale at which a picture was
-// drawn is read back from its width. A picture that is missing or unreadable is one log line when
+// drawn is read back from its width. The pictures are packed onto a few shared textures at load
+// time. A picture that is missing or unreadable is one log line when
 // the catalogue loads and no entry afterwards: callers draw their shape instead. Main thread only.
 #include <map>
 #include <set>
@@ -11,19 +12,22 @@
 #include <vector>
 
 #include "platform/engine/render/DrawList.h"
+#include "platform/engine/render/TextureStore.h"
 
 namespace engine {
 
-class TextureStore;
-
-// One size of a picture: its texture and its size in pixels.
+// One size of a picture: the region of a texture that holds it (`uv`: 0..1 of the texture, v
+// down from the top) and its size in pixels.
 struct SpriteLevel {
   TextureId texture = 0;
+  Rect uv{0, 0, 1, 1};
   int width = 0, height = 0;
 };
 
+// The pictures share a few atlas textures, each picture a region of one: draw it through `uv`.
 struct Sprite {
   TextureId texture = 0;
+  Rect uv{0, 0, 1, 1};
   int width = 0, height = 0;  // picture pixels
   // The nine-slice border in picture pixels; all zero for a picture that is only stretched.
   float left = 0, bottom = 0, right = 0, top = 0;
@@ -40,6 +44,14 @@ struct Sprite {
 
 class SpriteCatalog {
  public:
+  // Pictures and their smaller sizes are packed onto atlas pages at most this many pixels
+  // across and up (kept by renderers at any size); one too large for a page keeps a texture of
+  // its own, with a log line. 0 packs none. Takes effect at the next Load.
+  static constexpr int kDefaultPageSize = 2048;
+  static constexpr int kPagePadding = 2;  // edge pixels repeated round each region
+  static constexpr int kLargestShared = 512;  // a picture wider or taller keeps a texture of its own
+  void SetPageSize(int pixels) { pageSize_ = pixels; }
+
   // Reads `folder`/pictures.json and loads the pictures it lists into `store`, replacing what an
   // earlier load held. Returns how many loaded; every manifest entry or picture that fails is
   // logged once and left out.
@@ -51,7 +63,18 @@ class SpriteCatalog {
   size_t size() const { return sprites_.size(); }
 
  private:
+  // A listed picture read from its file, with its smaller sizes, before it has a place.
+  struct Pending {
+    std::string name;
+    Sprite sprite;                    // all but its textures and regions
+    std::vector<TextureData> levels;  // the picture, then half, a quarter, ...
+  };
+  // Packs the read pictures onto pages in `store` and enters them.
+  void Place(std::vector<Pending>& pending, TextureStore& store);
+
   std::map<std::string, Sprite> sprites_;
+  std::set<TextureId> textures_;  // the pages the pictures are on, given back at the next load
+  int pageSize_ = kDefaultPageSize;
   std::set<std::string> listed_;  // every valid name in the manifest, loaded or not
   mutable std::set<std::string> warned_;
   bool listRead_ = false;  // the last load read a list: an unlisted name is then worth a line

@@ -67,7 +67,7 @@ bool Image::UseSprite(const std::string& name) {
   const Sprite* sprite = e ? e->sprites().Find(name) : nullptr;
   if (!sprite) return false;
   texture = sprite->texture;
-  uvRect = {0, 0, 1, 1};
+  uvRect = sprite->uv;
   border = {sprite->left, sprite->bottom, sprite->right, sprite->top};
   pixelsPerUnitMultiplier = sprite->pixelsPerUnit;
   if (type == Type::Simple && sprite->sliced()) type = Type::Sliced;
@@ -89,25 +89,33 @@ void Image::Draw(UIDrawContext& ctx, const RectFrame& frame) {
     Log::Warning(Format("Image {0}: texture {1} does not exist; drawn as plain colour", gameObject()->Path(), texture));
   }
   TextureId tid = tex ? texture : 0;
-  // A picture from the catalogue is drawn from its size nearest above the drawn one (the
-  // coordinates are fractions of the picture, the same for every size).
+  Rect uv = uvRect;
+  // A picture from the catalogue is drawn from its size nearest above the drawn one: the same
+  // part of that size's region (each size is a region of an atlas texture).
   if (tid && !spriteName_.empty()) {
     Engine* e = Engine::Instance();
     const Sprite* sprite = e ? e->sprites().Find(spriteName_) : nullptr;
-    if (sprite && sprite->texture == texture) {
+    if (sprite && sprite->texture == texture && sprite->uv.width > 0 && sprite->uv.height > 0) {
       const float sx = std::fabs(frame.scale.x), sy = std::fabs(frame.scale.y);
       const bool sliced = type == Type::Sliced && sprite->sliced();
+      // The part of the picture used, in fractions of it.
+      const Rect part{(uvRect.x - sprite->uv.x) / sprite->uv.width, (uvRect.y - sprite->uv.y) / sprite->uv.height,
+                      uvRect.width / sprite->uv.width, uvRect.height / sprite->uv.height};
       // Sliced: the corners set the scale (screen pixels per picture pixel); else the rectangle.
       const float ppu = pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.0f;
-      float w = sliced ? static_cast<float>(sprite->width) * sx / ppu : frame.rect.width * sx / std::max(1e-6f, std::fabs(uvRect.width));
-      float h = sliced ? static_cast<float>(sprite->height) * sy / ppu : frame.rect.height * sy / std::max(1e-6f, std::fabs(uvRect.height));
-      tid = sprite->LevelFor(w, h).texture;
+      float w = sliced ? static_cast<float>(sprite->width) * sx / ppu : frame.rect.width * sx / std::max(1e-6f, std::fabs(part.width));
+      float h = sliced ? static_cast<float>(sprite->height) * sy / ppu : frame.rect.height * sy / std::max(1e-6f, std::fabs(part.height));
+      const SpriteLevel level = sprite->LevelFor(w, h);
+      tid = level.texture;
+      if (level.texture != sprite->texture || level.width != sprite->width || level.height != sprite->height)
+        uv = {level.uv.x + part.x * level.uv.width, level.uv.y + part.y * level.uv.height, part.width * level.uv.width,
+              part.height * level.uv.height};
     }
   }
 
   if (type == Type::Sliced && tex &&
       (border.left > 0 || border.right > 0 || border.top > 0 || border.bottom > 0)) {
-    DrawSliced(ctx, frame, *tex, tid, c);
+    DrawSliced(ctx, frame, *tex, tid, uv, c);
     return;
   }
 
@@ -130,7 +138,7 @@ void Image::Draw(UIDrawContext& ctx, const RectFrame& frame) {
   float radiusPx = cornerRadius * std::min(std::fabs(frame.scale.x), std::fabs(frame.scale.y));
   int segments = std::clamp(static_cast<int>(radiusPx / 2), 2, 16);
   UIMeshBuilder& mesh = *ctx.mesh;
-  mesh.BeginRect(r, cornerRadius, segments, r, uvRect);
+  mesh.BeginRect(r, cornerRadius, segments, r, uv);
 
   if (type != Type::Filled) {
     mesh.EmitOutline(*ctx.list, tid, c, frame);
@@ -158,7 +166,8 @@ void Image::Draw(UIDrawContext& ctx, const RectFrame& frame) {
   }
 }
 
-void Image::DrawSliced(UIDrawContext& ctx, const RectFrame& frame, const TextureData& tex, TextureId drawn, Color c) {
+void Image::DrawSliced(UIDrawContext& ctx, const RectFrame& frame, const TextureData& tex, TextureId drawn, Rect uv,
+                       Color c) {
   const Rect& r = frame.rect;
   float ppu = pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.0f;
   float bl = border.left / ppu, br = border.right / ppu, bb = border.bottom / ppu, bt = border.top / ppu;
@@ -172,11 +181,11 @@ void Image::DrawSliced(UIDrawContext& ctx, const RectFrame& frame, const Texture
   Vector2 px = RegionPixels(tex);
   float fl = px.x > 0 ? border.left / px.x : 0, fr = px.x > 0 ? border.right / px.x : 0;
   float fb = px.y > 0 ? border.bottom / px.y : 0, ft = px.y > 0 ? border.top / px.y : 0;
-  const float us[4] = {uvRect.x, uvRect.x + uvRect.width * fl, uvRect.x + uvRect.width * (1 - fr),
-                       uvRect.x + uvRect.width};
+  const float us[4] = {uv.x, uv.x + uv.width * fl, uv.x + uv.width * (1 - fr),
+                       uv.x + uv.width};
   // v runs down from the top of the picture while ys run up.
-  const float vs[4] = {uvRect.y + uvRect.height, uvRect.y + uvRect.height * (1 - fb), uvRect.y + uvRect.height * ft,
-                       uvRect.y};
+  const float vs[4] = {uv.y + uv.height, uv.y + uv.height * (1 - fb), uv.y + uv.height * ft,
+                       uv.y};
   ctx.mesh->EmitGrid(*ctx.list, drawn, c, frame, xs, ys, us, vs, fillCenter);
 }
 

@@ -50,14 +50,16 @@ class Image : public Graphic {
   // Draws the engine's picture called `name` ("ui/pill"): its texture, its nine-slice border
   // (Simple becomes Sliced when the picture has one) and its scale; square corners, since the
   // picture draws them. False, with the image left as it was (its shape still drawn), when no
-  // such picture is loaded. The colour stays: it tints the picture. Drawn smaller than the
-  // picture, the image uses the picture's smaller size nearest above the drawn one.
+  // such picture is loaded. The colour stays: it tints the picture. `uvRect` becomes the
+  // picture's region of its atlas texture. Drawn smaller than the picture, the image uses the
+  // picture's smaller size nearest above the drawn one.
   bool UseSprite(const std::string& name);
 
  private:
   Vector2 RegionPixels(const TextureData& tex) const;
-  // `drawn`: the texture drawn, the picture's or one of its smaller sizes.
-  void DrawSliced(UIDrawContext& ctx, const RectFrame& frame, const TextureData& tex, TextureId drawn, Color color);
+  // `drawn`: the texture drawn, the picture's or one of its smaller sizes, its region `uv`.
+  void DrawSliced(UIDrawContext& ctx, const RectFrame& frame, const TextureData& tex, TextureId drawn, Rect uv,
+                  Color color);
   bool warnedTexture_ = false;
   std::string spriteName_;  // the catalogue's picture set by UseSprite, for its smaller sizes
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -17,6 +18,26 @@ namespace {
 void WriteText(const std::string& path, const std::string& text) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path) << text;
+}
+
+// The pixels of one size of a picture: its region of the atlas texture it is on.
+TextureData RegionOf(const TextureStore& store, const SpriteLevel& level) {
+  TextureData out;
+  const TextureData* page = store.Get(level.texture);
+  if (!page) return out;
+  const int x0 = static_cast<int>(std::lround(level.uv.x * static_cast<float>(page->width)));
+  const int y0 = static_cast<int>(std::lround(level.uv.y * static_cast<float>(page->height)));
+  out.width = level.width;
+  out.height = level.height;
+  for (int y = y0; y < y0 + level.height; ++y)
+    for (int x = x0; x < x0 + level.width; ++x)
+      for (int c = 0; c < 4; ++c)
+        out.pixels.push_back(page->pixels[(static_cast<size_t>(y) * static_cast<size_t>(page->width) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)]);
+  return out;
+}
+
+TextureData RegionOf(const TextureStore& store, const Sprite& s) {
+  return RegionOf(store, SpriteLevel{s.texture, s.uv, s.width, s.height});
 }
 
 void WritePicture(const std::string& path, int w, int h) {
@@ -103,7 +124,8 @@ TEST(SpriteCatalog, SmallerSizesKeepEdgeColoursAndTheNearestLargerOneIsDrawn) {
   const Sprite* s = catalog.Find("dots");
   ASSERT_NE(s, nullptr);
   ASSERT_EQ(s->smaller.size(), 2u);  // 16 × 8, 8 × 4
-  const TextureData* half = store.Get(s->smaller[0].texture);
+  const TextureData halfRegion = RegionOf(store, s->smaller[0]);
+  const TextureData* half = halfRegion.pixels.empty() ? nullptr : &halfRegion;
   ASSERT_NE(half, nullptr);
   EXPECT_EQ(half->width, 16);
   EXPECT_EQ(half->pixels[0], 255);  // red, not darkened by the clear pixels
@@ -116,6 +138,60 @@ TEST(SpriteCatalog, SmallerSizesKeepEdgeColoursAndTheNearestLargerOneIsDrawn) {
   for (Case c : {Case{40, 20, 32}, Case{32, 16, 32}, Case{20, 10, 32}, Case{16, 8, 16}, Case{9, 2, 16},
                  Case{3, 1, 8}})
     EXPECT_EQ(s->LevelFor(c.w, c.h).width, c.expectWidth) << c.w << " x " << c.h;
+}
+
+TextureData Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+  TextureData t;
+  t.width = w;
+  t.height = h;
+  for (int i = 0; i < w * h; ++i) t.pixels.insert(t.pixels.end(), {r, g, b, 255});
+  return t;
+}
+
+// The pictures and every smaller size share one texture, each size its own region holding its
+// own pixels; a picture too large for a page keeps a texture of its own, with one line, and
+// still draws.
+TEST(SpriteCatalog, PicturesShareAnAtlasAndOneTooLargeKeepsItsOwnTexture) {
+  test_support::TempFolder art;
+  WriteText(art.File("pictures.json"), R"({"pictures": [
+    {"name": "red", "size": [32, 32]}, {"name": "blue", "size": [24, 16]}, {"name": "wide", "size": [280, 32]}
+  ]})");
+  const TextureData red = Solid(32, 32, 255, 0, 0), blue = Solid(24, 16, 0, 0, 255), wide = Solid(140, 16, 0, 255, 0);
+  for (auto [name, t] : {std::pair{"red.png", &red}, std::pair{"blue.png", &blue}, std::pair{"wide.png", &wide}})
+    ASSERT_TRUE(WritePng(art.File(name), t->width, t->height, t->pixels));
+  TextureStore store;
+  SpriteCatalog catalog;
+  catalog.SetPageSize(128);
+  test_support::LogCapture log;
+  ASSERT_EQ(catalog.Load(art.Path(), store), 3);
+  EXPECT_EQ(log.Count(LogLevel::Warning, {"Picture wide", "keeps a texture of its own"}), 1);
+  EXPECT_EQ(log.Lines().size(), 1u);
+
+  const Sprite* r = catalog.Find("red");
+  const Sprite* b = catalog.Find("blue");
+  const Sprite* w = catalog.Find("wide");
+  ASSERT_TRUE(r && b && w);
+  ASSERT_EQ(r->smaller.size(), 3u);  // 16, 8, 4
+  ASSERT_EQ(b->smaller.size(), 2u);  // 12 × 8, 6 × 4
+  for (const Sprite* s : {r, b}) {
+    std::vector<SpriteLevel> levels{{s->texture, s->uv, s->width, s->height}};
+    levels.insert(levels.end(), s->smaller.begin(), s->smaller.end());
+    for (const SpriteLevel& level : levels) {
+      EXPECT_EQ(level.texture, r->texture);
+      EXPECT_EQ(RegionOf(store, level).pixels, (s == r ? Solid(level.width, level.height, 255, 0, 0)
+                                                       : Solid(level.width, level.height, 0, 0, 255))
+                                                   .pixels)
+          << level.width;
+    }
+  }
+  const TextureData* page = store.Get(r->texture);
+  ASSERT_NE(page, nullptr);
+  EXPECT_LE(page->width, 128);
+  EXPECT_NE(w->texture, r->texture);
+  EXPECT_EQ(RegionOf(store, *w).pixels, wide.pixels);
+  EXPECT_EQ(store.Get(w->texture)->width, 140);
+  // Drawn small, the wide picture's smaller sizes fit the shared page.
+  EXPECT_EQ(w->LevelFor(70, 8).texture, r->texture);
 }
 
 TEST(SpriteCatalog, AMissingOrUnreadableListIsOneLineAndNoPictures) {
@@ -155,7 +231,8 @@ TEST(SpriteCatalog, TheBuiltArtLoadsWholeWithSmoothEdges) {
     ASSERT_NE(s, nullptr) << name;
     const float design[2] = {entry["size"][0].get<float>(), entry["size"][1].get<float>()};
     EXPECT_NEAR(s->height, design[1] * s->pixelsPerUnit, 1.0f) << name;
-    const TextureData* data = store.Get(s->texture);
+    const TextureData region = RegionOf(store, *s);
+    const TextureData* data = &region;
     int partial = 0;
     for (size_t i = 3; i < data->pixels.size(); i += 4) partial += data->pixels[i] > 16 && data->pixels[i] < 240;
     EXPECT_GT(partial, 0) << name << " has no smooth edge";

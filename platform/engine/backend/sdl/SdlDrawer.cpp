@@ -122,40 +122,43 @@ void SdlDrawer::EvictUnused() {
   }
 }
 
-void SdlDrawer::DrawTriangles(SDL_Renderer* r, SDL_Texture* tex, const DrawList& list, const DrawCommand& cmd) {
+void SdlDrawer::AddTriangles(SDL_Renderer* r, SDL_Texture* tex, const DrawList& list, const DrawCommand& cmd) {
+  if (!batch_.empty() && batchTexture_ != tex) FlushTriangles(r);
+  batchTexture_ = tex;
   const size_t first = std::min<size_t>(cmd.firstIndex, list.indices.size());
   const size_t end = std::min<size_t>(first + cmd.indexCount, list.indices.size());
   const size_t count = (end - first) / 3 * 3;
-  const uint32_t* indices = list.indices.data() + first;
   const uint32_t vertexCount = static_cast<uint32_t>(vertices_.size());
-  // The renderer is handed only the vertices this command uses (a command's shapes add theirs in
-  // one run), so what it checks per vertex stays within the command; the indices are rebased onto
-  // that run. A triangle with an index past the list is left out whole.
-  uint32_t lo = UINT32_MAX, hi = 0;
+  // A triangle with an index past the list is left out whole.
   size_t bad = 0;
-  for (size_t i = 0; i < count; i += 3) {
-    const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+  for (size_t i = first; i < first + count; i += 3) {
+    const uint32_t a = list.indices[i], b = list.indices[i + 1], c = list.indices[i + 2];
     if (a >= vertexCount || b >= vertexCount || c >= vertexCount) {
       ++bad;
       continue;
     }
-    lo = std::min({lo, a, b, c});
-    hi = std::max({hi, a, b, c});
+    batch_.insert(batch_.end(), {a, b, c});
   }
   if (bad > 0 && !warnedBadIndex_) {
     warnedBadIndex_ = true;
     Log::Warning(Format("A draw command points past the {0} vertices of its list: {1} of its {2} triangles are left out",
                         vertexCount, bad, count / 3));
   }
-  if (lo > hi) return;
-  rebased_.clear();
-  for (size_t i = 0; i < count; i += 3) {
-    const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-    if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
-    rebased_.insert(rebased_.end(), {static_cast<int>(a - lo), static_cast<int>(b - lo), static_cast<int>(c - lo)});
-  }
-  SDL_RenderGeometry(r, tex, vertices_.data() + lo, static_cast<int>(hi - lo + 1), rebased_.data(),
+}
+
+void SdlDrawer::FlushTriangles(SDL_Renderer* r) {
+  if (batch_.empty()) return;
+  // The renderer is handed only the run of vertices the batch uses (the commands' shapes add
+  // theirs in runs, one after another), so what it checks per vertex stays within the batch; the
+  // indices are rebased onto that run.
+  const auto [lo, hi] = std::minmax_element(batch_.begin(), batch_.end());
+  const uint32_t base = *lo;
+  rebased_.resize(batch_.size());
+  for (size_t i = 0; i < batch_.size(); ++i) rebased_[i] = static_cast<int>(batch_[i] - base);
+  SDL_RenderGeometry(r, batchTexture_, vertices_.data() + base, static_cast<int>(*hi - base + 1), rebased_.data(),
                      static_cast<int>(rebased_.size()));
+  ++geometryCalls_;
+  batch_.clear();
 }
 
 void SdlDrawer::ForgetRenderer() {
@@ -169,6 +172,8 @@ void SdlDrawer::ForgetRenderer() {
 
 void SdlDrawer::Draw(SDL_Renderer* r, const DrawList& list, const TextureStore& store, int height) {
   ++frame_;
+  geometryCalls_ = 0;
+  batch_.clear();
   const float H = static_cast<float>(height);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   // Every vertex of the list once, in the renderer's terms (y down, colours as bytes); the
@@ -192,10 +197,11 @@ void SdlDrawer::Draw(SDL_Renderer* r, const DrawList& list, const TextureStore& 
       case DrawCommand::Kind::Triangles: {
         SDL_Texture* tex = cmd.texture ? DeviceTexture(r, cmd.texture, store) : nullptr;
         if (cmd.texture && !tex) break;  // a texture that is gone draws nothing rather than a blot
-        DrawTriangles(r, tex, list, cmd);
+        AddTriangles(r, tex, list, cmd);
         break;
       }
       case DrawCommand::Kind::Text: {
+        FlushTriangles(r);
         if (cmd.text >= list.texts.size()) break;
         const TextRun& run = list.texts[cmd.text];
         int w = 0, h = 0;
@@ -208,6 +214,7 @@ void SdlDrawer::Draw(SDL_Renderer* r, const DrawList& list, const TextureStore& 
         break;
       }
       case DrawCommand::Kind::PushClip: {
+        FlushTriangles(r);
         const Rect& c = cmd.clip;
         int x0 = static_cast<int>(std::floor(std::max(c.x, -1.0f)));
         int x1 = static_cast<int>(std::ceil(std::min(c.xMax(), 1e6f)));
@@ -218,11 +225,13 @@ void SdlDrawer::Draw(SDL_Renderer* r, const DrawList& list, const TextureStore& 
         break;
       }
       case DrawCommand::Kind::PopClip:
+        FlushTriangles(r);
         if (!clips.empty()) clips.pop_back();
         applyClip();
         break;
     }
   }
+  FlushTriangles(r);
   SDL_RenderSetClipRect(r, nullptr);
   if (frame_ % 120 == 0) EvictUnused();
 }

@@ -28,9 +28,14 @@ class SdlDrawer : public TextMetrics {
   // Opens the fonts (TTF must be initialised); false with a log line when they are missing.
   bool Open(const std::string& regularFont, const std::string& boldFont);
   // Draws into `renderer`, whose viewport is `height` pixels tall (the list's y axis points up).
+  // Consecutive triangle commands on the same texture (or on none) go to the renderer as one
+  // geometry call; the list's order is kept, so nothing is ever drawn out of turn across
+  // textures, text or clips. Every triangle is drawn with alpha blending.
   void Draw(SDL_Renderer* renderer, const DrawList& list, const TextureStore& textures, int height);
   // Drops device textures made for `renderer` (before it is destroyed).
   void ForgetRenderer();
+  // How many geometry calls the last Draw made.
+  int lastGeometryCalls() const { return geometryCalls_; }
 
   Vector2 Measure(const std::string& text, FontStyle style, float size) override;
   float LineHeight(FontStyle style, float size) override;
@@ -43,8 +48,11 @@ class SdlDrawer : public TextMetrics {
   SDL_Texture* DeviceTexture(SDL_Renderer* r, TextureId id, const TextureStore& textures);
   SDL_Texture* TextTexture(SDL_Renderer* r, const TextRun& run, int& w, int& h);
   void EvictUnused();
-  // One triangles command: its index range over this frame's converted vertices.
-  void DrawTriangles(SDL_Renderer* r, SDL_Texture* tex, const DrawList& list, const DrawCommand& cmd);
+  // Adds one triangles command's index range (over this frame's converted vertices) to the
+  // batch, drawing the batch first when it is on another texture.
+  void AddTriangles(SDL_Renderer* r, SDL_Texture* tex, const DrawList& list, const DrawCommand& cmd);
+  // Draws the batch, if any, in one geometry call and empties it.
+  void FlushTriangles(SDL_Renderer* r);
 
   std::string regularPath_, boldPath_;
   std::map<std::pair<int, int>, TTF_Font*> fonts_;  // (style, pixel size)
@@ -61,7 +69,10 @@ class SdlDrawer : public TextMetrics {
   };
   std::map<std::tuple<std::string, int, int>, TextTex> texts_;  // (text, style, size)
   std::vector<SDL_Vertex> vertices_;    // the list's vertices, converted once per frame
-  std::vector<int> rebased_;            // one command's indices, onto its own run of vertices
+  std::vector<uint32_t> batch_;         // the batch's indices into vertices_
+  SDL_Texture* batchTexture_ = nullptr;  // the batch's texture (none: plain colour)
+  std::vector<int> rebased_;            // the batch's indices, onto its own run of vertices
+  int geometryCalls_ = 0;
   bool warnedBadIndex_ = false;
   int frame_ = 0;
 };

@@ -45,6 +45,8 @@ class Canvas {
   // The red channel at (x, y) in list coordinates (y up).
   static int Red(const std::vector<uint8_t>& px, int x, int y) { return px[(static_cast<size_t>(kH - 1 - y) * kW + x) * 4]; }
 
+  engine::SdlDrawer& drawer() { return drawer_; }
+
   engine::TextureStore textures;
 
  private:
@@ -148,4 +150,67 @@ TEST(SdlDrawer, APictureDrawsWhateverTheOtherShapesCoordinatesAre) {
   std::vector<uint8_t> px = canvas.Draw(list);
   EXPECT_EQ(Canvas::Red(px, 35, 35), 255);
   EXPECT_EQ(Canvas::Red(px, 2, 2), 0x20);
+}
+
+namespace {
+// Two squares overlapping in the middle of the canvas, each its own command.
+void Square(DrawList& list, engine::TextureId texture, float x, float y, float size, Color c) {
+  const uint32_t base = static_cast<uint32_t>(list.vertices.size());
+  const uint32_t first = static_cast<uint32_t>(list.indices.size());
+  list.vertices.insert(list.vertices.end(), {V(x, y, c, 0, 1), V(x + size, y, c, 1, 1), V(x + size, y + size, c, 1, 0),
+                                             V(x, y + size, c, 0, 0)});
+  list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  AddCommand(list, texture, first, 6);
+}
+}  // namespace
+
+// Consecutive commands on one texture (or on none) reach the renderer as one call; a change of
+// texture, text or a clip between them ends the call, and whatever comes later in the list is
+// drawn over what came before, across textures as within one.
+TEST(SdlDrawer, CommandsOnOneTextureAreOneCallAndTheListsOrderIsKept) {
+  engine::Log::SetEcho(false);
+  Canvas canvas;
+  ASSERT_TRUE(canvas.ok());
+  const engine::TextureId redTex = canvas.textures.Create(2, 2, {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255});
+  const engine::TextureId greenTex = canvas.textures.Create(2, 2, {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255});
+  const Color white = Color::Hex(0xffffff, 1);
+  const auto green = [](const std::vector<uint8_t>& px, int x, int y) { return px[(static_cast<size_t>(kH - 1 - y) * kW + x) * 4 + 1]; };
+
+  struct Case {
+    const char* name;
+    std::vector<engine::TextureId> textures;  // one square per entry, each over the one before
+    bool textBetween;
+    int expectCalls;
+    int expectRedOnTop;  // at the overlap of the last two: 255 red, 0 green
+  };
+  const Case cases[] = {
+      {"one texture", {redTex, redTex, redTex}, false, 1, 255},
+      {"plain colour", {0, 0}, false, 1, 255},
+      {"two textures", {redTex, greenTex}, false, 2, 0},
+      {"back and forth", {greenTex, redTex, greenTex, redTex}, false, 4, 255},
+      {"text between", {redTex, greenTex}, true, 2, 0},
+  };
+  for (const Case& c : cases) {
+    DrawList list;
+    for (size_t i = 0; i < c.textures.size(); ++i) {
+      if (c.textBetween && i == 1) list.Text({"x", engine::FontStyle::Regular, 10, white, {0, 0}});
+      Square(list, c.textures[i], 4.0f + 8.0f * static_cast<float>(i), 4, 24,
+             c.textures[i] ? white : Color::Hex(i % 2 ? 0xff0000 : 0x00ff00, 1));
+    }
+    std::vector<uint8_t> px = canvas.Draw(list);
+    EXPECT_EQ(canvas.drawer().lastGeometryCalls(), c.expectCalls) << c.name;
+    const int x = 4 + 8 * static_cast<int>(c.textures.size() - 1) + 2;  // inside the last two squares only
+    EXPECT_EQ(Canvas::Red(px, x, 16), c.expectRedOnTop) << c.name;
+    EXPECT_EQ(green(px, x, 16), 255 - c.expectRedOnTop) << c.name;
+  }
+  // A clip between two commands of one texture ends the call (the clip applies to the second).
+  DrawList list;
+  Square(list, redTex, 4, 4, 24, white);
+  list.PushClip({0, 0, 16, 64});
+  Square(list, redTex, 20, 4, 24, white);
+  list.PopClip();
+  std::vector<uint8_t> px = canvas.Draw(list);
+  EXPECT_EQ(canvas.drawer().lastGeometryCalls(), 2);
+  EXPECT_EQ(Canvas::Red(px, 10, 16), 255);
+  EXPECT_EQ(Canvas::Red(px, 40, 16), 0);
 }

@@ -117,6 +117,7 @@ TEST_F(SmoothImages, AnImageTakesAPictureByNameOrKeepsItsShape) {
                           {"name": "disc", "size": [80, 80]}]})";
   ASSERT_TRUE(WritePng(art.File("pill.png"), 40, 40, std::vector<uint8_t>(40 * 40 * 4, 255)));
   ASSERT_TRUE(WritePng(art.File("disc.png"), 40, 40, std::vector<uint8_t>(40 * 40 * 4, 255)));
+  engine.sprites().SetPageSize(0);  // each picture and size on a texture of its own: one command each
   ASSERT_EQ(engine.sprites().Load(art.Path(), engine.textures()), 2);
   const Sprite* pill = engine.sprites().Find("pill");
 
@@ -171,6 +172,43 @@ TEST_F(SmoothImages, AnImageTakesAPictureByNameOrKeepsItsShape) {
   EXPECT_EQ(log.Count(LogLevel::Warning, "ui/missing"), 1);
   EXPECT_EQ(other->texture, 0);
   EXPECT_EQ(other->cornerRadius, 20);
+}
+
+// Pictures packed on one atlas texture: images of different pictures and sizes draw as one
+// command, each from its own size's region (a sliced pill's cells stay within the pill's).
+TEST_F(SmoothImages, PicturesOnOneAtlasDrawAsOneCommandEachFromItsRegion) {
+  test_support::TempFolder art;
+  std::ofstream(art.File("pictures.json"))
+      << R"({"pictures": [{"name": "pill", "size": [80, 80], "border": [40, 40, 40, 40]},
+                          {"name": "disc", "size": [80, 80]}]})";
+  ASSERT_TRUE(WritePng(art.File("pill.png"), 40, 40, std::vector<uint8_t>(40 * 40 * 4, 255)));
+  ASSERT_TRUE(WritePng(art.File("disc.png"), 40, 40, std::vector<uint8_t>(40 * 40 * 4, 255)));
+  ASSERT_EQ(engine.sprites().Load(art.Path(), engine.textures()), 2);
+  const Sprite* pill = engine.sprites().Find("pill");
+  const Sprite* disc = engine.sprites().Find("disc");
+  ASSERT_EQ(pill->texture, disc->texture);
+  ASSERT_EQ(disc->smaller.size(), 3u);  // 20, 10 and 5 pixels
+
+  Image* button = Box("button", nullptr, {0, 0}, {400, 100})->GetComponent<Image>();
+  ASSERT_TRUE(button->UseSprite("pill"));
+  Image* ring = Box("ring", nullptr, {0, 300}, {20, 20})->GetComponent<Image>();  // 10 × 10 px
+  ASSERT_TRUE(ring->UseSprite("disc"));
+  Draw();
+  ASSERT_EQ(list.commands.size(), 1u);
+  EXPECT_EQ(list.commands[0].texture, pill->texture);
+  auto inside = [](Vector2 uv, Rect region) {
+    return uv.x >= region.x - 1e-6f && uv.x <= region.xMax() + 1e-6f && uv.y >= region.y - 1e-6f &&
+           uv.y <= region.yMax() + 1e-6f;
+  };
+  int inPill = 0, inSmallDisc = 0;
+  for (const DrawVertex& v : list.vertices) {
+    const bool p = inside(v.uv, pill->uv), d = inside(v.uv, disc->smaller[1].uv);
+    EXPECT_TRUE(p || d) << v.uv.x << ", " << v.uv.y;
+    inPill += p;
+    inSmallDisc += d;
+  }
+  EXPECT_GE(inPill, 16);  // the nine cells' corners
+  EXPECT_GE(inSmallDisc, 4);
 }
 
 // Nine-slice pictures whose corners are drawn at a scale: a stadium keeps round ends at any height.
