@@ -2,12 +2,15 @@
 // to their target each frame and the others stay flat; a paused source leaves them; opening twice
 // builds the rings once.
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "game/ui/common/SoundWaveUI.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/backend/headless/HeadlessBackend.h"
+#include "platform/engine/render/DrawList.h"
 #include "tests/game/ui/UITestRig.h"
 
 namespace trilane::test {
@@ -102,6 +105,31 @@ TEST_F(SoundWaveTest, OpeningAgainFlattensTheSameRingsAndFollowsTheNewSource) {
 TEST_F(SoundWaveTest, TheRootMakesItOnceOutsideTheDisplayLayers) {
   EXPECT_EQ(root_->GetSoundWaveUI(), wave_);
   EXPECT_EQ(wave_->gameObject()->parent(), root_->gameObject());
+}
+
+// What a player sees of a loud tone: the ring drawn round the middle of the screen, its lit bar
+// standing out, with soft (anti-aliased) edges rather than stair steps.
+TEST_F(SoundWaveTest, TheLitBarsAreDrawnWithSoftEdges) {
+  engine::HeadlessBackend backend(540, 960, 60);
+  ASSERT_TRUE(backend.Open(*engine_));
+  source_->SetClip(Tone("loud", 0.5f));
+  source_->Play();
+  wave_->Init(source_.get());
+  Frames(10, 1.0 / 60);
+  engine::DrawList list;
+  engine_->Render(list);
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(backend.DrawToPixels(list, rgba));
+  if (const char* shot = std::getenv("TRILANE_WAVE_SHOT")) backend.Screenshot(list, shot);
+  int lit = 0, soft = 0;
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    const int g = rgba[i + 1], b = rgba[i + 2];
+    if (g > 150 && b > 150) ++lit;
+    else if (g > 20 && b > 20) ++soft;
+  }
+  EXPECT_GT(lit, 50) << "no bar is drawn";
+  EXPECT_GT(soft, 10) << "the bars' edges are hard";
+  backend.Close();
 }
 
 }  // namespace
