@@ -27,6 +27,8 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/UIQueries.h"
 #include "platform/engine/backend/headless/HeadlessBackend.h"
+#include "platform/engine/backend/headless/audio/HeadlessAudioDevice.h"
+#include "platform/engine/backend/headless/audio/WavFileWriter.h"
 #include "platform/engine/backend/sdl/SdlBackend.h"
 #include "platform/engine/prefs/PlayerPrefs.h"
 #include "platform/engine/render/DrawList.h"
@@ -159,6 +161,8 @@ int App::Run() {
   // Made before the engine, whose level runner writes to it, and opened before the game boots.
   JudgmentLog judgmentLog;
   if (!options_.judgmentLog.empty() && !judgmentLog.Open(options_.judgmentLog)) return 1;
+  // Made before the host, whose audio device writes to it every frame.
+  engine::WavFileWriter audioOut;
   GameHost host(config);
   engine::Engine& engine = host.engine();
   {
@@ -184,6 +188,13 @@ int App::Run() {
   }
   engine::Backend* backend = host.backend();
   host.OpenAudio();
+  if (!options_.audioOut.empty()) {
+    auto* pulled = dynamic_cast<engine::HeadlessAudioDevice*>(host.audioDevice());
+    if (!headless || !pulled)
+      engine::Log::Warningf("--audio-out {0} is for headless runs only; no sound is written", options_.audioOut);
+    else if (audioOut.Open(options_.audioOut, pulled->SampleRate(), 1.0))
+      pulled->SetSink([&audioOut](const float* samples, int frames) { audioOut.Write(samples, frames); });
+  }
   engine::PlayerPrefs& prefs = host.OpenPrefs(dataDir);
 
   std::string contentDir = options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir;
@@ -330,6 +341,8 @@ int App::Run() {
     engine::Log::Error(engine::Format("Run ended with the input record {0} incomplete", options_.recordFile));
     status = 1;
   }
+  if (auto* pulled = dynamic_cast<engine::HeadlessAudioDevice*>(host.audioDevice())) pulled->SetSink(nullptr);
+  audioOut.Close();
   host.CloseAudio();
   backend->Close();
   engine::Log::Info(engine::Format("Run ended after {0} frames", engine.time().frameCount));

@@ -162,7 +162,7 @@ bool CheckFileToWrite(const std::string& flag, const std::string& path, std::str
 const char* AppUsage() {
   return "usage: trilane [--headless] [--autoplay] [--song NAME] [--seed N] [--now ISO-TIME]\n"
          "               [--data-dir DIR] [--content DIR] [--input FILE] [--record FILE]\n"
-         "               [--judgment-log FILE] [--until result|results:N|frames:N|seconds:S|visible:PATH]\n"
+         "               [--judgment-log FILE] [--audio-out FILE.wav] [--until result|results:N|frames:N|seconds:S|visible:PATH]\n"
          "               [--screenshot FRAME:FILE.png|visible:PATH[+S]:FILE.png] [--ui-rects]\n"
          "               [--ads fill|nofill|fail] [--opened-from-notification ID] [--fps N] [--dump-prefs]\n";
 }
@@ -226,6 +226,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
       if (!path(out.recordFile)) return false;
     } else if (a == "--judgment-log") {
       if (!path(out.judgmentLog)) return false;
+    } else if (a == "--audio-out") {
+      if (!path(out.audioOut)) return false;
     } else if (a == "--until") {
       if (!value(v)) return false;
       until = v;

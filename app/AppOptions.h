@@ -42,6 +42,7 @@ struct AppOptions {
   std::string inputFile;
   std::string recordFile;
   std::string judgmentLog;
+  std::string audioOut;  // headless: the mixed sound as a WAV file
   RunLimit until;
   std::vector<ScreenshotRequest> screenshots;
   bool uiRects = false;  // beside each screenshot, where its visible texts and buttons lie

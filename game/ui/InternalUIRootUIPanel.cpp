@@ -1,6 +1,7 @@
 #include "game/ui/InternalUIRootUIPanel.h"
 
 #include "game/ui/common/LoadUI.h"
+#include "game/ui/common/SoundWaveUI.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/NewMusicListUIPanel.h"
 #include "game/ui/home/TokensUIPanel.h"
@@ -26,7 +27,6 @@ namespace {
 // their descriptions); 3 and 9 are not read by any accessor.
 enum Slot {
   kSkillEffectAnimator = 4,
-  kSoundWaveUI = 7,
   kSetUIPanel = 10,
   kNewSkinUIPanel = 12,
   kDailyRewardUIPanel = 13,
@@ -201,7 +201,7 @@ SkillEffectAnimator* InternalUIRootUIPanel::GetSkillEffectAnimator() {
   return NotBuilt(kSkillEffectAnimator, "SkillEffectAnimator");
 }
 DeathUIPanel* InternalUIRootUIPanel::GetDeathUIPanel() { return Get<DeathUIPanel>(); }
-SoundWaveUI* InternalUIRootUIPanel::GetSoundWaveUI() { return NotBuilt(kSoundWaveUI, "SoundWaveUI"); }
+SoundWaveUI* InternalUIRootUIPanel::GetSoundWaveUI() { return Get<SoundWaveUI>(); }
 StopUIPanel* InternalUIRootUIPanel::GetStopUIPanel() { return Get<StopUIPanel>(); }
 SetUIPanel* InternalUIRootUIPanel::GetSetUIPanel() { return NotBuilt(kSetUIPanel, "SetUIPanel"); }
 NewMusicListUIPanel* InternalUIRootUIPanel::GetNewMusicListUIPanel() { return Get<NewMusicListUIPanel>(); }

@@ -65,7 +65,7 @@ TEST_F(UIRoot, EachPanelIsMadeOnceOnFirstUseInItsLayerAndCoversIt) {
 TEST_F(UIRoot, PanelsNotBuiltYetAnswerNullAndAreNotMade) {
   Root* root = MakeRoot();
   EXPECT_EQ(root->GetGoldUIPanel(), nullptr);
-  EXPECT_EQ(root->GetSoundWaveUI(), nullptr);
+  EXPECT_EQ(root->GetSetUIPanel(), nullptr);
   EXPECT_EQ(root->normalUIPanelParent->childCount(), 0);
   EXPECT_EQ(root->notificationUIPanelParent->childCount(), 0);
   EXPECT_EQ(root->permanentUIPanelParent->childCount(), 1) << "only the currency bar, made with the root";

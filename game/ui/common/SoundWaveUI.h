@@ -1,0 +1,64 @@
+#pragma once
+// The sound wave around the song list's preview (panel slot 7): rings of bars that pulse with
+// the spectrum of the preview's audio source. The root makes it on first request and keeps it
+// out of the display layers (it lies over them, at the root itself); the song list binds it to its
+// source when it opens (Init) and switches it off when it closes (Hide).
+//
+// Each frame, while the source has a clip and plays, the spectrum of its right channel (2 ×
+// iconCount bins, rectangular window) moves every bar halfway towards spectrum × intensityValue
+// × phaseValue + length, capped at maxLength + phaseValue − 1; a paused or silent source leaves
+// the bars where they are. Heights are in multiples of the bar part's own height.
+#include <vector>
+
+#include "game/ui/UIPanel.h"
+
+namespace engine {
+class AudioSource;
+class GameObject;
+}  // namespace engine
+
+namespace trilane {
+
+class SoundWaveUI : public UIPanel {
+ public:
+  // InternalUI: four half rings; ExternalUI: two rings (the song list's); NewExternalUI: a row.
+  enum class UIType { InternalUI = 0, ExternalUI = 1, NewExternalUI = 2 };
+
+  static const UIPanelDescription kDescription;
+  const UIPanelDescription& description() const override { return kDescription; }
+
+  void Build();
+
+  // Follows `audioSource` (null: shows still bars); builds the rings the first time, flattens
+  // them every time, and shows the display.
+  void Init(engine::AudioSource* audioSource);
+  void Hide();
+
+  void Update() override;
+
+  engine::GameObject* parentLeft = nullptr;
+  engine::GameObject* parentRight = nullptr;
+  float radian = 360;  // degrees spread over iconCount bars
+  int iconCount = 64;
+  float fRadius = 190;
+  UIType uIType = UIType::ExternalUI;
+  float intensityValue = 50;
+  float maxLength = 3.5f;
+  float phaseValue = 3;
+  float length = 0;
+  std::vector<float> spectrumData;
+  int iCount = 32;
+  std::vector<engine::GameObject*> allSoundWaveItemLeft;
+  std::vector<engine::GameObject*> allSoundWaveItemRigth;
+
+  engine::AudioSource* audioSource() const { return audioSource_; }
+
+ private:
+  void BuildRing(engine::GameObject* parent, int first, std::vector<engine::GameObject*>& bars);
+  static void Flatten(std::vector<engine::GameObject*>& bars);
+
+  engine::AudioSource* audioSource_ = nullptr;
+  bool built_ = false;
+};
+
+}  // namespace trilane
