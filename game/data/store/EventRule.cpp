@@ -27,7 +27,7 @@ EventRule::Offer EventRule::HomeOffer(std::string_view key, const EventState& st
   Offer o{false, stored};
   if (!CellsLeft(stored, cells)) return o;
   std::optional<int64_t> day = StartedDay(key, stored, now, o.after);
-  o.offered = day && *day <= kLastDay;
+  o.offered = day && *day >= 0 && *day <= kLastDay;
   return o;
 }
 
@@ -38,6 +38,8 @@ EventRule::Rolls EventRule::Available(std::string_view key, const EventState& st
   r.day = StartedDay(key, stored, now, r.after);
   if (!r.day || !CellsLeft(stored, cells) || *r.day < 0) return r;
   if (*r.day >= kDailyRollDays) {
+    // No daily free roll any more; one granted by a free cell waits until it is taken.
+    r.free = stored.freeDay == kFreeRollDue;
     r.advert = r.unlimitedAdverts = true;
     return r;
   }
@@ -54,7 +56,7 @@ EventRule::Roll EventRule::Take(std::string_view key, const EventState& stored, 
   if (!available || rolled < 1) return roll;
   roll.taken = true;
   roll.after = rolls.after;
-  int32_t day = static_cast<int32_t>(*rolls.day);  // below kDailyRollDays when it is stored
+  int32_t day = static_cast<int32_t>(*rolls.day);  // at most kLastDay, or no roll is left
   if (kind == RollKind::Free) roll.after.freeDay = day;
   if (kind == RollKind::Advert && !rolls.unlimitedAdverts) roll.after.adDay = day;
   roll.after.position = stored.position + rolled;
@@ -63,7 +65,7 @@ EventRule::Roll EventRule::Take(std::string_view key, const EventState& stored, 
 
 EventState EventRule::LandedOnFree(const EventState& stored) {
   EventState after = stored;
-  after.freeDay = -1;
+  after.freeDay = kFreeRollDue;
   return after;
 }
 
@@ -79,7 +81,7 @@ bool EventRule::DiceOpensByItself(int32_t monopolyPlayDiceNumber, std::string_vi
   if (!DayRule::IsNewDay(autoTimer, now, keys::AutoPlayDiceUIPaneTimer.name)) return false;
   if (dice.startDate == SaveDate::kNeverSet) return true;
   std::optional<int64_t> day = DayRule::DayIndex(dice.startDate, now, keys::SievePlayDiceNumberTime.name);
-  return day && *day <= kLastDay;
+  return day && *day >= 0 && *day <= kLastDay;
 }
 
 }  // namespace trilane

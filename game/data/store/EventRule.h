@@ -5,7 +5,8 @@
 //
 // The event day index is the whole days since the event's start date: 0 on that date. The game is
 // offered up to day index 14; on day indexes 0 to 6 it gives one free roll and one advert roll a
-// day, from day index 7 on only advert rolls, as many as the player likes.
+// day, from day index 7 on only advert rolls, as many as the player likes. A free cell grants a
+// free roll on any day. A clock set back before the start gives nothing until it passes it.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,13 +31,15 @@ class EventRule {
  public:
   static constexpr int64_t kLastDay = 14;       // the last day index the game is offered
   static constexpr int64_t kDailyRollDays = 7;  // day indexes 0..6 have daily rolls
+  static constexpr int32_t kFreeRollDue = -1;     // the free-roll key when a free roll waits
 
   struct Offer {
     bool offered = false;
     EventState after;  // the start date stored when the game is offered for the first time
   };
   // Whether the home screen offers the game: cells are left and the day index is at most
-  // kLastDay. A start date that is not a date offers nothing (the event is not guessed).
+  // kLastDay, and not below 0. A start date that is not a date offers nothing (the event is not
+  // guessed).
   static Offer HomeOffer(std::string_view key, const EventState& stored, const engine::DateTime& now, size_t cells);
 
   struct Rolls {
@@ -48,7 +51,8 @@ class EventRule {
   };
   // The rolls the game's panel offers now. A roll of a kind is available when none of that kind
   // was made on today's day index or later; a clock set back before the last roll (or before the
-  // start) therefore gives none until it passes that day again. No roll once every cell is walked.
+  // start) therefore gives none until it passes that day again. From day index 7 on the only free
+  // roll is one a free cell granted (the key at kFreeRollDue). No roll once every cell is walked.
   static Rolls Available(std::string_view key, const EventState& stored, const engine::DateTime& now, size_t cells);
 
   enum class RollKind { Free, Advert };
@@ -73,7 +77,7 @@ class EventRule {
   static RollRange Range(int32_t position, bool grantedByFreeCell);
 
   // The dice panel opens by itself when the dice game is the home screen's event, it has not
-  // opened by itself today, cells are left and its start lies fewer than 15 days back.
+  // opened by itself today, cells are left and its start lies 0 to 14 days back.
   static bool DiceOpensByItself(int32_t monopolyPlayDiceNumber, std::string_view autoTimer, const EventState& dice,
                                 const engine::DateTime& now, size_t cells);
 };

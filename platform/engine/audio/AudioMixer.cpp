@@ -108,7 +108,22 @@ void AudioMixer::Update() {
   });
 }
 
-void AudioMixer::DeviceStopped() { retired_.clear(); }
+bool AudioMixer::TakeRequest(Voice& voice) {
+  VoiceRequest request;
+  if (!voice.request.Read(request)) return false;
+  voice.renderer.Apply(request);
+  // From here on this voice no longer uses the clips of older versions.
+  voice.report.version.store(request.version, std::memory_order_release);
+  return true;
+}
+
+void AudioMixer::DeviceStopped() {
+  // No callback reads the voices now, so this thread takes their latest requests in its place:
+  // each renderer lets go of every clip but the one its owner still holds (a stream it ends is
+  // freed here, not on the next device's audio thread), and the retired clips can all go.
+  for (int i = 0; i < kVoices; ++i) TakeRequest(voices_[i]);
+  retired_.clear();
+}
 
 void AudioMixer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume, float pitch) {
   if (!clip) return;
@@ -147,13 +162,7 @@ void AudioMixer::Mix(float* out, int frames) {
   int active = 0;
   for (int i = 0; i < kVoices; ++i) {
     Voice& voice = voices_[i];
-    VoiceRequest request;
-    const bool changed = voice.request.Read(request);
-    if (changed) {
-      voice.renderer.Apply(request);
-      // From here on this voice no longer uses the clips of older versions.
-      voice.report.version.store(request.version, std::memory_order_release);
-    }
+    const bool changed = TakeRequest(voice);
     const bool audible = voice.renderer.Audible();
     if (audible) {
       ++active;

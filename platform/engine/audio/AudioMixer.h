@@ -65,8 +65,9 @@ class AudioMixer {
   // Main thread, once per frame (frame loop): frees clips the audio thread has let go of and
   // gives finished one-shot voices back.
   void Update();
-  // Called by a device after its callback has stopped for good (close): with no reader left,
-  // every retired clip can go at once.
+  // Called by a device after its callback has stopped for good (close): the voices take in their
+  // latest state on this thread, so that none is left pointing at a clip that goes now, and every
+  // retired clip goes at once. A device opened later plays on from there.
   void DeviceStopped();
 
   // Audio thread (or main thread for the headless device): fills `out` with `frames` frames of
@@ -122,6 +123,9 @@ class AudioMixer {
   void Retire(std::shared_ptr<const AudioClip> clip, int voice, std::uint64_t version);
   std::uint32_t NextGeneration() { return ++generation_; }
   const Report& ReportOf(int voice) const { return voices_[static_cast<size_t>(voice)].report; }
+  // The reading side of a voice (the audio thread, or the main thread once no callback runs):
+  // applies a newer request, if any, and reports its version; true when there was one.
+  bool TakeRequest(Voice& voice);
   // One callback's report of a voice: the clip frame it left the voice at, when it began and how
   // many output frames it mixed; `seq` tells reports apart. Main thread (for AudioSource).
   struct Stamped {

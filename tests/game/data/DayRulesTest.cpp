@@ -325,6 +325,19 @@ TEST_F(DayRulesTest, StoredValuesAndTheLocalDayGiveTheOutcomeAndTheValuesAfter) 
        },
        "adverts yes yes no",
        {{"SievePlayDiceNumber_", 11}}},
+      {"a free cell grants a free roll from day index 7 on too, once",
+       {{"SievePlayDiceNumberTime_", "2026_3_1"}, {"SievePlayDiceNumber_", 5}, {"SievePlayDiceNumberFreeDay_", 6}},
+       Noon(2026, 3, 9),
+       [](GameCacheData& s, auto& now) {
+         BoardEventsStore& b = s.boardEvents();
+         b.LandedOnFree(Game::Dice);
+         std::string r = Rolls(b.OpenPanel(Game::Dice, now, kCells));
+         r += " " + Yes(b.TakeRoll(Game::Dice, now, kCells, Kind::Free, 2));
+         r += " " + Yes(b.TakeRoll(Game::Dice, now, kCells, Kind::Free, 2));
+         return r + " " + Rolls(b.OpenPanel(Game::Dice, now, kCells));
+       },
+       "free adverts yes no adverts",
+       {{"SievePlayDiceNumber_", 7}, {"SievePlayDiceNumberFreeDay_", 8}}},
       {"dice offered on 03-15 (day index 14), not on 03-16 (day index 15)",
        {{"SievePlayDiceNumberTime_", "2026_3_1"}, {"SievePlayDiceNumber_", 5}, {"MonopolyPlayDiceNumber_", 1}},
        At(2026, 3, 15, 23, 59),
@@ -423,6 +436,19 @@ TEST_F(DayRulesTest, StoredValuesAndTheLocalDayGiveTheOutcomeAndTheValuesAfter) 
          return r + " " + Yes(s.boardEvents().TakeRoll(Game::Dice, now, kCells, Kind::Free, 3));
        },
        "advert no",
+       {}},
+
+      {"clock back before the start: no game offered, the dice panel does not open by itself",
+       {{"SievePlayDiceNumberTime_", "2026_3_10"}, {"SievePlayDiceNumber_", 5}, {"MonopolyPlayDiceNumber_", 1},
+        {"AutoPlayDiceUIPaneTimer_", "-1"}, {"SieveNumberTime_", "2026_3_10"}, {"SieveNumber_", 5}},
+       Noon(2026, 3, 8),
+       [](GameCacheData& s, auto& now) {
+         BoardEventsStore& b = s.boardEvents();
+         std::string r = Yes(b.OfferOnHome(Game::Dice, now, kCells));
+         r += " " + Yes(b.OfferOnHome(Game::Board, now, kCells));
+         return r + " " + Yes(b.DiceOpensByItself(now, kCells));
+       },
+       "no no no",
        {}},
 
       // ---- A clock moved years ahead: one new day, not one per day passed ----

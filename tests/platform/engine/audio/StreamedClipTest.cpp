@@ -11,6 +11,7 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/audio/ClipSampler.h"
 #include "platform/engine/audio/MemorySoundFile.h"
+#include "platform/engine/backend/headless/audio/HeadlessAudioDevice.h"
 #include "tests/platform/engine/audio/AudioTestSupport.h"
 
 using engine::AudioClip;
@@ -269,6 +270,44 @@ TEST(StreamedClip, SongsPlayedWhileAnotherThreadMixesAreSharedSafelyAndFreed) {
   mixer.DeviceStopped();
   owned.reset();
   for (auto& clip : made) EXPECT_TRUE(clip.expired());
+}
+
+// A device closed and opened again, at another rate, while one streamed song plays and another
+// was just replaced: the replaced song goes with the close, and no voice is left pointing at it
+// (the new rate and the next mix read only live clips); the playing song goes on from where it was.
+TEST(StreamedClip, AVoiceLetsGoOfAReplacedSongWhenItsDeviceStopsAndPlaysOnAfterAReopen) {
+  const Song& song = TheSong();
+  AudioMixer mixer;
+  std::weak_ptr<const AudioClip> replaced;
+  auto playing = std::make_unique<AudioSource>();
+  AudioSource other;
+  {
+    std::shared_ptr<const AudioClip> first = Streamed(song.bytes);
+    ASSERT_NE(first, nullptr);
+    replaced = first;
+    other.SetClip(first);
+    other.Play();
+  }
+  playing->SetClip(Streamed(song.bytes));
+  playing->Play();
+  engine::HeadlessAudioDevice device(48000);
+  device.Open(mixer);
+  device.Advance(0.25);
+  mixer.Update();
+  const int before = playing->timeSamples();
+  ASSERT_GT(before, 0);
+
+  other.SetClip(Streamed(song.bytes));  // the first song is retired, not yet let go by its voice
+  device.Close();
+  EXPECT_TRUE(replaced.expired()) << "nothing plays once the device has stopped";
+  EXPECT_EQ(mixer.RetiredClips(), 0u);
+
+  engine::HeadlessAudioDevice again(44100);
+  again.Open(mixer);
+  again.Advance(0.5);
+  mixer.Update();
+  EXPECT_NEAR(playing->timeSamples() - before, 22050, 2) << "the song plays on from where it stopped";
+  again.Close();
 }
 
 }  // namespace

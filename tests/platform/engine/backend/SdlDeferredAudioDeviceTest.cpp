@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,6 +123,54 @@ TEST(SdlDeferredAudioDevice, AFailedStartStillOpensADeviceAndAnEarlierSilenceHol
   EXPECT_FALSE(device.IsPlaying());
   device.Close();
   EXPECT_EQ(stages.calls.size(), 1u) << "nothing to stop";
+}
+
+// A start that never returns: after the limit the pulled device takes over, as after a failed
+// start, and closing does not wait for the stuck worker. Letting the worker go afterwards touches
+// nothing the device has freed.
+TEST(SdlDeferredAudioDevice, AStartThatNeverReturnsFallsBackToThePulledDeviceAndDoesNotHoldTheQuit) {
+  auto held = std::make_shared<std::promise<void>>();
+  std::shared_future<void> letGo = held->get_future().share();
+  auto returned = std::make_shared<std::promise<void>>();
+  std::future<void> workerReturned = returned->get_future();
+  std::vector<std::string> calls;
+  SdlDeferredAudioDevice::Stages stages;
+  stages.start = [letGo, returned](std::string&) {
+    letGo.wait();
+    returned->set_value();
+    return true;
+  };
+  stages.open = [&calls](AudioMixer& mixer, bool started, const std::string& error) -> std::unique_ptr<AudioDevice> {
+    calls.push_back(started ? "open" : "open without a start: " + error);
+    auto device = std::make_unique<engine::HeadlessAudioDevice>(44100);
+    device->Open(mixer);
+    return device;
+  };
+  stages.stop = [&calls] { calls.push_back("stop"); };
+  stages.startLimit = std::chrono::milliseconds(50);
+
+  AudioMixer mixer;
+  engine::AudioSource source;
+  source.SetClip(engine::AudioClip::FromPcm("tone", 1, 44100, std::vector<float>(44100, 0.1f)));
+  source.Play();
+  {
+    SdlDeferredAudioDevice device(stages);
+    device.Open(mixer);
+    ASSERT_TRUE(AdvanceUntilUp(device)) << "the pulled device takes over after the limit";
+    EXPECT_EQ(calls, std::vector<std::string>{"open without a start: it did not answer within 0.05 s"});
+    const int before = source.timeSamples();
+    device.Advance(0.5);
+    mixer.Update();
+    EXPECT_NEAR(source.timeSamples() - before, 22050, 1) << "the song moves on the pulled device";
+
+    // Closing (and destroying) the device must not wait for the worker.
+    std::future<void> closed = std::async(std::launch::async, [&device] { device.Close(); });
+    EXPECT_EQ(closed.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    closed.wait();
+  }
+  EXPECT_EQ(calls.size(), 1u) << "a start that never said it started is not undone";
+  held->set_value();
+  EXPECT_EQ(workerReturned.wait_for(std::chrono::seconds(5)), std::future_status::ready);
 }
 
 // SDL's own stages under its dummy driver: a real callback device comes up.

@@ -51,19 +51,53 @@ bool SdlDeferredAudioDevice::Open(AudioMixer& mixer) {
   Close();
   mixer_ = &mixer;
   silenced_ = false;
-  workerDone_.store(false, std::memory_order_relaxed);
-  worker_ = std::thread([this] {
-    started_ = stages_.start ? stages_.start(error_) : false;
-    workerDone_.store(true, std::memory_order_release);
+  start_ = std::make_shared<Start>();
+  startDeadline_ = std::chrono::steady_clock::now() + stages_.startLimit;
+  UndoAbandonedStart();
+  if (abandoned_) {
+    // SDL's audio cannot be started twice at once: this open plays through the headless device.
+    start_->error = "an earlier start has not returned";
+    start_->done.store(true, std::memory_order_release);
+    return true;
+  }
+  worker_ = std::thread([start = start_, run = stages_.start] {
+    start->started = run ? run(start->error) : false;
+    start->done.store(true, std::memory_order_release);
   });
   return true;
+}
+
+bool SdlDeferredAudioDevice::StartFinished() {
+  if (!start_ || !start_->done.load(std::memory_order_acquire)) return false;
+  if (worker_.joinable()) worker_.join();
+  started_ = start_->started;
+  error_ = start_->error;
+  start_.reset();
+  return true;
+}
+
+void SdlDeferredAudioDevice::AbandonStart() {
+  if (!start_) return;
+  worker_.detach();
+  abandoned_ = std::move(start_);
+  started_ = false;
+}
+
+void SdlDeferredAudioDevice::UndoAbandonedStart() {
+  if (!abandoned_ || !abandoned_->done.load(std::memory_order_acquire)) return;
+  if (abandoned_->started && stages_.stop) stages_.stop();
+  abandoned_.reset();
 }
 
 void SdlDeferredAudioDevice::Advance(double dtSeconds) {
   if (!mixer_) return;
   if (!device_) {
-    if (!workerDone_.load(std::memory_order_acquire)) return;
-    worker_.join();
+    if (!StartFinished()) {
+      if (std::chrono::steady_clock::now() < startDeadline_) return;
+      AbandonStart();
+      const double limit = std::chrono::duration<double>(stages_.startLimit).count();
+      error_ = Format("it did not answer within {0} s", limit);
+    }
     device_ = stages_.open(*mixer_, started_, error_);
     if (!device_) return;
     if (silenced_) device_->Silence();
@@ -82,12 +116,19 @@ int SdlDeferredAudioDevice::SampleRate() const {
 }
 
 void SdlDeferredAudioDevice::Close() {
-  if (worker_.joinable()) worker_.join();
+  if (start_) {
+    // Quitting during the start waits for it at most until its limit runs out.
+    while (!StartFinished() && std::chrono::steady_clock::now() < startDeadline_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    AbandonStart();
+  }
   if (device_) {
     device_->Close();
     device_.reset();
   }
   if (mixer_ && started_ && stages_.stop) stages_.stop();
+  UndoAbandonedStart();
   started_ = false;
   error_.clear();
   mixer_ = nullptr;
