@@ -215,7 +215,9 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   // this frame's clock for its stamp or after, and in between as far as the stamp lies between
   // the two. Touches are judged there.
   double SampleAtStamp(double stamp) const;
-  // The sample the judgment being made is made at (a touch's, or the last frame's for auto-play).
+  // The frame stamp at which the music clock read `sample`, between the last placement and now.
+  double StampAtSample(double sample) const;
+  // The sample the judgment being made is made at (a touch's, auto-play's included).
   double JudgmentSample() const;
   int Combo() const { return record_.combo; }
 
