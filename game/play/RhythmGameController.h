@@ -208,7 +208,7 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void PlayHitSound();
   // Audio time of the song, seconds.
   float AudioTime() const;
-  // Records one judgment in the judgment log (no-op without one).
+  // Keeps a hit's offset in the run's record and writes the judgment to the judgment log, if any.
   void LogJudgment(const NoteObject& note, const char* kind, ComboType grade);
   // The music clock's sample (DelayedSampleTime's scale, fractional) at a stamp on the frame
   // stamp's clock: the sample the notes were last placed at for the last frame's stamp or before,
