@@ -286,6 +286,8 @@ void RhythmGameController::StartLevel() {
   audioCom->SetVolume(cache ? static_cast<float>(cache->SoundSwitch()) : 1.0f);
   hitSource->SetVolume(cache ? 0.6f * static_cast<float>(cache->SoundSwitch()) : 0.6f);
   audioCom->SetPitch(MusicSpeed());
+  // The player's stored offset, before the lead-in that waits for the sound to be heard.
+  if (cache) musicPlayer->SetPlayerOffsetMs(static_cast<float>(cache->settings().AudioOffsetMs()));
   InitializeLeadIn();
   StopAllSequences();
   isGoldClick = false;

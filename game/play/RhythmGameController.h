@@ -208,14 +208,16 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void PlayHitSound();
   // Audio time of the song, seconds.
   float AudioTime() const;
-  // Records one judgment in the judgment log (no-op without one).
+  // Keeps a hit's offset in the run's record and writes the judgment to the judgment log, if any.
   void LogJudgment(const NoteObject& note, const char* kind, ComboType grade);
   // The music clock's sample (DelayedSampleTime's scale, fractional) at a stamp on the frame
   // stamp's clock: the sample the notes were last placed at for the last frame's stamp or before,
   // this frame's clock for its stamp or after, and in between as far as the stamp lies between
   // the two. Touches are judged there.
   double SampleAtStamp(double stamp) const;
-  // The sample the judgment being made is made at (a touch's, or the last frame's for auto-play).
+  // The frame stamp at which the music clock read `sample`, between the last placement and now.
+  double StampAtSample(double sample) const;
+  // The sample the judgment being made is made at (a touch's, auto-play's included).
   double JudgmentSample() const;
   int Combo() const { return record_.combo; }
 

@@ -163,15 +163,24 @@ void RhythmGameController::GoldClickAnimator(int number, float vecZ) {
 void RhythmGameController::NewAuto() {
   if (!settings_.autoplay || !rhythmLine) return;
   float lineZ = rhythmLine->transform().position().z;
-  // Hits take notes off the list, so walk a copy. Auto-play looks at the notes as last placed.
-  judging_ = true;
-  judgeSample_ = placed_.valid ? placed_.sample : DelayedSampleTime();
+  const double current = DelayedSampleTime();
+  // Auto-play taps each note the moment it reaches the line, as a player on time would: its touch
+  // carries that moment, mapped onto the music clock as any touch's is. Hits take notes off the
+  // list, so walk a copy.
   std::vector<NoteObject*> notes = noteObjectsEvent;
   for (NoteObject* note : notes) {
-    if (note->IsDisableNoteObject() || note->transform().position().z > lineZ) continue;
-    note->ClickAt(lineZ);
+    if (note->IsDisableNoteObject() || note->isRecovery || note->trackedEvent.StartSample > current) continue;
+    JudgeAt(SampleAtStamp(StampAtSample(note->trackedEvent.StartSample)), [&] { note->ClickAt(lineZ); });
   }
-  judging_ = false;
+}
+
+double RhythmGameController::StampAtSample(double sample) const {
+  const double now = engine::Time::frameStamp();
+  const double current = DelayedSampleTime();
+  if (!placed_.valid || current <= placed_.sample || now <= placed_.stamp) return now;
+  if (sample <= placed_.sample) return placed_.stamp;
+  if (sample >= current) return now;
+  return placed_.stamp + (now - placed_.stamp) * (sample - placed_.sample) / (current - placed_.sample);
 }
 
 void RhythmGameController::PlayHitSound() {

@@ -16,6 +16,9 @@ bool RunRecord::Judge(ComboType grade) {
   return true;
 }
 
-void RunRecord::StartTallies() { perfect = great = miss = maxCombo = 0; }
+void RunRecord::StartTallies() {
+  perfect = great = miss = maxCombo = 0;
+  hitOffsetsMs.clear();
+}
 
 }  // namespace trilane

@@ -19,6 +19,9 @@ struct RunRecord {
   int hp = 0;
   int revives = 0;
   std::vector<std::string> missTimes;  // audio time of each counted miss, seconds to the hundredth
+  // Each hit's music clock at the touch less its note's time, ms (positive: late), since the
+  // tallies started.
+  std::vector<double> hitOffsetsMs;
 
   // Counts a judgment: a Perfect builds the combo, a Great or a Miss breaks it. False, counting
   // nothing, for a grade that is no judgment.

@@ -22,6 +22,11 @@ class SettingsStore {
   void RhythmLineHeight(float value) { prefs_.Write(keys::RhythmLineHeight, value); }
   float RhythmLineHeightInit() const { return prefs_.Read(keys::RhythmLineHeightInit); }
   void RhythmLineHeightInit(float value) { prefs_.Write(keys::RhythmLineHeightInit, value); }
+  // A stored offset out of range is logged and read as 0; the stored value stays as it is.
+  int32_t AudioOffsetMs() const;
+  void AudioOffsetMs(int32_t value) { prefs_.Write(keys::AudioOffsetMs, value); }
+  bool EarlyLateShown() const { return prefs_.Read(keys::EarlyLateShown) == 1; }
+  void EarlyLateShown(bool shown) { prefs_.Write(keys::EarlyLateShown, shown ? 1 : 0); }
 
  private:
   PrefStore& prefs_;

@@ -126,5 +126,8 @@ inline constexpr Int SetShock{"SetShock_", 0};  // 1 vibration off
 inline constexpr Int SetPost{"SetPost_", 0};
 inline constexpr Float RhythmLineHeight{"RhythmLineHeight_", 0.0f};
 inline constexpr Float RhythmLineHeightInit{"RhythmLineHeightInit_", -999.0f};  // -999 until measured
+// Milliseconds taken off the music clock (-1000..1000): positive when the player hears it late.
+inline constexpr Int AudioOffsetMs{"AudioOffsetMs_", 0};
+inline constexpr Int EarlyLateShown{"EarlyLateShown_", 0};  // 1: hits beyond the mark say early or late
 
 }  // namespace trilane::keys

@@ -7,6 +7,7 @@
 #include "game/audio/SoundEffects.h"
 #include "game/data/GameCacheData.h"
 #include "game/data/store/MilestoneRule.h"
+#include "game/data/store/OffsetRule.h"
 #include "game/services/AdvertisingVideoController.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/RewardedOffer.h"
@@ -117,6 +118,8 @@ void SettlementUIPanel::Build() {
   TRILANE_BIND(binding, noThanksButton);
   TRILANE_BIND(binding, plainGoldText);
   TRILANE_BIND(binding, goNewTips);
+  TRILANE_BIND(binding, offsetButton);
+  TRILANE_BIND(binding, offsetButtonText);
   binding.Bind("NativeAdPanel", native);
   BuildLayout(binding);
 
@@ -144,6 +147,7 @@ void SettlementUIPanel::Build() {
   if (ad_Button) ad_Button->onClick.AddListener([this] { Ad_ButtonClcik(); });
   if (coinIcon && coinIcon->UseSprite("ui/coin")) coinIcon->color = Color::Hex(0xffffff, 1);
   if (noThanksButton) noThanksButton->onClick.AddListener([this] { NoThanksButtonClick(); });
+  if (offsetButton) offsetButton->onClick.AddListener([this] { OffsetButtonClick(); });
   // The native advert of the results screen: a sponsored strip at the top, shown when one comes.
   if (native) native->AddComponent<NativeAdPanel>();
 
@@ -210,6 +214,7 @@ void SettlementUIPanel::Show(const GameData& data) {
   const RunRecord* record = RunnerRecord();
   report.revive = record ? record->revives : 0;
   if (record) report.miss = record->missTimes;
+  OfferOffsetCorrection(record);
   if (hud) {
     report.energy = hud->energy;
     report.isEnergy = hud->isEnergy;
@@ -511,6 +516,26 @@ void SettlementUIPanel::OnFinished(const RunResult& result) {
                                     engine::Ref<SettlementUIPanel>(this).Bind([](SettlementUIPanel& panel) { panel.Present(); }));
   }
   Show(result.data);
+}
+
+void SettlementUIPanel::OfferOffsetCorrection(const RunRecord* record) {
+  GameCacheData* cache = GameCacheData::Instance();
+  const OffsetRule::Proposal p =
+      record && cache ? OffsetRule::FromHits(record->hitOffsetsMs, cache->settings().AudioOffsetMs()) : OffsetRule::Proposal{};
+  proposedOffsetMs_ = p.offsetMs;
+  if (offsetButton) offsetButton->gameObject()->SetActive(p.consistent);
+  if (!p.consistent || !offsetButtonText) return;
+  const long shown = std::lround(std::fabs(p.measuredMs));
+  offsetButtonText->text = engine::Format("Your taps ran {0} ms {1}: set the audio offset to {2} ms", shown,
+                                          p.measuredMs > 0 ? "late" : "early", p.offsetMs);
+}
+
+void SettlementUIPanel::OffsetButtonClick() {
+  GameCacheData* cache = GameCacheData::Instance();
+  if (!cache) return;
+  cache->settings().AudioOffsetMs(proposedOffsetMs_);
+  engine::Log::Infof("SettlementUIPanel: audio offset set to {0} ms from the song's hits", proposedOffsetMs_);
+  if (offsetButton) offsetButton->gameObject()->SetActive(false);
 }
 
 const RunRecord* SettlementUIPanel::RunnerRecord() {

@@ -112,12 +112,18 @@ class SettlementUIPanel : public UIPanel {
   engine::GameObject* musicIcon = nullptr;
   engine::GameObject* noMusicIcon = nullptr;
   engine::GameObject* goNewMusicIcon = nullptr;
+  // The correction of the audio offset a run's steadily early or late hits suggest, when they do.
+  engine::Button* offsetButton = nullptr;
+  engine::Text* offsetButtonText = nullptr;
+  void OffsetButtonClick();
   std::unique_ptr<engine::AudioSource> mainAudioSource = std::make_unique<engine::AudioSource>();
 
   int revealedCount() const { return revealed_; }
   bool needleRunning() const { return dtweenOne.IsPlaying(); }
 
  private:
+  void OfferOffsetCorrection(const RunRecord* record);
+  int proposedOffsetMs_ = 0;
   void ResultData();
   void StarCrownSettlementMethods(float progress);
   void SetScore();

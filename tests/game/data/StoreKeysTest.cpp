@@ -1,6 +1,7 @@
 // The saved format: a store written by an earlier build (keys, types and values exactly as they
 // are on a player's device) reads the same through every accessor, and looking anything up leaves
 // the store untouched.
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -59,6 +60,8 @@ TEST_F(StoreKeysTest, AnExistingStoreReadsTheSameThroughEveryAccessor) {
       {"SetPost_", 1, [](GameCacheData& s) { return s.SetPost(); }},
       {"RhythmLineHeight_", 279.68f, [](GameCacheData& s) { return s.RhythmLineHeight(); }},
       {"RhythmLineHeightInit_", 279.68f, [](GameCacheData& s) { return s.RhythmLineHeightInit(); }},
+      {"AudioOffsetMs_", -35, [](GameCacheData& s) { return s.settings().AudioOffsetMs(); }},
+      {"EarlyLateShown_", 1, [](GameCacheData& s) { return int32_t{s.settings().EarlyLateShown()}; }},
       {"RoleUnlock_Robot", 1, [](GameCacheData& s) { return s.GetRoleUnlock("Robot"); }},
       {"UseSkinNumber_Robot", 1, [](GameCacheData& s) { return s.GetUseSkinNumber("Robot"); }},
       {"SetSelectedRole_id", std::string("Robot"), [](GameCacheData& s) { return s.GetSelectedRole(); }},
@@ -111,6 +114,18 @@ TEST_F(StoreKeysTest, AnExistingStoreReadsTheSameThroughEveryAccessor) {
   }
   GameCacheData* store = MakeStore();
   for (const SavedKey& k : saved) EXPECT_EQ(k.read(*store), k.stored) << k.key;
+}
+
+TEST_F(StoreKeysTest, AnAudioOffsetOutOfRangeIsPlayedAsZeroAndKept) {
+  GameCacheData* store = MakeStore();
+  for (int32_t stored : {1001, -5000, INT32_MIN}) {
+    prefs->SetInt("AudioOffsetMs_", stored);
+    EXPECT_EQ(store->settings().AudioOffsetMs(), 0) << stored;
+    EXPECT_EQ(prefs->GetInt("AudioOffsetMs_", 0), stored) << "the stored value stays for the player to set";
+  }
+  EXPECT_TRUE(Logged("stored audio offset"));
+  prefs->SetInt("AudioOffsetMs_", -1000);
+  EXPECT_EQ(store->settings().AudioOffsetMs(), -1000);
 }
 
 TEST_F(StoreKeysTest, LookingThingsUpWritesNothing) {

@@ -71,5 +71,48 @@ TEST_F(AutoPlay, EveryLanePlaysItselfWithoutAMissAndTheLogFollowsTheJudgments) {
   EXPECT_NE(log.back().find("score=" + std::to_string(runner->Score())), std::string::npos);
 }
 
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+double OffsetOf(const std::string& line) {
+  const size_t at = line.find(" offsetMs=");
+  return at == std::string::npos ? 1e9 : std::stod(line.substr(at + 10));
+}
+
+// Auto-play taps when the note reaches the line, not when the frame that sees it there runs: over
+// a long frame the note goes from well above the line to well below, and is still hit on time.
+TEST_F(AutoPlay, ANoteIsTappedAtItsOwnTimeWithinALongFrame) {
+  const std::string logPath = (base / "judgments.log").string();
+  ASSERT_TRUE(judgments.Open(logPath));
+  RhythmGameControllerTestAccess::SetJudgmentLog(*runner, &judgments);
+  Play({{kRate * 3, kRate * 3, 1}, {kRate * 4, kRate * 4, 1}}, 6);
+  // Short frames up to a tenth of a second before the first note, then one of 0.3 s over it.
+  ASSERT_TRUE(RunUntil([&] { return runner->DelayedSampleTime() >= kRate * 3 - kRate / 10; }, 600));
+  ASSERT_NE(NoteAt(0), nullptr);
+  eng->RunFrame(0.3);
+  ASSERT_TRUE(RunUntil([&] { return !runner->TouchEnable; }, 3000));
+  const std::vector<std::string> log = ReadLines(logPath);
+  ASSERT_EQ(log.size(), 2u);
+  for (const std::string& line : log) {
+    EXPECT_NE(line.find("result=Prefect"), std::string::npos) << line;
+    EXPECT_NEAR(OffsetOf(line), 0.0, 0.05) << line;
+  }
+  RhythmGameControllerTestAccess::SetJudgmentLog(*runner, nullptr);
+}
+
+// The stored audio offset reaches the music player when a run starts; one out of range plays as 0.
+TEST_F(AutoPlay, ARunStartsWithTheStoredAudioOffset) {
+  for (const auto& [stored, applied] : std::vector<std::pair<int, float>>{{40, 40.0f}, {-250, -250.0f}, {4000, 0.0f}}) {
+    prefs->SetInt("AudioOffsetMs_", stored);
+    Play({{kRate * 2, kRate * 2, 1}}, 3);
+    Frames(2);
+    EXPECT_FLOAT_EQ(runner->Player().GetPlayerOffsetMs(), applied) << stored;
+  }
+}
+
 }  // namespace
 }  // namespace trilane::test

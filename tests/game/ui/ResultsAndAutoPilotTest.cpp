@@ -85,6 +85,28 @@ TEST_F(Results, EachOpeningMarksResultAndAHeadlessRunPrintsOneLine) {
   EXPECT_EQ(engine_->MarkCount("result"), 2);
 }
 
+// A run whose hits were steadily late offers to correct the audio offset by their mean; one that
+// was on time or scattered offers nothing.
+TEST_F(Results, SteadilyLateHitsOfferAnOffsetCorrection) {
+  GameCacheData* cache = MakeStore();
+  cache->settings().AudioOffsetMs(10);
+  HandRun hand;
+  hand.record.hitOffsetsMs.assign(20, 0.0);
+  for (size_t i = 0; i < 20; ++i) hand.record.hitOffsetsMs[i] = 24.0 + static_cast<double>(i % 5) - 2.0;  // 22..26
+  results_->Show(GameData{});
+  ASSERT_TRUE(results_->offsetButton->gameObject()->activeSelf());
+  EXPECT_EQ(results_->offsetButtonText->text, "Your taps ran 24 ms late: set the audio offset to 34 ms");
+  EXPECT_EQ(cache->settings().AudioOffsetMs(), 10) << "nothing changes until the player takes it";
+  results_->offsetButton->onClick.Invoke();
+  EXPECT_EQ(cache->settings().AudioOffsetMs(), 34);
+  EXPECT_FALSE(results_->offsetButton->gameObject()->activeSelf());
+
+  results_->Hide();
+  for (double& offset : hand.record.hitOffsetsMs) offset = 1.0;
+  results_->Show(GameData{});
+  EXPECT_FALSE(results_->offsetButton->gameObject()->activeSelf()) << "on time: nothing to offer";
+}
+
 TEST_F(Results, OutsideAHeadlessRunNothingIsPrintedButTheMarkStays) {
   testing::internal::CaptureStdout();
   results_->Show(GameData{});
