@@ -42,14 +42,15 @@ void AudioMixer::SetOutputClock(bool realTime, int latencyFrames) {
 AudioMixer::Stamped AudioMixer::ReadStamped(int voice) const {
   const Report& report = voices_[static_cast<size_t>(voice)].report;
   Stamped out;
-  // The writer holds `seq` odd only for three stores, so a retry is short and rare.
+  // The writer holds `seq` odd only for three stores, so a retry is short and rare. The fields
+  // are read with acquire: a field from a newer callback then shows that callback's odd `seq`
+  // to the check below (no fences, which the race checker cannot follow).
   for (;;) {
     const std::uint32_t before = report.seq.load(std::memory_order_acquire);
     if (before & 1u) continue;
-    out.frame = report.frame.load(std::memory_order_relaxed);
-    out.stampSeconds = report.stampSeconds.load(std::memory_order_relaxed);
-    out.stampFrames = report.stampFrames.load(std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_acquire);
+    out.frame = report.frame.load(std::memory_order_acquire);
+    out.stampSeconds = report.stampSeconds.load(std::memory_order_acquire);
+    out.stampFrames = report.stampFrames.load(std::memory_order_acquire);
     if (report.seq.load(std::memory_order_relaxed) == before) {
       out.seq = before;
       return out;
@@ -170,10 +171,9 @@ void AudioMixer::Mix(float* out, int frames) {
     }
     if (!changed && !audible) continue;
     voice.report.seq.fetch_add(1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    voice.report.frame.store(voice.renderer.Frame(), std::memory_order_relaxed);
-    voice.report.stampSeconds.store(stamp, std::memory_order_relaxed);
-    voice.report.stampFrames.store(frames, std::memory_order_relaxed);
+    voice.report.frame.store(voice.renderer.Frame(), std::memory_order_release);
+    voice.report.stampSeconds.store(stamp, std::memory_order_release);
+    voice.report.stampFrames.store(frames, std::memory_order_release);
     voice.report.seq.fetch_add(1, std::memory_order_release);
     voice.report.endedPlayGeneration.store(voice.renderer.EndedPlayGeneration(), std::memory_order_relaxed);
     voice.report.seekGeneration.store(voice.renderer.AppliedSeekGeneration(), std::memory_order_release);
