@@ -48,6 +48,7 @@ bool NoteLongPress::ClickCheck(float z) {
   if (isDisableNoteObject || !gameController || !rhythmLine || !gameController->IsJudging()) return false;
   Disable();
   comboType = rhythmLine->IsGreatCombo(transform().position().z, track, this);
+  gameController->HitImpulse();
   gameController->PlayHitSound();
   if (comboType == ComboType::Prefect) gameController->NotePrefectShow(track, transform().position().z);
   else gameController->NoteGreatShow(track, transform().position().z);

@@ -33,6 +33,7 @@ bool NoteTap::ClickCheck() {
 
 void NoteTap::OnMatch() {
   if (NoteShortItem* item = Item()) item->ClickEnd();
+  gameController->HitImpulse();
   gameController->PlayHitSound();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/space/Camera.h"
 #include "platform/engine/space/Physics.h"
+#include "platform/haptics/HapticsService.h"
 
 namespace trilane {
 
@@ -176,6 +177,12 @@ void RhythmGameController::NewAuto() {
 
 void RhythmGameController::PlayHitSound() {
   if (mathAudio) hitSource->PlayOneShot(mathAudio, 1.0f);
+}
+
+void RhythmGameController::HitImpulse() {
+  if (MuteVibration) return;
+  if (haptics::HapticsService* service = haptics::HapticsService::Instance())
+    service->Impact(haptics::ImpactKind::Soft, kHitImpulseStrength);
 }
 
 float RhythmGameController::AudioTime() const { return audioCom->time(); }
