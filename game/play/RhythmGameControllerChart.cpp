@@ -164,6 +164,8 @@ void RhythmGameController::HomeResetThemeData() {
   int n = cache ? cache->PlayerDefaultTheme() : 0;
   if (n == -1 && cache) n = cache->defaultTheme;
   if (theme) theme->DataReduction();
+  // The streak milestones are the save store's; every tap item made below takes them.
+  if (theme && cache) theme->comboCount = cache->comboCount;
   themeStages.InitThemeStage();
   for (int i = 0; i < changeThemeNumber; ++i) themeStages.SettThemeStageNumber(n);
   for (int i = 1; i <= changeThemeNumber + 1; ++i)

@@ -141,7 +141,8 @@ GameObject* MakeClick(const LookMaterials& m, GameObject* parent) {
 GameObject* MakeCombo(const LookMaterials& m, GameObject* parent) {
   GameObject* root = UiGroup("ThemeComboItem", parent);
   auto* item = root->AddComponent<ThemeComboItem>();
-  const engine::Vector2 gradeAt{0.5f, 0.36f};
+  // Above the judgment line and its targets, clear of the HUD's streak under it.
+  const engine::Vector2 gradeAt{0.5f, 0.48f};
   GameObject* grades = UiGroup("Grades", root);
   UiText("Perfect", grades, "PERFECT", 64, m.gradeColor, gradeAt, {0, 40});
   item->prefectComboText.push_back(
