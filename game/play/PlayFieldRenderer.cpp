@@ -40,8 +40,6 @@ void PlayFieldRenderer::Render(engine::DrawList& list, const engine::Camera& cam
     if (!play_pictures::Disc(list, play_pictures::kRing, {c.x, c.y}, laneW * 0.68f, ring))
       list.Ring({c.x, c.y}, laneW * 0.30f, laneW * 0.34f, 0, 360, ring);
   }
-  // A themed level shows its grades in the theme's own words.
-  if (themedSurfaces) return;
   float now = engine::Time::time();
   for (int i = 0; i < static_cast<int>(line->shownGrades.size()) && i < static_cast<int>(line->rhythmPoints.size()); ++i) {
     const RhythmLine::LaneGrade& shown = line->shownGrades[static_cast<size_t>(i)];
