@@ -1,6 +1,5 @@
 #include "game/play/LevelScene.h"
 
-#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -73,8 +72,8 @@ PlayFieldValues ReadValues() {
 constexpr int kPickableLayer = 8;
 constexpr int kGoldLayer = 9;
 
-// Each note carries one visual per theme and look, coloured as the theme table says: short
-// notes (and a hold's head) in the look's note colour, a hold's body in its hold colour.
+// Each note carries one visual per look; the note colours it as the current theme says when it
+// shows it (NoteObject::WearLook), so every theme of the table shares the two.
 template <typename Note, typename Item>
 engine::GameObject* BuildNote(engine::GameObject* parent, const char* name, const PlayFieldValues& v, int order,
                               engine::Vector3 colliderSize, const ThemeTable& themes) {
@@ -83,22 +82,15 @@ engine::GameObject* BuildNote(engine::GameObject* parent, const char* name, cons
   auto* collider = go->AddComponent<engine::BoxCollider>();
   collider->size = colliderSize;
   Note* note = go->AddComponent<Note>();
-  for (int n = 0; n < themes.Count(); ++n) {
-    for (bool low : {true, false}) {
-      const NoteStyle& style = themes.Themes()[static_cast<size_t>(n)].Look(low).note;
-      engine::GameObject* variant = engine::GameObject::Create(GameThemeController::ItemKey(n, low), go);
-      Item* item = variant->AddComponent<Item>();
-      item->sortingOrder = order;
-      item->width = v.noteWidth;
-      if constexpr (std::is_same_v<Item, NoteShortItem>) {
-        item->color = style.color;
-      } else {
-        item->headColor = style.color;
-        item->bodyColor = style.holdColor.WithAlpha(0.55f);
-      }
-      variant->SetActive(false);
-      (low ? note->allNormalLowTide : note->allNormalHighTide).push_back(variant);
-    }
+  for (bool low : {true, false}) {
+    engine::GameObject* variant = engine::GameObject::Create(GameThemeController::ItemKey(0, low), go);
+    Item* item = variant->AddComponent<Item>();
+    item->sortingOrder = order;
+    item->width = v.noteWidth;
+    // Until a theme is worn (theme -1 changes only the look), the first theme's colours.
+    if (!themes.Themes().empty()) note->WearLookOf(variant, themes.Themes().front().Look(low).note);
+    variant->SetActive(false);
+    (low ? note->allNormalLowTide : note->allNormalHighTide).push_back(variant);
   }
   return go;
 }
@@ -175,8 +167,7 @@ void BuildLevelScene(engine::Scene& scene) {
        }},
       {"NoteLongPress",
        [v, &themes](engine::GameObject* parent) {
-         return BuildNote<NoteLongPress, NoteLongItem>(parent, "NoteLongPress", v, 5, {1.9f, 1.0f, v.noteColliderLength},
-                                                       themes);
+         return BuildNote<NoteLongPress, NoteLongItem>(parent, "NoteLongPress", v, 5, {1.9f, 1.0f, v.noteColliderLength}, themes);
        }},
   };
 
