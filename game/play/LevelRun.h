@@ -32,6 +32,7 @@ struct RunJudgment {
   bool hasNote = false;
   bool shortNote = false;  // a tap (else a hold)
   bool isDouble = false;   // half of a double
+  float posZ = 0;          // world z along the lane where it was judged
 };
 
 // A song that could not be loaded, as the loading screen's failure notice shows it: its words

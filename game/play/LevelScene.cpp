@@ -1,6 +1,5 @@
 #include "game/play/LevelScene.h"
 
-#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +16,10 @@
 #include "game/play/RhythmGameController.h"
 #include "game/play/RhythmLine.h"
 #include "game/themes/GameThemeController.h"
+#include "game/themes/MaterialRenderer.h"
+#include "game/themes/MusicEffect.h"
+#include "game/themes/ThemeLooksBuilder.h"
+#include "game/themes/ThemeTable.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/core/Scene.h"
@@ -69,26 +72,38 @@ PlayFieldValues ReadValues() {
 constexpr int kPickableLayer = 8;
 constexpr int kGoldLayer = 9;
 
-// Each note carries one visual per look of theme 0; later themes add their own variants.
+// Each note carries one visual per look; the note colours it as the current theme says when it
+// shows it (NoteObject::WearLook), so every theme of the table shares the two.
 template <typename Note, typename Item>
 engine::GameObject* BuildNote(engine::GameObject* parent, const char* name, const PlayFieldValues& v, int order,
-                              engine::Vector3 colliderSize, engine::Color low, engine::Color high) {
+                              engine::Vector3 colliderSize, const ThemeTable& themes) {
   engine::GameObject* go = engine::GameObject::Create(name, parent);
   go->layer = kPickableLayer;
   auto* collider = go->AddComponent<engine::BoxCollider>();
   collider->size = colliderSize;
   Note* note = go->AddComponent<Note>();
-  for (int look = 0; look < 2; ++look) {
-    engine::GameObject* variant = engine::GameObject::Create(look == 0 ? "LowTide_0" : "HighTide_0", go);
+  for (bool low : {true, false}) {
+    engine::GameObject* variant = engine::GameObject::Create(GameThemeController::ItemKey(0, low), go);
     Item* item = variant->AddComponent<Item>();
     item->sortingOrder = order;
     item->width = v.noteWidth;
-    if constexpr (std::is_same_v<Item, NoteShortItem>) item->color = look == 0 ? low : high;
-    else item->headColor = look == 0 ? low : high;
+    // Until a theme is worn (theme -1 changes only the look), the first theme's colours.
+    if (!themes.Themes().empty()) note->WearLookOf(variant, themes.Themes().front().Look(low).note);
     variant->SetActive(false);
-    (look == 0 ? note->allNormalLowTide : note->allNormalHighTide).push_back(variant);
+    (low ? note->allNormalLowTide : note->allNormalHighTide).push_back(variant);
   }
   return go;
+}
+
+// A flat themed surface of `size` world units at the parent's `local` point.
+MaterialRenderer* BuildSurface(engine::GameObject* parent, const char* name, engine::Vector3 local,
+                               engine::Vector2 size, int order) {
+  engine::GameObject* go = engine::GameObject::Create(name, parent);
+  go->transform.localPosition = local;
+  auto* surface = go->AddComponent<MaterialRenderer>();
+  surface->size = size;
+  surface->sortingOrder = order;
+  return surface;
 }
 
 }  // namespace
@@ -144,20 +159,40 @@ void BuildLevelScene(engine::Scene& scene) {
     runner->goldClickTapAnimator.push_back(coinTap);
   }
 
+  const ThemeTable& themes = ThemeTable::Shipped();
   runner->noteObjs = {
       {"NoteTap",
-       [v](engine::GameObject* parent) {
-         return BuildNote<NoteTap, NoteShortItem>(parent, "NoteTap", v, 10, {1.9f, 1.0f, v.noteColliderLength},
-                                                  engine::Color::Hex(0x35e0ff, 1), engine::Color::Hex(0xff6ad5, 1));
+       [v, &themes](engine::GameObject* parent) {
+         return BuildNote<NoteTap, NoteShortItem>(parent, "NoteTap", v, 10, {1.9f, 1.0f, v.noteColliderLength}, themes);
        }},
       {"NoteLongPress",
-       [v](engine::GameObject* parent) {
-         return BuildNote<NoteLongPress, NoteLongItem>(parent, "NoteLongPress", v, 5, {1.9f, 1.0f, v.noteColliderLength},
-                                                       engine::Color::Hex(0xffb13b, 1), engine::Color::Hex(0x9dff6a, 1));
+       [v, &themes](engine::GameObject* parent) {
+         return BuildNote<NoteLongPress, NoteLongItem>(parent, "NoteLongPress", v, 5, {1.9f, 1.0f, v.noteColliderLength}, themes);
        }},
   };
 
-  scene.CreateObject("GameThemeController")->AddComponent<GameThemeController>();
+  // The theme's surfaces: the background over the whole view, the track under the three lanes
+  // and the judgment line across them; the play field draws its lane edges, targets and grades
+  // over them.
+  const float fieldWidth = v.laneSpacing * 3;
+  const float viewHeight = v.orthographicSize * 2.5f;
+  field->themedSurfaces = true;
+  engine::GameObject* themeObject = scene.CreateObject("GameThemeController");
+  auto* theme = themeObject->AddComponent<GameThemeController>();
+  ThemeLooksBuilder::Fill(*theme, themes);
+  theme->bgMeshRenderer.push_back(
+      BuildSurface(themeObject, "Background", {0, 0, 0}, {viewHeight, viewHeight}, -30));
+  theme->trackMeshRenderer.push_back(BuildSurface(runnerObject, "Track", {0, -0.1f, 0}, {fieldWidth, viewHeight}, -20));
+  theme->judgmentLineMeshRenderer.push_back(BuildSurface(lineObject, "JudgmentLine", {0, 0, 0}, {fieldWidth, 0.4f}, -5));
+  theme->goParent = lineObject;
+
+  // The background and the track breathe with the music, in every look.
+  auto* pulse = themeObject->AddComponent<MusicEffect>();
+  pulse->audioSource = &runner->Audio();
+  for (const auto* lists : {&theme->bgMaterialLowTide, &theme->bgMaterialHighTide, &theme->trackMaterialLowTide,
+                            &theme->trackMaterialHighTide})
+    for (const MaterialList& list : *lists)
+      for (const auto& material : list.materials) pulse->m_materialList.push_back(material);
 }
 
 }  // namespace trilane

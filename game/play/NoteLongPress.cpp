@@ -5,6 +5,7 @@
 #include "game/play/LaneController.h"
 #include "game/play/NoteLongItem.h"
 #include "game/play/RhythmGameController.h"
+#include "game/themes/ThemeTable.h"
 #include "game/play/RhythmLine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/space/Physics.h"
@@ -48,6 +49,7 @@ bool NoteLongPress::ClickCheck(float z) {
   if (isDisableNoteObject || !gameController || !rhythmLine || !gameController->IsJudging()) return false;
   Disable();
   comboType = rhythmLine->IsGreatCombo(transform().position().z, track, this);
+  gameController->HitImpulse();
   gameController->PlayHitSound();
   if (comboType == ComboType::Prefect) gameController->NotePrefectShow(track, transform().position().z);
   else gameController->NoteGreatShow(track, transform().position().z);
@@ -109,6 +111,13 @@ void NoteLongPress::CarryOver(engine::GameObject* from, engine::GameObject* to) 
     b->UpdateData(a->GetDataType());
     b->isHidden = a->isHidden;
     b->deviationNumber = a->deviationNumber;
+  }
+}
+
+void NoteLongPress::WearLook(engine::GameObject* item, const NoteStyle& style) {
+  if (auto* v = item->GetComponent<NoteLongItem>()) {
+    v->headColor = style.color;
+    v->bodyColor = style.holdColor.WithAlpha(kBodyAlpha);
   }
 }
 

@@ -42,6 +42,8 @@ class NoteLongPress : public NoteObject {
  protected:
   void CarryOver(engine::GameObject* from, engine::GameObject* to) override;
   void ResetVisual(engine::GameObject* item) override;
+  void WearLook(engine::GameObject* item, const NoteStyle& style) override;
+  static constexpr float kBodyAlpha = 0.55f;
 };
 
 }  // namespace trilane

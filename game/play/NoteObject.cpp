@@ -37,9 +37,12 @@ void NoteObject::UpdateNote(bool isStart) {
   int number = gameThemeController ? gameThemeController->themeNumber : 0;
   if (number < 0) number = 0;
   const auto& variants = low ? allNormalLowTide : allNormalHighTide;
-  goNoteItem = number < static_cast<int>(variants.size()) ? variants[number] : nullptr;
+  // A theme without variants of its own wears the look's first one in its colours.
+  goNoteItem = number < static_cast<int>(variants.size()) ? variants[number] : variants.empty() ? nullptr : variants[0];
   if (!goNoteItem) return;
   goNoteItem->SetActive(true);
+  if (const NoteStyle* style = gameThemeController ? gameThemeController->NoteLook() : nullptr)
+    WearLook(goNoteItem, *style);
   if (isStart) ResetVisual(goNoteItem);
   else if (old && old != goNoteItem) CarryOver(old, goNoteItem);
 }

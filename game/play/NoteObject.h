@@ -19,6 +19,7 @@ class GameObject;
 namespace trilane {
 
 class GameThemeController;
+struct NoteStyle;
 class LaneController;
 class RhythmGameController;
 class RhythmLine;
@@ -72,6 +73,8 @@ class NoteObject : public engine::Behaviour {
   virtual bool IsHittable() const { return true; }
   // Bottom edge and recycling, per frame while playing.
   virtual void CheckLife();
+  // Colours one of this note's variants as `style` says (how the level scene sets them up).
+  void WearLookOf(engine::GameObject* item, const NoteStyle& style) { WearLook(item, style); }
   // Judges the note as hit (used by a tap and by the head of a hold).
   virtual bool ClickAt(float touchZ) = 0;
 
@@ -81,6 +84,8 @@ class NoteObject : public engine::Behaviour {
   void UpdateNote(bool isStart);
   virtual void CarryOver(engine::GameObject* from, engine::GameObject* to) {}
   virtual void ResetVisual(engine::GameObject* item) {}
+  // Colours the shown variant as the current theme's notes look.
+  virtual void WearLook(engine::GameObject* item, const NoteStyle& style) {}
 };
 
 }  // namespace trilane

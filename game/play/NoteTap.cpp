@@ -1,6 +1,7 @@
 #include "game/play/NoteTap.h"
 
 #include "game/play/NoteShortItem.h"
+#include "game/themes/ThemeTable.h"
 #include "game/play/RhythmGameController.h"
 #include "game/play/RhythmLine.h"
 #include "platform/engine/core/GameObject.h"
@@ -33,6 +34,7 @@ bool NoteTap::ClickCheck() {
 
 void NoteTap::OnMatch() {
   if (NoteShortItem* item = Item()) item->ClickEnd();
+  gameController->HitImpulse();
   gameController->PlayHitSound();
 }
 
@@ -57,6 +59,10 @@ void NoteTap::CarryOver(engine::GameObject* from, engine::GameObject* to) {
   auto* a = from->GetComponent<NoteShortItem>();
   auto* b = to->GetComponent<NoteShortItem>();
   if (a && b) b->UpdateData(a->isClick);
+}
+
+void NoteTap::WearLook(engine::GameObject* item, const NoteStyle& style) {
+  if (auto* v = item->GetComponent<NoteShortItem>()) v->color = style.color;
 }
 
 void NoteTap::ResetVisual(engine::GameObject* item) {

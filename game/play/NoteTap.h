@@ -25,6 +25,7 @@ class NoteTap : public NoteObject {
  protected:
   void CarryOver(engine::GameObject* from, engine::GameObject* to) override;
   void ResetVisual(engine::GameObject* item) override;
+  void WearLook(engine::GameObject* item, const NoteStyle& style) override;
 };
 
 }  // namespace trilane

@@ -19,7 +19,7 @@ void PlayFieldRenderer::Render(engine::DrawList& list, const engine::Camera& cam
   for (int i = 0; i < static_cast<int>(line->rhythmPoints.size()) && i < 3; ++i) {
     engine::Vector3 c = camera.WorldToScreenPoint(line->GetRhythmPoint(i));
     engine::Rect lane{c.x - laneW / 2, 0, laneW, h};
-    list.VerticalGradient(lane, laneColors[i].WithAlpha(0.35f), laneColors[i]);
+    if (!themedSurfaces) list.VerticalGradient(lane, laneColors[i].WithAlpha(0.35f), laneColors[i]);
     list.FillRect({lane.x, 0, 2, h}, engine::Color::Hex(0x5a63b8, 0.6f));
     list.FillRect({lane.xMax() - 2, 0, 2, h}, engine::Color::Hex(0x5a63b8, 0.6f));
   }
@@ -30,8 +30,10 @@ void PlayFieldRenderer::Render(engine::DrawList& list, const engine::Camera& cam
     left = camera.WorldToScreenPoint(line->GetRhythmPoint(0)).x - laneW / 2;
     right = camera.WorldToScreenPoint(line->GetRhythmPoint(static_cast<int>(line->rhythmPoints.size()) - 1)).x + laneW / 2;
   }
-  list.FillRect({left, l.y - 9, right - left, 18}, lineColor.WithAlpha(0.18f));
-  list.FillRect({left, l.y - 3, right - left, 6}, lineColor);
+  if (!themedSurfaces) {
+    list.FillRect({left, l.y - 9, right - left, 18}, lineColor.WithAlpha(0.18f));
+    list.FillRect({left, l.y - 3, right - left, 6}, lineColor);
+  }
   for (int i = 0; i < static_cast<int>(line->rhythmPoints.size()); ++i) {
     engine::Vector3 c = camera.WorldToScreenPoint(line->GetRhythmPoint(i));
     const engine::Color ring = engine::Color::Hex(0xffffff, 0.55f);

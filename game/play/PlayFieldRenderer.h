@@ -16,6 +16,9 @@ class PlayFieldRenderer : public engine::Renderer {
   RhythmLine* line = nullptr;
   float laneWidth = 2.08f;  // world units
   float gradeSeconds = 0.45f;
+  // The level's theme draws the lanes' fill and the judgment line itself; the field then draws
+  // only the lane edges, the targets and the grades.
+  bool themedSurfaces = false;
   engine::Color laneColors[3] = {engine::Color::Hex(0x1b1f4a, 1), engine::Color::Hex(0x20264f, 1),
                                  engine::Color::Hex(0x1b1f4a, 1)};
   engine::Color lineColor = engine::Color::Hex(0xff5fd2, 1);

@@ -206,6 +206,9 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void NotePrefectShow(int track, float vecZ);
   void NewAuto();
   void PlayHitSound();
+  // The soft vibration of a hit, unless the player has turned vibration off.
+  void HitImpulse();
+  static constexpr float kHitImpulseStrength = 0.5f;
   // Audio time of the song, seconds.
   float AudioTime() const;
   // Keeps a hit's offset in the run's record and writes the judgment to the judgment log, if any.
@@ -338,6 +341,8 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   int curThemeTimeIdx = 0;
   int themeChangeNumber = 0;
   int changeThemeNumber = 0;
+  // Where along its lane the last hit was shown, for the theme's hit effects.
+  float hitZ_ = 0;
   int endSample = 0;
   bool endsWithAudio = false;  // the pass ends when the clip has played out (EndWithTheAudio)
   std::shared_ptr<const choreo::Choreography> playingChart;

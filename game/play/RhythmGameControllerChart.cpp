@@ -7,6 +7,7 @@
 #include "game/play/LaneController.h"
 #include "game/play/RhythmGameController.h"
 #include "game/themes/GameThemeController.h"
+#include "game/themes/ThemeTransitionItem.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
@@ -120,17 +121,24 @@ void RhythmGameController::UpdateHappyTime() {
 void RhythmGameController::PreChangeTheme() {
   ChangeThemeSample* entry = curChangeSample();
   if (!entry) return;
-  // The transition items of a theme join the theme controller later; the end entry has no look.
-  if (entry->IsEnd) return;
-  if (GameThemeController* theme = GameThemeController::Instance())
-    theme->TransitionThemeChange(themeStages.ProGettThemeStageNumber(), (themeChangeNumber & 1) != 0);
+  GameThemeController* theme = GameThemeController::Instance();
+  if (!theme) return;
+  // The end mark closes the song with the current transition's end part; a theme mark opens the
+  // coming look's transition.
+  if (!entry->IsEnd) theme->TransitionThemeChange(themeStages.ProGettThemeStageNumber(), (themeChangeNumber & 1) != 0);
+  ThemeTransitionItem* transition = theme->Hud().transitionItem;
+  if (!transition) return;
+  if (entry->IsEnd) transition->ShowEndTransition();
+  else transition->ShowStartTransition();
 }
 
 void RhythmGameController::OnChangeTheme() {
   ChangeThemeSample* entry = curChangeSample();
   if (!entry || entry->IsEnd) return;
-  if (GameThemeController* theme = GameThemeController::Instance())
+  if (GameThemeController* theme = GameThemeController::Instance()) {
     theme->ThemeChange(themeStages.GettThemeStageNumber(), (themeChangeNumber & 1) != 0, false);
+    if (ThemeTransitionItem* transition = theme->Hud().transitionItem) transition->ShowContinuedTransition();
+  }
   entry->Start.reset();
   ++curThemeTimeIdx;
   ++themeChangeNumber;
@@ -156,6 +164,8 @@ void RhythmGameController::HomeResetThemeData() {
   int n = cache ? cache->PlayerDefaultTheme() : 0;
   if (n == -1 && cache) n = cache->defaultTheme;
   if (theme) theme->DataReduction();
+  // The streak milestones are the save store's; every tap item made below takes them.
+  if (theme && cache) theme->comboCount = cache->comboCount;
   themeStages.InitThemeStage();
   for (int i = 0; i < changeThemeNumber; ++i) themeStages.SettThemeStageNumber(n);
   for (int i = 1; i <= changeThemeNumber + 1; ++i)

@@ -16,6 +16,7 @@
 #include "platform/engine/input/Input.h"
 #include "platform/engine/space/Camera.h"
 #include "platform/engine/space/Physics.h"
+#include "platform/haptics/HapticsService.h"
 
 namespace trilane {
 
@@ -185,6 +186,12 @@ double RhythmGameController::StampAtSample(double sample) const {
 
 void RhythmGameController::PlayHitSound() {
   if (mathAudio) hitSource->PlayOneShot(mathAudio, 1.0f);
+}
+
+void RhythmGameController::HitImpulse() {
+  if (MuteVibration) return;
+  if (haptics::HapticsService* service = haptics::HapticsService::Instance())
+    service->Impact(haptics::ImpactKind::Soft, kHitImpulseStrength);
 }
 
 float RhythmGameController::AudioTime() const { return audioCom->time(); }

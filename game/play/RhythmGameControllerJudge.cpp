@@ -22,7 +22,9 @@ void RhythmGameController::OnMatch(RhythmItmeType, ComboType grade, NoteObject* 
   currentGameData.Score = record_.score;
   if (grade != ComboType::None) record_.Judge(grade);
   else record_.CountHoldCompletion();  // a held-through hold's second award, worth a Great
-  judged.Emit(RunJudgment{note ? note->track : 0, grade, &record_});
+  RunJudgment hit{note ? note->track : 0, grade, &record_};
+  hit.posZ = hitZ_;
+  judged.Emit(hit);
 }
 
 void RhythmGameController::OutScreenMiss(NoteObject* note) {
@@ -52,6 +54,7 @@ void RhythmGameController::OnMiss(RhythmItmeType, LongPressType l, NoteObject* n
 void RhythmGameController::UpdateHP(int val, RhythmItmeType, NoteObject* note) {
   record_.hp += val;
   RunJudgment miss{note ? note->track : 0, ComboType::Miss, &record_, val};
+  if (rhythmLine) miss.posZ = rhythmLine->PointZ(miss.lane);
   if (note) {
     miss.hasNote = true;
     miss.shortNote = note->rhythmItmeType == RhythmItmeType::Short;
@@ -69,12 +72,16 @@ void RhythmGameController::UpdateHP(int val, RhythmItmeType, NoteObject* note) {
 
 void RhythmGameController::NoteGreatShow(int track, float vecZ) {
   if (track < 0 || track >= static_cast<int>(noteGreatItem.size()) || !noteGreatItem[track]) return;
+  hitZ_ = vecZ;
   engine::Vector3 p = noteGreatItem[track]->transform.position();
   noteGreatItem[track]->transform.SetPosition({p.x, p.y, vecZ});
   ShowHitEffect(track, vecZ, ComboType::Great);
 }
 
-void RhythmGameController::NotePrefectShow(int track, float vecZ) { ShowHitEffect(track, vecZ, ComboType::Prefect); }
+void RhythmGameController::NotePrefectShow(int track, float vecZ) {
+  hitZ_ = vecZ;
+  ShowHitEffect(track, vecZ, ComboType::Prefect);
+}
 
 void RhythmGameController::ShowMiss(int track) {
   if (!rhythmLine) return;

@@ -1,6 +1,7 @@
 #include "game/startup/LevelScreens.h"
 
 #include "game/play/RhythmGameController.h"
+#include "game/themes/GameThemeController.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/level/GoldAward.h"
@@ -42,6 +43,8 @@ void LevelScreens::MakeRoot() {
 
 void LevelScreens::ResetHud(const PassSetUp& setUp) {
   InternalUIController* hud = InternalUIRootUIPanel::CurrentHud();
+  // The theme's grade and streak words hang over the HUD, which they fill.
+  if (GameThemeController* theme = GameThemeController::Instance()) theme->goUIParent = hud ? hud->gameObject() : nullptr;
   if (hud) {
     hud->Init(runner_);
     hud->HPInit(setUp.hearts, false);

@@ -141,7 +141,8 @@ GameObject* MakeClick(const LookMaterials& m, GameObject* parent) {
 GameObject* MakeCombo(const LookMaterials& m, GameObject* parent) {
   GameObject* root = UiGroup("ThemeComboItem", parent);
   auto* item = root->AddComponent<ThemeComboItem>();
-  const engine::Vector2 gradeAt{0.5f, 0.36f};
+  // Above the lanes' own grade words over the judgment line, and under the streak milestone.
+  const engine::Vector2 gradeAt{0.5f, 0.56f};
   GameObject* grades = UiGroup("Grades", root);
   UiText("Perfect", grades, "PERFECT", 64, m.gradeColor, gradeAt, {0, 40});
   item->prefectComboText.push_back(
@@ -159,7 +160,7 @@ GameObject* MakeCombo(const LookMaterials& m, GameObject* parent) {
 
   GameObject* streak = UiGroup("Streak", root);
   item->comboCountAnimatorText =
-      UiText("Label", streak, "STREAK  0", 56, m.gradeColor, {0.5f, 0.62f}, {0, 0})->GetComponent<engine::Text>();
+      UiText("Label", streak, "STREAK  0", 56, m.gradeColor, {0.5f, 0.7f}, {0, 0})->GetComponent<engine::Text>();
   item->comboCountAnimator = streak->AddComponent<engine::Animator>();
   std::set<std::string> states;
   for (const ComboCountData& d : m.look.streaks) states.insert(d.animatorName);

@@ -8,6 +8,7 @@
 #include "game/data/store/MilestoneRule.h"
 #include "game/play/LevelRun.h"
 #include "game/services/AnalyticsUtility.h"
+#include "game/themes/GameThemeController.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/StartupHooks.h"
 #include "game/ui/UILayoutBuilder.h"
@@ -339,6 +340,9 @@ void InternalUIController::ShowJudgment(const RunJudgment& judgment) {
   if (judgment.grade == ComboType::None) return;
   comboValue = judgment.record->combo;
   ShowComboText();
+  // The theme's items show the grade, the tap effect, the streak milestones and the Perfect flash.
+  if (GameThemeController* theme = GameThemeController::Instance())
+    theme->OnJudged(judgment.grade, comboValue, judgment.lane, judgment.posZ);
   if (judgment.hpChange == 0) return;
   HPNote note;
   note.kind = judgment.shortNote ? HPNote::Kind::Short : HPNote::Kind::Long;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "game/play/ThemeStages.h"
+#include <optional>
+
+#include "game/play/NoteShortItem.h"
 #include "game/themes/GameThemeController.h"
+#include "game/themes/ThemeTable.h"
 #include "tests/game/play/PlayTestRig.h"
 
 namespace trilane::test {
@@ -40,6 +44,32 @@ TEST_F(ThemeSchedule, MarksFlipTheLookAndLiveNotesSwapTheirVisualWithoutMoving) 
   EXPECT_TRUE(theme->IsLowTide()) << "the second mark switches back";
   EXPECT_EQ(note->goNoteItem, note->allNormalLowTide[0]);
   EXPECT_NEAR(note->transform().position().z, before - runner->NoteSpeed() / 60, 0.05f) << "the swap does not move it";
+}
+
+// The player's theme is not the first one: notes show in its colours, in each look in turn.
+TEST_F(ThemeSchedule, LiveNotesWearThePlayersThemeInEachLook) {
+  cache->PlayerDefaultTheme(2);
+  Play({{kRate * 2, kRate * 2, 1}, {kRate * 3, kRate * 3, 88}, {kRate * 4, kRate * 4, 1}, {kRate * 6, kRate * 6, 0, "1000"}},
+       8);
+  // The stages of the pass, as the home panel fills them once the song has loaded.
+  runner->themeStages.InitThemeStage();
+  runner->themeStages.SettThemeStageNumber(2);
+  const ThemeEntry& chosen = ThemeTable::Shipped().Themes().at(2);
+  ASSERT_NE(chosen.Look(true).note.color, chosen.Look(false).note.color) << "the two looks must differ";
+  auto shownColor = [](NoteObject* note) -> std::optional<engine::Color> {
+    if (!note->goNoteItem || !note->goNoteItem->activeSelf()) return std::nullopt;
+    if (auto* item = note->goNoteItem->GetComponent<NoteShortItem>()) return item->color;
+    return std::nullopt;
+  };
+  NoteObject* note = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (note = NoteAt(0)) != nullptr; }, 400));
+  ASSERT_TRUE(shownColor(note).has_value()) << "the note shows nothing in theme 2";
+  EXPECT_EQ(*shownColor(note), chosen.Look(true).note.color);
+  ASSERT_TRUE(RunUntil([&] { return runner->ThemeChangeNumber() == 1; }, 400));
+  Frames(1);
+  ASSERT_TRUE(RunUntil([&] { return (note = NoteAt(1)) != nullptr; }, 400));
+  ASSERT_TRUE(shownColor(note).has_value());
+  EXPECT_EQ(*shownColor(note), chosen.Look(false).note.color) << "after the mark, the high-tide look";
 }
 
 TEST_F(ThemeSchedule, TheSpeedRampRunsOnlyInTheWindowBeforeTheFirstMark) {
