@@ -468,6 +468,8 @@ class GameCacheData : public engine::Behaviour, public StoreSession {
   void DiceOpenedByItself() { board_.DiceOpenedByItself(Now()); }
   bool RateOpensByItself() const { return ads_.RateOpensByItself(); }
   AdsRule::GoldPanel OpenGoldPanel(bool isAuto) { return ads_.OpenGoldPanel(Now(), isAuto); }
+  // Puts every change made so far on disk at once (a payment before the screen shows it).
+  bool CommitNow() { return prefs_.Commit(); }
   bool WatchGoldAdvert() { return ads_.WatchGoldAdvert(); }
 
   // ---- The feature stores, for code that works with one feature ----

@@ -1,6 +1,7 @@
 #include "game/ui/InternalUIRootUIPanel.h"
 
 #include "game/ui/common/LoadUI.h"
+#include "game/ui/home/GoldUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/DeathUIPanel.h"
@@ -228,7 +229,7 @@ NewRoleOnTrialUIPanel* InternalUIRootUIPanel::GetNewRoleOnTrialUIPanel() {
 }
 MonopolyUIPanel* InternalUIRootUIPanel::GetMonopolyUIPanel() { return NotBuilt(kMonopolyUIPanel, "MonopolyUIPanel"); }
 TokensUIPanel* InternalUIRootUIPanel::GetTokensUIPanel() { return Get<TokensUIPanel>(); }
-GoldUIPanel* InternalUIRootUIPanel::GetGoldUIPanel() { return NotBuilt(kGoldUIPanel, "GoldUIPanel"); }
+GoldUIPanel* InternalUIRootUIPanel::GetGoldUIPanel() { return Get<GoldUIPanel>(); }
 PlayDiceUIPanel* InternalUIRootUIPanel::GetPlayDiceUIPanel() { return NotBuilt(kPlayDiceUIPanel, "PlayDiceUIPanel"); }
 
 bool InternalUIRootUIPanel::GetAllInternalUIPanelIsShow() {
