@@ -74,5 +74,18 @@ TEST(GoldPanel, FiveVideosADayArePaidTheSixthIsNotOfferedAndTheNextDayPaysAgain)
   EXPECT_EQ(keys["PlayerGold"], "6000");
 }
 
+TEST(GoldPanel, WithNoVideoToShowTheTipShowsAndNothingIsPaidOrCounted) {
+  TempDir data, inputs;
+  const std::string input = InputFile(inputs.Path(), "novideo.jsonl", {kGuide, kOpen, kWatch,
+      R"({"after": "GoldUIPanel/goTips", "tap": "GoldUIPanel/goBG/closeButton"})"});
+  RunResult run = RunTrilane({"--headless", "--data-dir", data.Path(), "--now", "2026-12-22T10:00:00", "--ads", "nofill",
+                              "--input", input, "--until", "seconds:20"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto keys = DumpPrefs(data.Path());
+  EXPECT_EQ(keys.count("PlayerGold") ? keys["PlayerGold"] : "0", "0");
+  EXPECT_EQ(keys.count("GoldAdNumber_") ? keys["GoldAdNumber_"] : "0", "0");
+  EXPECT_EQ(GoldPaid(data.Path()), 0);
+}
+
 }  // namespace
 }  // namespace trilane::e2e
