@@ -340,6 +340,17 @@ class GameCacheData : public engine::Behaviour, public StoreSession {
   void SetThemeUnlock(int32_t themeID, int32_t vlaue) { roles_.SetThemeUnlock(themeID, vlaue); }
   int32_t GetThemeUnlockNumber(int32_t themeID) const { return roles_.GetThemeUnlockNumber(themeID); }
   void SetThemeUnlockNumber(int32_t themeID) { roles_.AddThemeUnlockNumber(themeID); }  // adds 1
+  // The role trial of onTrialName for onTrialTime minutes, on the engine clock (RolesThemesStore).
+  bool StartRoleTrial() { return roles_.StartTrial(Roles, onTrialName, Now()); }
+  std::optional<int64_t> RoleTrialRemaining() const { return roles_.TrialRemaining(onTrialTime, Now()); }
+  bool EndRoleTrialIfOver() { return roles_.EndTrialIfOver(Roles, onTrialTime, Now()); }
+  // The theme shop over newThemeDatas (RolesThemesStore).
+  void UnlockFreeThemes() { roles_.UnlockFreeThemes(newThemeDatas); }
+  RolesThemesStore::Purchase BuyTheme(const NewThemeData& theme) { return roles_.BuyTheme(theme, newThemeDatas, wallet_); }
+  RolesThemesStore::AdvertProgress WatchThemeAdvert(const NewThemeData& theme) { return roles_.WatchThemeAdvert(theme, newThemeDatas); }
+  void SelectTheme(int32_t id) { roles_.SelectTheme(id); }
+  // A level's theme: one of the unlocked allSceneThemeDatas at random, else defaultTheme.
+  int32_t LevelTheme() { return roles_.LevelTheme(allSceneThemeDatas, defaultTheme, [this](int n) { return RandomIndex(n); }); }
 
   // ---- Login and daily rewards (Set...Number without a value adds 1) ----
 
@@ -457,6 +468,8 @@ class GameCacheData : public engine::Behaviour, public StoreSession {
   void DiceOpenedByItself() { board_.DiceOpenedByItself(Now()); }
   bool RateOpensByItself() const { return ads_.RateOpensByItself(); }
   AdsRule::GoldPanel OpenGoldPanel(bool isAuto) { return ads_.OpenGoldPanel(Now(), isAuto); }
+  // Puts every change made so far on disk at once (a payment before the screen shows it).
+  bool CommitNow() { return prefs_.Commit(); }
   bool WatchGoldAdvert() { return ads_.WatchGoldAdvert(); }
 
   // ---- The feature stores, for code that works with one feature ----

@@ -21,12 +21,36 @@ void AnalyticsUtility::Reset() {
   warnedNoAttribution_ = false;
 }
 
+namespace {
+
+const RoleAssets* RoleNamed(const std::string& id) {
+  GameCacheData* store = GameCacheData::Instance();
+  if (store == nullptr) return nullptr;
+  for (const RoleAssets& role : store->Roles)
+    if (role.Name == id) return &role;
+  return nullptr;
+}
+
+}  // namespace
+
 GameCacheData::Reports AnalyticsUtility::StoreReports() {
   GameCacheData::Reports reports;
   reports.UserAdd_Stars = [](int32_t stars) { UserAdd_Stars(stars); };
   reports.UserAdd_Coins = [](int32_t coins) { UserAdd_Coins(coins); };
   reports.UserAdd_Diamonds = [](int32_t diamonds) { UserAdd_Diamonds(diamonds); };
   reports.AttributionTrack_Skin = [](const std::string& roleId) { AttributionTrack_Skin(roleId); };
+  reports.AttributionTrack_Skinuse = [] { AttributionTrack_Skinuse(); };
+  reports.Scene_Use = [](int32_t themeId) { Track_Scene_Use(SceneNumberOfTheme(themeId), false); };
+  reports.Scene_Get = [](int32_t unlocked, int32_t themeId, const std::string& cType) {
+    Track_Scene_Get(unlocked, SceneNumberOfTheme(themeId), cType);
+  };
+  reports.Skin_TrialGet = [](const std::string& roleId) {
+    if (const RoleAssets* role = RoleNamed(roleId)) Track_Skin_Get(*role, "Trial");
+  };
+  reports.Skin_TrialUse = [](const std::string& roleId) {
+    if (const RoleAssets* role = RoleNamed(roleId)) Track_Skin_Use(*role, "Trial", "Trial");
+  };
+  reports.Skin_End = [] { Track_Skin_End(); };
   reports.Unclock_Suc = [](const std::string& name, const std::string& cType, int32_t scene) {
     Unclock_Suc(name, cType, scene);
   };

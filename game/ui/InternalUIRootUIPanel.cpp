@@ -2,6 +2,7 @@
 
 #include "game/ui/common/LoadUI.h"
 #include "game/ui/common/SoundWaveUI.h"
+#include "game/ui/home/GoldUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/NewMusicListUIPanel.h"
 #include "game/ui/home/TokensUIPanel.h"
@@ -226,7 +227,7 @@ NewRoleOnTrialUIPanel* InternalUIRootUIPanel::GetNewRoleOnTrialUIPanel() {
 }
 MonopolyUIPanel* InternalUIRootUIPanel::GetMonopolyUIPanel() { return NotBuilt(kMonopolyUIPanel, "MonopolyUIPanel"); }
 TokensUIPanel* InternalUIRootUIPanel::GetTokensUIPanel() { return Get<TokensUIPanel>(); }
-GoldUIPanel* InternalUIRootUIPanel::GetGoldUIPanel() { return NotBuilt(kGoldUIPanel, "GoldUIPanel"); }
+GoldUIPanel* InternalUIRootUIPanel::GetGoldUIPanel() { return Get<GoldUIPanel>(); }
 PlayDiceUIPanel* InternalUIRootUIPanel::GetPlayDiceUIPanel() { return NotBuilt(kPlayDiceUIPanel, "PlayDiceUIPanel"); }
 
 bool InternalUIRootUIPanel::GetAllInternalUIPanelIsShow() {

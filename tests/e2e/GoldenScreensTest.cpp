@@ -53,6 +53,8 @@ const std::vector<Screen>& Screens() {
       {"home_first_run", Folder::Fresh, false, {}, "visible:InternalStartPlayUIPanel/guideButton+1", "seconds:8"},
       {"home", Folder::GuideSongDone, false, {"--ads", "nofill"}, "visible:InternalStartPlayUIPanel/playButton+1",
        "seconds:8"},
+      {"gold_panel", Folder::GuideSongDone, false, {"--ads", "nofill", "--input", Data("gold_panel.jsonl")},
+       "visible:GoldUIPanel/goBG/getButton+0.5", "seconds:8"},
       {"advert_overlay", Folder::GuideSongDone, false, {"--ads", "fill"}, "visible:SimulatedAdOverlay+1", "seconds:8"},
       {"hud_mid_song", Folder::GuideSongDone, false, {"--ads", "nofill", "--autoplay"},
        "visible:InternalUIController/stopButton+14", "seconds:30"},

@@ -5,6 +5,12 @@
 
 namespace trilane {
 
+bool PrefStore::Commit() {
+  if (engine::PlayerPrefs* prefs = engine::PlayerPrefs::Instance()) return prefs->CommitFrame();
+  WarnNoPrefs("(commit)");
+  return false;
+}
+
 void PrefStore::WarnNoPrefs(std::string_view key) const {
   if (warnedNoPrefs_) return;
   warnedNoPrefs_ = true;

@@ -37,6 +37,11 @@ class PrefStore {
     WriteInt(family.For(id), value);
   }
 
+  // Writes everything changed so far to the file in one transaction, at once instead of at the
+  // frame's end: a payment and what it bought are on disk together before any screen shows them.
+  // True when everything is in the file (false also without a preference store).
+  bool Commit();
+
  private:
   int32_t ReadInt(std::string_view key, int32_t defaultValue) const;
   void WriteInt(std::string_view key, int32_t value);

@@ -8,6 +8,7 @@
 #include "game/data/GameCacheData.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UILayoutBuilder.h"
+#include "game/ui/home/GoldUIPanel.h"
 #include "game/ui/level/GoldMoveAnimator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
@@ -55,7 +56,7 @@ void TokensUIPanel::BindCoinsButton() {
   started_ = true;
   // The gold button opens the gold panel, so it is bound only when the game has one.
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
-  coinsButtonBound_ = root && root->GetGoldUIPanel();
+  coinsButtonBound_ = root && root->panels.Find<GoldUIPanel>() != nullptr;  // made on the first tap
   if (coinsButton) {
     coinsButton->interactable = coinsButtonBound_;
     if (coinsButtonBound_) coinsButton->onClick.AddListener([this] { CoinsButtonClick(); });
@@ -184,7 +185,7 @@ void TokensUIPanel::CoinsButtonClick() {
     engine::Log::Info("TokensUIPanel: no gold panel to open");
     return;
   }
-  // The gold panel opens here (GoldUIPanel::Init(false)) once it is part of the game.
+  root->GetGoldUIPanel()->Init(false);
 }
 
 }  // namespace trilane

@@ -8,8 +8,9 @@
 // flights run on unscaled time, so they go on while the game is paused. The panel root makes the
 // bar when it is initialised and calls Init(); the bar is never destroyed. Main thread only.
 //
-// The gold button opens the gold panel; while the game has no gold panel the button is not
-// bound and shows no invitation (no "+" and no red dot), and the bar only shows the number.
+// The gold button opens the gold panel (made on the first tap); a root without one leaves the
+// button unbound and showing no invitation (no "+" and no red dot), and the bar only shows the
+// number.
 #include <functional>
 #include <string>
 
@@ -57,7 +58,7 @@ class TokensUIPanel : public UIPanel {
   // The results screen's and the challenge's bursts: the same as GoldAnimator.
   void SettlementGoldAnimator(engine::Vector2 startVec, std::function<void()> action);
   void ChallengeLevelGoldAnimator(engine::Vector2 startVec, std::function<void()> action);
-  // The gold button: opens the gold panel when the game has one.
+  // The gold button: opens the gold panel (GoldUIPanel::Init(false)).
   void CoinsButtonClick();
 
   // The number the text shows; `fallback` when it shows none.

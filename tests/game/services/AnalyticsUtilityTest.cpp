@@ -198,7 +198,9 @@ TEST_F(AnalyticsUtilityTest, TheStoresOwnWritesReachTheFacade) {
   ASSERT_EQ(adds.size(), 2u);
   EXPECT_EQ(adds[1]["properties"], (json{{"Coins", -80}}));
   store_->SetSelectedRole("3");
-  EXPECT_EQ(AttributionEvents(), std::vector<std::string>{"af_skin3"});
+  store_->SetSelectedRole("3");
+  // Every selection, and the first one of a role also as its first use.
+  EXPECT_EQ(AttributionEvents(), (std::vector<std::string>{"af_skin3", "af_skinuse", "af_skin3"}));
 
   // The song rules' free unlock and the banner's report.
   store_->SetMusicStarCrownCount(store_->GuideMusicName, 1);

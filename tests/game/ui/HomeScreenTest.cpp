@@ -15,6 +15,7 @@
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UIAutoPilot.h"
 #include "game/ui/framework/UIToggleRoot.h"
+#include "game/ui/home/GoldUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
@@ -45,16 +46,22 @@ class CurrencyBar : public UITest {
   TokensUIPanel* bar_ = nullptr;
 };
 
-TEST_F(CurrencyBar, ComesWithTheRootOverThePanelsShowingTheGoldWithNoGoldPanelToOpen) {
+TEST_F(CurrencyBar, ComesWithTheRootOverThePanelsShowingTheGoldAndOpensTheGoldPanel) {
   EXPECT_EQ(bar_->gameObject()->parent(), root_->permanentUIPanelParent);
   EXPECT_EQ(root_->createdCount(22), 1);
   EXPECT_TRUE(bar_->gameObject()->activeSelf());
   EXPECT_EQ(bar_->coinsText->text, "1000");
   Frames(1, 1.0 / 60);
-  EXPECT_FALSE(bar_->coinsButtonBound());
-  EXPECT_FALSE(bar_->coinsButton->interactable) << "no gold panel yet: the button offers nothing";
-  EXPECT_FALSE(bar_->goRad->activeSelf());
-  EXPECT_FALSE(bar_->goPlus->activeSelf());
+  EXPECT_TRUE(bar_->coinsButtonBound());
+  EXPECT_TRUE(bar_->coinsButton->interactable);
+  EXPECT_TRUE(bar_->goRad->activeSelf()) << "no gold video watched today";
+  EXPECT_TRUE(bar_->goPlus->activeSelf());
+  EXPECT_EQ(root_->Existing<GoldUIPanel>(), nullptr) << "the gold panel is made on the first tap";
+  bar_->coinsButton->onClick.Invoke();
+  GoldUIPanel* gold = root_->Existing<GoldUIPanel>();
+  ASSERT_NE(gold, nullptr);
+  EXPECT_TRUE(gold->gameObject()->activeSelf());
+  EXPECT_EQ(gold->redText->text, "5");
 }
 
 TEST_F(CurrencyBar, CountsToTheBalanceInAThirdOfASecondEvenWhilePaused) {
