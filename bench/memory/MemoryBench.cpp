@@ -7,10 +7,6 @@
 // TRILANE_BENCH_PROGRAM=/path/to/trilane measures another build of the program (its content
 // folder beside it) for a before-and-after from the same bench.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,9 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchProcess.h"
 #include "bench/BenchRatios.h"
-
-extern char** environ;
 
 namespace {
 
@@ -33,10 +28,7 @@ std::string Program() {
   return other && *other ? std::string(other) : std::string(TRILANE_BUILD_DIR) + "/trilane";
 }
 
-struct Run {
-  int exitCode = -1;
-  long peakKiB = 0;
-};
+using Run = bench::ProcessRun;
 
 // One process of the program with `args` in a fresh data folder, its output thrown away.
 Run Trilane(std::vector<std::string> args) {
@@ -49,24 +41,7 @@ Run Trilane(std::vector<std::string> args) {
   std::vector<std::string> all{program, "--headless", "--ads", "nofill", "--data-dir", data.string(), "--content",
                                (fs::path(program).parent_path() / "content").string()};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t io;
-  posix_spawn_file_actions_init(&io);
-  posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
-  Run run;
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) == pid) {
-      run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      run.peakKiB = usage.ru_maxrss;
-    }
-  }
-  posix_spawn_file_actions_destroy(&io);
+  const Run run = bench::RunProcess(std::move(all));
   std::error_code ec;
   fs::remove_all(data, ec);
   return run;

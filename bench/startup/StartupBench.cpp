@@ -10,13 +10,8 @@
 // (peak_MiB) the peak resident memory of a process that auto-plays the longest song to its
 // results screen.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,48 +19,20 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchProcess.h"
 #include "bench/BenchRatios.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
-  int exitCode = -1;
-  long peakKiB = 0;
-  double startedAt = 0;  // steady clock seconds, just before the process was started
-};
-
-double SteadyNow() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using Run = bench::ProcessRun;
 
 // Runs the trilane program of this build with `args`, its output thrown away.
 Run Trilane(const std::vector<std::string>& args) {
   std::vector<std::string> all{std::string(TRILANE_BUILD_DIR) + "/trilane"};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t io;
-  posix_spawn_file_actions_init(&io);
-  posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  Run run;
-  run.startedAt = SteadyNow();
-  if (posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) == pid) {
-      run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      run.peakKiB = usage.ru_maxrss;
-    }
-  }
-  posix_spawn_file_actions_destroy(&io);
-  return run;
+  return bench::RunProcess(std::move(all));
 }
 
 // A data folder that has been through the guide song once: later launches go straight to the
