@@ -109,8 +109,10 @@ void SpriteCatalog::Place(std::vector<Pending>& pending, TextureStore& store) {
         id = ids[static_cast<size_t>(at.page)];
         own = own || (at.ownPage && pageSize_ > 0);
       } else {
-        const TextureData& big = p.levels[k];
-        id = store.Create(big.width, big.height, big.pixels);
+        // The pending pixels are not needed after this: hand them over rather than hold two copies
+        // of every large picture at once.
+        TextureData& big = p.levels[k];
+        id = store.Create(big.width, big.height, std::move(big.pixels));
         if (id) textures_.insert(id);
       }
       const TextureData* page = store.Get(id);
@@ -203,7 +205,12 @@ int SpriteCatalog::Load(const std::string& folder, TextureStore& store) {
     p.sprite.right = border[2] * p.sprite.pixelsPerUnit;
     p.sprite.top = border[3] * p.sprite.pixelsPerUnit;
     p.levels.push_back(std::move(data));
-    while (p.levels.back().width >= 8 && p.levels.back().height >= 8) p.levels.push_back(HalfSize(p.levels.back()));
+    // Smaller copies keep a picture drawn far smaller than itself smooth (the renderers sample
+    // the nearest pixel). A large picture (a background, a track) is drawn about its own size, so
+    // it keeps none: they would cost a third more of the largest pictures' memory.
+    const bool large = p.levels.back().width > kLargestShared || p.levels.back().height > kLargestShared;
+    while (!large && p.levels.back().width >= 8 && p.levels.back().height >= 8)
+      p.levels.push_back(HalfSize(p.levels.back()));
     pending.push_back(std::move(p));
   }
   Place(pending, store);
