@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/data/store/StoreKeys.h"
+#include "game/ui/UIAutoPilot.h"
 #include "game/ui/events/LoginRewardItem.h"
 #include "game/ui/events/LoginRewardUIPanel.h"
 #include "platform/engine/ui/Button.h"
@@ -190,6 +191,19 @@ TEST_F(LoginPanel, AnAutomaticOpeningMarksTheDayAndHandsOnToTheSequenceWhenItClo
   panel_->Show(true);
   panel_->RewardButtonClick();
   EXPECT_EQ(next, 2);
+}
+
+TEST_F(LoginPanel, AutoPlayClaimsTodaysDayAndTheCoinsCloseThePanel) {
+  int next = 0;
+  panel_->nextAutoPanel = [&next] { ++next; };
+  Stored("2026_12_21", 0, 0);
+  panel_->Show(true);
+  root_->gameObject()->AddComponent<UIAutoPilot>();
+  Frames(300, 1.0 / 60);
+  EXPECT_EQ(cache_->PlayerGold(), 300) << "the plain claim, not the video";
+  EXPECT_EQ(cache_->rewards().LoginRewardUnlockNumber(), 1);
+  EXPECT_FALSE(panel_->IsPanelShown());
+  EXPECT_EQ(next, 1);
 }
 
 }  // namespace
