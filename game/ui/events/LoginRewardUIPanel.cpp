@@ -58,6 +58,12 @@ std::string TypeWord(LandRweardType type) {
   }
 }
 
+// Whether the panel can pay a day (the tables' check leaves no other kind in the game).
+bool Payable(const LandReward* day) {
+  return day && (day->landRweardType == LandRweardType::Diamond || day->landRweardType == LandRweardType::Music ||
+                 day->landRweardType == LandRweardType::Role);
+}
+
 }  // namespace
 
 void LoginRewardUIPanel::Build() {
@@ -103,14 +109,20 @@ void LoginRewardUIPanel::ShowButtons(bool claimable, bool doubleOffered) {
       rect->SetAnchoredPosition({doubleOffered ? kClaimBesideDoubleX : kClaimCentredX, rect->anchoredPosition().y});
 }
 
-void LoginRewardUIPanel::Show(bool auto_) {
+void LoginRewardUIPanel::Show(bool byItself) {
   GameCacheData* cache = GameCacheData::Instance();
   if (!cache) {
     engine::Log::Warning("LoginRewardUIPanel: no save store; the panel stays closed");
-    if (auto_ && nextAutoPanel) nextAutoPanel();
+    if (byItself && nextAutoPanel) nextAutoPanel();
     return;
   }
-  isAuto = auto_;
+  if (cache->landRewards.empty()) {
+    // The tables' check gives every store at least one week; a store that was never set up has none.
+    engine::Log::Error("LoginRewardUIPanel: no login week to show; the panel stays closed");
+    if (byItself && nextAutoPanel) nextAutoPanel();
+    return;
+  }
+  isAuto = byItself;
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
   if (TokensUIPanel* bar = root ? root->GetTokensUIPanel() : nullptr) bar->CurrencyData();
   SetOn(goTips, false);
@@ -125,22 +137,15 @@ void LoginRewardUIPanel::Show(bool auto_) {
 
   // The week: past the last configured one the last repeats, its day 7 on the gold card.
   const std::vector<LoginBonus>& weeks = cache->landRewards;
-  bool isLastWeek = true;
-  if (weeks.empty()) {
-    engine::Log::Error("LoginRewardUIPanel: no login week to show");
-    loginBonus = LoginBonus{};
-  } else {
-    const size_t w = today.week < 0 ? 0 : static_cast<size_t>(today.week);
-    loginBonus = weeks[RewardRule::LoginWeekIndex(today.week, weeks.size())];
-    const bool songSeven = w < weeks.size() && loginBonus.SevenDay.landRweardType == LandRweardType::Music;
-    isLastWeek = !songSeven;
-    LoginRewardItem* seven = songSeven ? loginBonusOne : loginBonusTwo;
-    if (seven) {
-      SetOn(loginBonusOne ? loginBonusOne->gameObject() : nullptr, false);
-      SetOn(loginBonusTwo ? loginBonusTwo->gameObject() : nullptr, false);
-      alItem[kDays - 1] = seven;
-      seven->gameObject()->SetActive(true);
-    }
+  loginBonus = weeks[RewardRule::LoginWeekIndex(today.week, weeks.size())];
+  const bool pastLast = today.week >= static_cast<int32_t>(weeks.size());
+  const bool songSeven = !pastLast && loginBonus.SevenDay.landRweardType == LandRweardType::Music;
+  const bool isLastWeek = !songSeven;
+  if (LoginRewardItem* seven = songSeven ? loginBonusOne : loginBonusTwo) {
+    SetOn(loginBonusOne ? loginBonusOne->gameObject() : nullptr, false);
+    SetOn(loginBonusTwo ? loginBonusTwo->gameObject() : nullptr, false);
+    alItem[kDays - 1] = seven;
+    seven->gameObject()->SetActive(true);
   }
 
   loginRewardItem = nullptr;
@@ -179,10 +184,19 @@ void LoginRewardUIPanel::NoVideo() {
 void LoginRewardUIPanel::Claim(int times, bool doubled) {
   GameCacheData* cache = GameCacheData::Instance();
   if (!cache) return;
-  const RewardRule::LoginClaim claim = cache->ClaimLogin();
-  if (!claim.claimed) {
+  // The day due now: the panel may have stayed open past midnight.
+  const RewardRule::LoginDay due = cache->LoginDay();
+  const std::vector<LoginBonus>& weeks = cache->landRewards;
+  const LandReward* dueDay =
+      weeks.empty() ? nullptr : LoginRewardTable::Day(weeks[RewardRule::LoginWeekIndex(due.week, weeks.size())], due.day);
+  const bool pays = due.claimable && Payable(dueDay);
+  if (!due.claimable)
     // Claimed already (another opening, or the clock went back): nothing is paid.
     engine::Log::Warning("LoginRewardUIPanel: today's login day is claimed already; nothing is paid");
+  else if (!pays)
+    engine::Log::Error("LoginRewardUIPanel: today's login day gives nothing the panel can pay; it stays unclaimed");
+  const RewardRule::LoginClaim claim = pays ? cache->ClaimLogin() : RewardRule::LoginClaim{};
+  if (!claim.claimed) {
     isReward = false;
     ShowButtons(false, false);
     return;
@@ -192,21 +206,14 @@ void LoginRewardUIPanel::Claim(int times, bool doubled) {
   ShowButtons(false, false);
   SetOn(closeButton, false);
 
-  // The day the claim is for: the week may have rolled over since the panel opened.
-  const std::vector<LoginBonus>& weeks = cache->landRewards;
-  LandReward day;
-  if (!weeks.empty()) {
-    const LandReward* claimed =
-        LoginRewardTable::Day(weeks[RewardRule::LoginWeekIndex(claim.day.week, weeks.size())], claim.day.day);
-    if (claimed) day = *claimed;
-  }
+  const LandReward day = *dueDay;
   const int amount = day.diamondNumber * times;
   int32_t goldAfter = 0;
   switch (day.landRweardType) {
     case LandRweardType::Diamond: goldAfter = cache->PlayerGoldUpdate(IncreaseOrDecrease::Increase, amount); break;
     case LandRweardType::Music: cache->SetMusicUnlock(day.musicName, 1); break;
     case LandRweardType::Role: cache->SetRoleUnlock(day.roleIdName, 1); break;
-    default: engine::Log::Error("LoginRewardUIPanel: today's login day gives nothing the panel can pay"); break;
+    default: break;  // refused above
   }
   // The claim and its prize reach the disk together before the card shows them paid.
   if (!cache->CommitNow())

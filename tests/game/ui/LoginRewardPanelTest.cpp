@@ -193,6 +193,24 @@ TEST_F(LoginPanel, AnAutomaticOpeningMarksTheDayAndHandsOnToTheSequenceWhenItClo
   EXPECT_EQ(next, 2);
 }
 
+TEST_F(LoginPanel, ADayItCannotPayStaysUnclaimedAndWithNoWeekThePanelStaysClosed) {
+  cache_->landRewards[0].OneDay = LandReward{};  // a store whose table was never checked
+  Stored("-1", 0, 0);
+  panel_->Show(false);
+  panel_->RewardButtonClick();
+  EXPECT_EQ(cache_->rewards().LoginReward(), "-1");
+  EXPECT_EQ(cache_->rewards().LoginRewardUnlockNumber(), 0);
+  panel_->gameObject()->SetActive(false);
+
+  int next = 0;
+  panel_->nextAutoPanel = [&next] { ++next; };
+  cache_->landRewards.clear();
+  panel_->Show(true);
+  EXPECT_FALSE(panel_->IsPanelShown());
+  EXPECT_EQ(next, 1) << "the pop-up sequence goes on";
+  EXPECT_EQ(cache_->AutoLoginUIPanelTimer(), "-1");
+}
+
 TEST_F(LoginPanel, AutoPlayClaimsTodaysDayAndTheCoinsCloseThePanel) {
   int next = 0;
   panel_->nextAutoPanel = [&next] { ++next; };
