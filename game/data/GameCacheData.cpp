@@ -5,6 +5,7 @@
 #include "game/data/ConfigRecordsJson.h"
 #include "game/data/DataCfg.h"
 #include "game/data/JsonFields.h"
+#include "game/data/LoginRewardTable.h"
 #include "game/data/SceneValues.h"
 #include "game/data/store/DayRule.h"
 #include "platform/engine/Engine.h"
@@ -102,6 +103,9 @@ void GameCacheData::InitData() {
   }
   allRoleInfoDic.clear();
   for (const RoleAssets& role : Roles) allRoleInfoDic.try_emplace(role.Name, role);
+  LoginRewardTable::Check(
+      landRewards, [this](const std::string& song) { return allMusicInfoDic.count(song) != 0; },
+      [this](const std::string& role) { return allRoleInfoDic.count(role) != 0; });
 
   auto guide = allMusicInfoDic.find(GuideMusicName);
   if (!allMusicInfoDic.empty() && (guide == allMusicInfoDic.end() || guide->second.disable)) {

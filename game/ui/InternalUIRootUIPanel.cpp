@@ -2,6 +2,7 @@
 
 #include "game/ui/common/LoadUI.h"
 #include "game/ui/common/SoundWaveUI.h"
+#include "game/ui/events/LoginRewardUIPanel.h"
 #include "game/ui/home/GoldUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/NewMusicListUIPanel.h"
@@ -210,9 +211,7 @@ NewSkinUIPanel* InternalUIRootUIPanel::GetNewSkinUIPanel() { return NotBuilt(kNe
 DailyRewardUIPanel* InternalUIRootUIPanel::GetDailyRewardUIPanel() {
   return NotBuilt(kDailyRewardUIPanel, "DailyRewardUIPanel");
 }
-LoginRewardUIPanel* InternalUIRootUIPanel::GetLoginRewardUIPanel() {
-  return NotBuilt(kLoginRewardUIPanel, "LoginRewardUIPanel");
-}
+LoginRewardUIPanel* InternalUIRootUIPanel::GetLoginRewardUIPanel() { return Get<LoginRewardUIPanel>(); }
 LevelProgressRewardUIPanel* InternalUIRootUIPanel::GetLevelProgressRewardUIPanel() {
   return NotBuilt(kLevelProgressRewardUIPanel, "LevelProgressRewardUIPanel");
 }

@@ -31,6 +31,7 @@ enum class Folder {
   Fresh,            // a first launch
   GuideSongDone,    // the guide song played through once (later launches)
   ThreeSongsDone,   // three songs finished (a revive then costs a video)
+  LoginWeekDone,    // the seven days of the first login week claimed on the seven days before, no song played
 };
 
 struct Screen {
@@ -55,6 +56,12 @@ const std::vector<Screen>& Screens() {
        "seconds:8"},
       {"gold_panel", Folder::GuideSongDone, false, {"--ads", "nofill", "--input", Data("gold_panel.jsonl")},
        "visible:GoldUIPanel/goBG/getButton+0.5", "seconds:8"},
+      {"login_claim", Folder::GuideSongDone, false, {"--ads", "nofill", "--input", Data("login_open.jsonl")},
+       "visible:LoginRewardUIPanel/goBG/rewardButton+0.5", "seconds:8"},
+      {"login_claimed", Folder::GuideSongDone, false, {"--ads", "nofill", "--input", Data("login_claimed.jsonl")},
+       "visible:LoginRewardUIPanel/goBG/closeButton+0.5", "seconds:12"},
+      {"login_week_two", Folder::LoginWeekDone, false, {"--ads", "nofill", "--input", Data("login_open_after_guide.jsonl")},
+       "visible:LoginRewardUIPanel/goBG/rewardButton+0.5", "seconds:8"},
       {"advert_overlay", Folder::GuideSongDone, false, {"--ads", "fill"}, "visible:SimulatedAdOverlay+1", "seconds:8"},
       {"hud_mid_song", Folder::GuideSongDone, false, {"--ads", "nofill", "--autoplay"},
        "visible:InternalUIController/stopButton+14", "seconds:30"},
@@ -108,6 +115,15 @@ class Content {
 // Fills a fresh folder as the screen needs; false with the run's log on failure.
 bool WarmUp(Folder folder, const std::string& dataDir, std::string& log) {
   if (folder == Folder::Fresh) return true;
+  if (folder == Folder::LoginWeekDone) {
+    for (int day = 15; day <= 21; ++day) {
+      RunResult claim = RunTrilane({"--headless", "--data-dir", dataDir, "--now", "2026-12-" + std::to_string(day) + "T10:00:00",
+                                    "--ads", "nofill", "--input", Data("login_claim_day.jsonl"), "--until", "seconds:12"});
+      log = claim.err;
+      if (claim.exitCode != 0) return false;
+    }
+    return true;
+  }
   RunResult run = RunTrilane({"--headless", "--autoplay", "--data-dir", dataDir, "--now", kNow, "--until",
                               folder == Folder::GuideSongDone ? "results:1" : "results:3"});
   log = run.err;

@@ -3,8 +3,10 @@
 // mode toggle, and Play's two shapes.
 #include <string>
 
+#include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/Palette.h"
 #include "game/ui/UILayoutBuilder.h"
+#include "game/ui/events/LoginRewardUIPanel.h"
 #include "game/ui/framework/UIToggleRoot.h"
 #include "game/ui/framework/XUIToggle.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
@@ -121,6 +123,12 @@ void InternalStartPlayUIPanel::Build() {
     });
   if (guideButton) guideButton->onClick.AddListener([this] { GuideButtonClick(); });
   if (musicButton) musicButton->onClick.AddListener([this] { MusicButtonClick(); });
+  // The login reward, opened by the player: never counted as an automatic opening.
+  if (loginRewardButton)
+    loginRewardButton->onClick.AddListener([] {
+      InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+      if (LoginRewardUIPanel* login = root ? root->GetLoginRewardUIPanel() : nullptr) login->Show(false);
+    });
 }
 
 void InternalStartPlayUIPanel::LabelPlayButton(bool resume) {

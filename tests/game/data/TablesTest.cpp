@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 
+#include "game/data/LoginRewardTable.h"
 #include "game/data/SceneValues.h"
 #include "platform/catalog/AssetCatalog.h"
 #include "tests/game/data/DataTestRig.h"
@@ -302,6 +303,11 @@ TEST_F(TablesTest, ShippedContentIsCompleteAndConsistent) {
         EXPECT_EQ(store->allRoleInfoDic.count(day->roleIdName), 1u) << day->roleIdName;
       }
     }
+  EXPECT_FALSE(Logged("landRewards week")) << "a shipped login day cannot be paid as written";
+  EXPECT_GE(store->landRewards.size(), 3u);
+  // The last week repeats for ever: a song or role there would pay nothing after its first time.
+  for (int d = 0; d < 7; ++d)
+    EXPECT_EQ(LoginRewardTable::Day(store->landRewards.back(), d)->landRweardType, LandRweardType::Diamond) << d;
   for (const PlayDiceDatas& cell : store->playDiceDatas) {
     if (!cell.musicName.empty()) {
       EXPECT_NE(store->GetMusicInfoItem(cell.musicName), nullptr) << cell.musicName;
