@@ -31,6 +31,7 @@ enum class Folder {
   Fresh,            // a first launch
   GuideSongDone,    // the guide song played through once (later launches)
   ThreeSongsDone,   // three songs finished (a revive then costs a video)
+  FiveSongsDone,    // five results: the next home screen deals the card flip by itself
 };
 
 struct Screen {
@@ -55,6 +56,10 @@ const std::vector<Screen>& Screens() {
        "seconds:8"},
       {"gold_panel", Folder::GuideSongDone, false, {"--ads", "nofill", "--input", Data("gold_panel.jsonl")},
        "visible:GoldUIPanel/goBG/getButton+0.5", "seconds:8"},
+      {"daily_reward", Folder::FiveSongsDone, false, {"--ads", "nofill"}, "visible:DailyRewardUIPanel/goWindow+0.5",
+       "seconds:8"},
+      {"daily_reward_picked", Folder::FiveSongsDone, false, {"--ads", "nofill", "--input", Data("daily_reward_pick.jsonl")},
+       "visible:DailyRewardUIPanel/closeButton+0.6", "seconds:8"},
       {"advert_overlay", Folder::GuideSongDone, false, {"--ads", "fill"}, "visible:SimulatedAdOverlay+1", "seconds:8"},
       {"hud_mid_song", Folder::GuideSongDone, false, {"--ads", "nofill", "--autoplay"},
        "visible:InternalUIController/stopButton+14", "seconds:30"},
@@ -109,7 +114,9 @@ class Content {
 bool WarmUp(Folder folder, const std::string& dataDir, std::string& log) {
   if (folder == Folder::Fresh) return true;
   RunResult run = RunTrilane({"--headless", "--autoplay", "--data-dir", dataDir, "--now", kNow, "--until",
-                              folder == Folder::GuideSongDone ? "results:1" : "results:3"});
+                              folder == Folder::GuideSongDone    ? "results:1"
+                              : folder == Folder::ThreeSongsDone ? "results:3"
+                                                                 : "results:5"});
   log = run.err;
   return run.exitCode == 0;
 }
