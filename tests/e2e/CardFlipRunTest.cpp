@@ -53,5 +53,33 @@ TEST(CardFlipRun, TenSongsOfAutoPlayDealTheCardsAfterTheFifthAndTheTenthResultAn
   EXPECT_EQ(keys["MusicUnlock_HoneyStatic"], "1");
 }
 
+TEST(CardFlipRun, EightVideosBuyTheOtherEightCardsAndEveryPickIsPaidOnce) {
+  TempDir data;
+  RunResult warmUp = RunTrilane({"--headless", "--autoplay", "--data-dir", data.Path(), "--now", "2026-12-22T10:00:00",
+                                 "--until", "results:5"});
+  ASSERT_EQ(warmUp.exitCode, 0) << warmUp.err;
+  const int goldBefore = std::stoi(DumpPrefs(data.Path())["PlayerGold"]);
+  const std::string input = std::string(TRILANE_SOURCE_DIR) + "/tests/e2e/data/daily_reward_all.jsonl";
+  RunResult run = RunTrilane({"--headless", "--data-dir", data.Path(), "--now", "2026-12-22T10:00:00", "--ads", "fill",
+                              "--input", input, "--until", "seconds:200"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  const auto all = Events(data.Path());
+  std::vector<int> clicks;
+  for (const auto& e : EventsNamed(all, "Flop_Click")) clicks.push_back(e["properties"].value("Num", 0));
+  EXPECT_EQ(clicks, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  int gold = 0, songs = 0;
+  for (const auto& e : EventsNamed(all, "Coins_Get"))
+    if (e["properties"].value("CType", "") == "ticket") gold += e["properties"].value("CoinNum", 0);
+  for (const auto& e : EventsNamed(all, "Unclock_Suc"))
+    if (e["properties"].value("CType", "") == "Ticket") ++songs;
+  EXPECT_EQ(songs, 1) << "the first pick ever is the special song; the deal before it holds only gold";
+  EXPECT_EQ(EventsNamed(all, "Flop_Click").size(), 9u);
+  auto keys = DumpPrefs(data.Path());
+  EXPECT_EQ(std::stoi(keys["PlayerGold"]) - goldBefore, gold) << "the eight dealt cards are paid, each once";
+  EXPECT_GT(gold, 0);
+  EXPECT_EQ(keys["MusicUnlock_HoneyStatic"], "1");
+}
+
 }  // namespace
 }  // namespace trilane::e2e
