@@ -90,9 +90,9 @@ void DailyRewardUIPanel::Build() {
   gameObject()->SetActive(false);
 }
 
-void DailyRewardUIPanel::Show(bool auto_) {
+void DailyRewardUIPanel::Show(bool byItself) {
   GameCacheData* cache = GameCacheData::Instance();
-  isAuto = auto_;
+  isAuto = byItself;
   rewardNumber = 0;
   StopSequence(tipsDelay_);
   StopSequence(timerHide_);

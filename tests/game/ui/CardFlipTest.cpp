@@ -201,6 +201,46 @@ TEST_F(PopUps, NothingOpensByItselfDuringTheFirstRunGuideOrInAChallenge) {
   }
 }
 
+TEST_F(PopUps, ThePushOfferAndTheChallengeTakeTurnsAndOneOpeningWaitsForTwoMoreResults) {
+  cache_->GuideInternalStart(1);
+  cache_->PlayLevelNumber(1);
+  std::vector<std::string> opened;
+  Sequence().openPush = [&opened] {
+    opened.push_back("push");
+    return true;
+  };
+  Sequence().openChallenge = [&opened] {
+    opened.push_back("challenge");
+    return true;
+  };
+  Sequence().levelNumber = 3;
+  Sequence().Init();  // parity 0, the challenge not done: the challenge first
+  EXPECT_EQ(opened, (std::vector<std::string>{"challenge"}));
+  EXPECT_EQ(Sequence().LevelNumber(), 0);
+  Sequence().Init();
+  EXPECT_EQ(opened.size(), 1u) << "no result since it opened";
+  Sequence().LevelNumber(2);
+  Sequence().Init();  // parity 1: the push offer
+  EXPECT_EQ(opened, (std::vector<std::string>{"challenge", "push"}));
+  EXPECT_EQ(cache_->PushNumber(), 1);
+}
+
+TEST_F(PopUps, AfterTheLevelSceneIsMadeAgainTheSequenceOpensOnTheNewRootsPanel) {
+  cache_->GuideInternalStart(1);
+  cache_->PlayLevelNumber(5);
+  Sequence().Init();
+  ASSERT_TRUE(panel_->gameObject()->activeSelf());
+  engine::GameObject::Destroy(root_->gameObject());
+  Frames(1, 1.0 / 60);
+  root_ = MakeRoot();
+  ASSERT_NE(root_, nullptr);
+  cache_->PlayLevelNumber(10);
+  Sequence().Init();
+  DailyRewardUIPanel* again = root_->Existing<DailyRewardUIPanel>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->gameObject()->activeSelf());
+}
+
 TEST_F(PopUps, ResultsCountTheLevelNumberAndTheHomeScreenOfANewSongStartsTheSequence) {
   cache_->GuideInternalStart(1);
   cache_->PlayLevelNumber(10);
