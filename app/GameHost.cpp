@@ -33,7 +33,8 @@ struct PauseCommit : engine::Behaviour {
 GameHost::GameHost(const engine::EngineConfig& config)
     : engine_(std::make_unique<engine::Engine>(config)),
       tweens_(std::make_unique<tween::TweenManager>()),
-      icons_(std::make_unique<SongIconCache>()) {}
+      icons_(std::make_unique<SongIconCache>()),
+      popups_(std::make_unique<AutoUIPanelController>()) {}
 
 GameHost::~GameHost() {
   // The icons' textures and assets go while the engine and the catalogue still stand; the boot's

@@ -22,6 +22,7 @@
 
 #include "game/startup/GameBoot.h"
 #include "game/ui/common/SongIconCache.h"
+#include "game/ui/home/AutoUIPanelController.h"
 #include "platform/catalog/AssetCatalog.h"
 #include "platform/engine/Engine.h"
 
@@ -54,6 +55,7 @@ class GameHost {
   catalog::AssetCatalog* catalog() const { return catalog_.get(); }
   GameBoot* boot() const { return boot_.get(); }
   SongIconCache& icons() { return *icons_; }
+  AutoUIPanelController& popups() { return *popups_; }
 
   // Takes the backend over; it must already be open on this host's engine.
   engine::Backend& Adopt(std::unique_ptr<engine::Backend> backend);
@@ -90,6 +92,7 @@ class GameHost {
   std::unique_ptr<catalog::AssetCatalog> catalog_;
   std::unique_ptr<GameBoot> boot_;
   std::unique_ptr<SongIconCache> icons_;  // made with the host, freed first
+  std::unique_ptr<AutoUIPanelController> popups_;  // the home screen's pop-up sequence, for the whole program
 };
 
 }  // namespace trilane

@@ -14,6 +14,31 @@
 
 namespace trilane {
 
+namespace {
+
+// What keeps a card-flip table from dealing: empty when it can. The first pick ever and the later
+// deals draw a song row; the free pick draws among the gold amounts below the largest; a song card
+// with no song left pays as the row third from the end, so that row must be gold.
+std::string DailyRewardTableFault(const std::vector<RewardData>& rows) {
+  bool song = false;
+  int32_t smallest = 0, largest = 0;
+  bool gold = false;
+  for (const RewardData& row : rows) {
+    if (row.rweardType == RweardType::MusicItem) song = true;
+    if (row.rweardType != RweardType::Gold) continue;
+    smallest = gold ? std::min(smallest, row.goldNumber) : row.goldNumber;
+    largest = gold ? std::max(largest, row.goldNumber) : row.goldNumber;
+    gold = true;
+  }
+  if (!song) return "it has no MusicItem row";
+  if (!gold || smallest == largest) return "its Gold rows do not give two different amounts";
+  if (rows.size() < 3 || rows[rows.size() - 3].rweardType != RweardType::Gold)
+    return "its row third from the end is not a Gold row";
+  return {};
+}
+
+}  // namespace
+
 GameCacheData::GameCacheData() {
   if (!instance_) instance_ = this;
   levelInTime = Now();
@@ -61,7 +86,15 @@ void GameCacheData::ApplySceneValues(const nlohmann::json& section) {
   f.ReadInRange("Time7", Time7, 0.0f, 30.0f);
   ReadRecordList(f, "Roles", Roles);
   f.ReadInRange("resurrectionTime", resurrectionTime, 1, 60);
-  ReadRecordList(f, "dailyRewards", dailyRewards);
+  std::vector<RewardData> daily;
+  if (ReadRecordList(f, "dailyRewards", daily)) {
+    std::string fault = DailyRewardTableFault(daily);
+    if (fault.empty())
+      dailyRewards = std::move(daily);
+    else
+      engine::Log::Errorf("SceneValues GameCacheData: dailyRewards cannot deal the card flip ({0}); the table it had is kept ({1} rows)",
+                          fault, dailyRewards.size());
+  }
   f.ReadInRange("InvincibleTime", InvincibleTime, 0, 30);
   f.ReadInRange("DailySongDeliveryCompleteStar", DailySongDeliveryCompleteStar, 0, 9);
   f.ReadInRange("newSongNumberStar", newSongNumberStar, 0, 9);

@@ -11,6 +11,7 @@
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/StopUIPanel.h"
 #include "game/ui/level/SettlementUIPanel.h"
+#include "game/ui/rewards/DailyRewardUIPanel.h"
 #include "game/play/LevelRun.h"
 #include "game/services/ServiceHooks.h"
 #include "platform/engine/Engine.h"
@@ -208,9 +209,7 @@ StopUIPanel* InternalUIRootUIPanel::GetStopUIPanel() { return Get<StopUIPanel>()
 SetUIPanel* InternalUIRootUIPanel::GetSetUIPanel() { return NotBuilt(kSetUIPanel, "SetUIPanel"); }
 NewMusicListUIPanel* InternalUIRootUIPanel::GetNewMusicListUIPanel() { return Get<NewMusicListUIPanel>(); }
 NewSkinUIPanel* InternalUIRootUIPanel::GetNewSkinUIPanel() { return NotBuilt(kNewSkinUIPanel, "NewSkinUIPanel"); }
-DailyRewardUIPanel* InternalUIRootUIPanel::GetDailyRewardUIPanel() {
-  return NotBuilt(kDailyRewardUIPanel, "DailyRewardUIPanel");
-}
+DailyRewardUIPanel* InternalUIRootUIPanel::GetDailyRewardUIPanel() { return Get<DailyRewardUIPanel>(); }
 LoginRewardUIPanel* InternalUIRootUIPanel::GetLoginRewardUIPanel() { return Get<LoginRewardUIPanel>(); }
 LevelProgressRewardUIPanel* InternalUIRootUIPanel::GetLevelProgressRewardUIPanel() {
   return NotBuilt(kLevelProgressRewardUIPanel, "LevelProgressRewardUIPanel");

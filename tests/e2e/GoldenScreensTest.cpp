@@ -32,6 +32,7 @@ enum class Folder {
   GuideSongDone,    // the guide song played through once (later launches)
   ThreeSongsDone,   // three songs finished (a revive then costs a video)
   LoginWeekDone,    // the seven days of the first login week claimed on the seven days before, no song played
+  FiveSongsDone,    // five results: the next home screen deals the card flip by itself
 };
 
 struct Screen {
@@ -62,6 +63,10 @@ const std::vector<Screen>& Screens() {
        "visible:LoginRewardUIPanel/goBG/closeButton+0.5", "seconds:12"},
       {"login_week_two", Folder::LoginWeekDone, false, {"--ads", "nofill", "--input", Data("login_open_after_guide.jsonl")},
        "visible:LoginRewardUIPanel/goBG/rewardButton+0.5", "seconds:8"},
+      {"daily_reward", Folder::FiveSongsDone, false, {"--ads", "nofill"}, "visible:DailyRewardUIPanel/goWindow+0.5",
+       "seconds:8"},
+      {"daily_reward_picked", Folder::FiveSongsDone, false, {"--ads", "nofill", "--input", Data("daily_reward_pick.jsonl")},
+       "visible:DailyRewardUIPanel/closeButton+0.6", "seconds:8"},
       {"advert_overlay", Folder::GuideSongDone, false, {"--ads", "fill"}, "visible:SimulatedAdOverlay+1", "seconds:8"},
       {"hud_mid_song", Folder::GuideSongDone, false, {"--ads", "nofill", "--autoplay"},
        "visible:InternalUIController/stopButton+14", "seconds:30"},
@@ -125,9 +130,15 @@ bool WarmUp(Folder folder, const std::string& dataDir, std::string& log) {
     return true;
   }
   RunResult run = RunTrilane({"--headless", "--autoplay", "--data-dir", dataDir, "--now", kNow, "--until",
-                              folder == Folder::GuideSongDone ? "results:1" : "results:3"});
+                              folder == Folder::GuideSongDone    ? "results:1"
+                              : folder == Folder::ThreeSongsDone ? "results:3"
+                                                                 : "results:5"});
   log = run.err;
-  return run.exitCode == 0;
+  if (run.exitCode != 0) return false;
+  // The warm-up stops on its last results screen. Where it never reached the home screen, the
+  // login reward would open by itself over the screen under test: it is marked as shown today.
+  if (folder == Folder::GuideSongDone) MarkLoginShownOn(dataDir, "2026_12_22");
+  return true;
 }
 
 // "a / b" for each pair of the texts and buttons a screenshot's rectangles file lists that overlap by

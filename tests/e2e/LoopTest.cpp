@@ -32,12 +32,16 @@ TEST(Loop, ThreeSongsInARowAreStoredAndPaidAndTheLastChosenComesBackAfterARestar
     EXPECT_EQ(keys["MusicStarCrownCount_" + r["song"]], "3") << r["song"] << " was played to its end";
   }
   EXPECT_EQ(keys["PlayLevelNumber_"], "3");
-  // The run stops on the third results screen, before its reward is taken: the balance is what
-  // the screens paid, each 100 coins plus the shower's (auto-play catches none).
-  int paid = 0;
-  for (const auto& e : EventsNamed(Events(data.Path()), "Coins_Get")) paid += e["properties"].value("CoinNum", 0);
+  // The run stops on the third results screen, before its reward is taken: the screens paid 100
+  // coins each plus the shower's (auto-play catches none); the first home screen's login reward,
+  // which auto-play claims, pays the rest of the balance.
+  int paid = 0, login = 0;
+  for (const auto& e : EventsNamed(Events(data.Path()), "Coins_Get")) {
+    const int coins = e["properties"].value("CoinNum", 0);
+    (e["properties"].value("CType", "").rfind("Login", 0) == 0 ? login : paid) += coins;
+  }
   EXPECT_EQ(paid, 200);
-  EXPECT_EQ(keys["PlayerGold"], std::to_string(paid));
+  EXPECT_EQ(keys["PlayerGold"], std::to_string(paid + login));
   const std::string last = results.back()["song"];
   EXPECT_EQ(keys["PlayerPlayMusicID_"], last) << "a chosen song becomes current only when the player goes on";
 
@@ -51,6 +55,7 @@ TEST(Loop, TheResultsVideoPaysTheNeedlesMultipleOnlyWhenWatchedToItsEnd) {
   TempDir data;
   RunResult warmUp = RunTrilane({"--headless", "--autoplay", "--data-dir", data.Path(), "--until", "result"});
   ASSERT_EQ(warmUp.exitCode, 0) << warmUp.err;
+  MarkLoginShownOn(data.Path(), "");
   RunResult run = RunTrilane({"--headless", "--data-dir", data.Path(), "--song", "FirstSteps", "--input",
                               std::string(TRILANE_SOURCE_DIR) + "/tests/e2e/data/results_video.jsonl", "--until",
                               "frames:9000"});

@@ -17,6 +17,7 @@ TEST(SongListRun, ASongBoughtWithGoldFromItsRowIsStoredUnlockedAndPlays) {
     engine::PlayerPrefs prefs(data.Path(), {});
     prefs.SetInt("PlayerGold", 5000);
   }
+  MarkLoginShownOn(data.Path(), "");
   ASSERT_EQ(DumpPrefs(data.Path())["PlayerGold"], "5000");
   ASSERT_EQ(DumpPrefs(data.Path())["MusicUnlock_StaticBloom"], "");
 

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/engine/prefs/PlayerPrefs.h"
 
 extern char** environ;
 
@@ -50,6 +53,19 @@ std::map<std::string, std::string> DumpPrefs(const std::string& dataDir) {
     keys[line.substr(0, t1)] = line.substr(t2 + 1);
   }
   return keys;
+}
+
+void MarkLoginShownOn(const std::string& dataDir, const std::string& day) {
+  std::string today = day;
+  if (today.empty()) {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    today = std::to_string(local.tm_year + 1900) + "_" + std::to_string(local.tm_mon + 1) + "_" +
+            std::to_string(local.tm_mday);
+  }
+  engine::PlayerPrefs prefs(dataDir, {});
+  prefs.SetString("AutoLoginUIPanelTimer_", today);
 }
 
 std::vector<nlohmann::json> Events(const std::string& dataDir) {

@@ -30,6 +30,9 @@ std::map<std::string, std::string> ResultLine(const std::string& out, size_t fro
 // Every stored key of a data folder and its value as text (the program's --dump-prefs); empty
 // when the dump fails.
 std::map<std::string, std::string> DumpPrefs(const std::string& dataDir);
+// Marks the login reward as already opened by itself on `day` ("2026_12_22"; empty: the local
+// today), so that a test about another screen meets no pop-up over it.
+void MarkLoginShownOn(const std::string& dataDir, const std::string& day);
 // The "track" records of a data folder's analytics log, in order, and those of one event.
 std::vector<nlohmann::json> Events(const std::string& dataDir);
 std::vector<nlohmann::json> EventsNamed(const std::vector<nlohmann::json>& all, const std::string& name);

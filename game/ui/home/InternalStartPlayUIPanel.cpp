@@ -11,6 +11,7 @@
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/StartupHooks.h"
 #include "game/ui/framework/UIToggleRoot.h"
+#include "game/ui/home/AutoUIPanelController.h"
 #include "game/ui/framework/XTimer.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
@@ -268,6 +269,7 @@ void InternalStartPlayUIPanel::ShowNewSong() {
   }
 
   if (InChallenge()) HideChallengeEntries();
+  if (AutoUIPanelController* popups = AutoUIPanelController::Instance()) popups->Init();
 }
 
 void InternalStartPlayUIPanel::ShowStartEntries() {

@@ -16,6 +16,7 @@
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/StartupHooks.h"
 #include "game/ui/UILayoutBuilder.h"
+#include "game/ui/home/AutoUIPanelController.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/ProgressScoreUIPanel.h"
@@ -193,6 +194,7 @@ void SettlementUIPanel::Show(const GameData& data) {
   int caught = hud ? hud->getGold : 0;
   if (hud) hud->Hide();
   if (cache) cache->PlayLevelNumber(cache->PlayLevelNumber() + 1);
+  if (AutoUIPanelController* popups = AutoUIPanelController::Instance()) popups->LevelNumber(popups->LevelNumber() + 1);
 
   gameData = data;
   gameData.Coin = std::max(gameData.Coin, caught);

@@ -469,6 +469,44 @@ TEST_F(GameCacheDataTest, DamagedSceneValuesFallBackToTheShippedValuesAndSayWhic
   }
 }
 
+TEST_F(GameCacheDataTest, ACardFlipTableThatCannotDealKeepsTheShippedOneAndSaysWhy) {
+  const size_t shippedRows = ShippedFile()["GameCacheData"]["dailyRewards"].size();
+  auto row = [](const char* type, int gold) {
+    return std::string(R"({"rweardType": ")") + type + R"(", "goldNumber": )" + std::to_string(gold) + "}";
+  };
+  struct Case {
+    const char* name;
+    std::string rows;
+    const char* logged;  // null: the table is taken
+  };
+  const Case cases[] = {
+      {"deals", row("Gold", 100) + "," + row("Gold", 300) + "," + row("MusicItem", 0) + "," + row("Gold", 900), nullptr},
+      {"no song row", row("Gold", 100) + "," + row("Gold", 300) + "," + row("Gold", 900), "it has no MusicItem row"},
+      {"one gold amount", row("Gold", 500) + "," + row("Gold", 500) + "," + row("MusicItem", 0) + "," + row("Gold", 500),
+       "its Gold rows do not give two different amounts"},
+      {"fallback row not gold", row("MusicItem", 0) + "," + row("Gold", 100) + "," + row("Gold", 300),
+       "its row third from the end is not a Gold row"},
+      {"empty", "", "it has no MusicItem row"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    Write(content / "SceneValues.json", R"({"GameCacheData": {"dailyRewards": [)" + c.rows + "]}}");
+    SceneValues values(content);
+    GameCacheData* s = MakeStore();
+    if (c.logged) {
+      EXPECT_TRUE(Logged(std::string("dailyRewards cannot deal the card flip (") + c.logged + ")"));
+      EXPECT_EQ(s->dailyRewards.size(), shippedRows);
+    } else {
+      EXPECT_FALSE(Logged("dailyRewards cannot deal"));
+      ASSERT_EQ(s->dailyRewards.size(), 4u);
+      EXPECT_EQ(s->dailyRewards[2].rweardType, RweardType::MusicItem);
+    }
+    engine::GameObject::Destroy(s->gameObject());
+    engineInstance->RunFrame(0.016);
+  }
+}
+
 TEST_F(GameCacheDataTest, TheValuesBuiltIntoTheProgramAreTheShippedFileAndEachIsInItsRange) {
   EXPECT_EQ(nlohmann::json::parse(ShippedSceneValuesText()), ShippedFile())
       << "rebuild: the program carries another SceneValues.json than content/ holds";
