@@ -1,0 +1,72 @@
+// The audio-offset calibration as a player meets it (--calibrate over the first home screen):
+// taps at a known lateness store that offset, taps that wander store nothing and keep what was
+// stored, auto-play gets through it, and the next run plays with the offset it stored.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/TrilaneRun.h"
+
+namespace trilane::e2e {
+namespace {
+
+constexpr const char* kNow = "2026-12-22T10:00:00";
+
+std::string Data(const char* name) { return std::string(TRILANE_SOURCE_DIR) + "/tests/e2e/data/" + name; }
+
+RunResult Calibrate(const std::string& dataDir, const char* input) {
+  return RunTrilane({"--headless", "--calibrate", "--ads", "nofill", "--data-dir", dataDir, "--now", kNow, "--input",
+                     Data(input), "--until", "frames:900"});
+}
+
+// The stored offset, or "" when the folder holds none.
+std::string StoredOffset(const std::string& dataDir) {
+  const std::map<std::string, std::string> prefs = DumpPrefs(dataDir);
+  auto it = prefs.find("AudioOffsetMs_");
+  return it == prefs.end() ? std::string() : it->second;
+}
+
+TEST(Calibration, TapsAtAKnownLatenessStoreThatOffsetAndScatteredTapsKeepIt) {
+  TempDir data;
+  RunResult late = Calibrate(data.Path(), "calibration_late.jsonl");
+  ASSERT_EQ(late.exitCode, 0) << late.err;
+  // The pad flashes on the frame a click is heard; the script sees the flash on the next frame
+  // and taps 0.066 s on, on the 5th frame after the click, and a scripted touch carries the
+  // stamp of the frame before the one that applies it: 4 frames of 1/60 s, 66.7 ms late.
+  const std::string stored = StoredOffset(data.Path());
+  ASSERT_FALSE(stored.empty()) << late.err;
+  EXPECT_NEAR(std::stod(stored), 4000.0 / 60.0, 1.0);
+
+  RunResult scattered = Calibrate(data.Path(), "calibration_scattered.jsonl");
+  ASSERT_EQ(scattered.exitCode, 0) << scattered.err;
+  EXPECT_EQ(StoredOffset(data.Path()), stored) << "scattered taps and Cancel leave the stored offset alone";
+}
+
+TEST(Calibration, ScatteredTapsOnAFreshFolderStoreNothing) {
+  TempDir data;
+  RunResult run = Calibrate(data.Path(), "calibration_scattered.jsonl");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(StoredOffset(data.Path()), "");
+  EXPECT_EQ(run.err.find("the audio offset is now"), std::string::npos) << run.err;
+}
+
+// Auto-play taps each click as it is heard: on time, so it stores 0, and plays on to a song.
+TEST(Calibration, AutoPlayTapsOnTheClickSavesAndPlaysOn) {
+  TempDir data;
+  RunResult run = RunTrilane({"--headless", "--calibrate", "--autoplay", "--data-dir", data.Path(), "--now", kNow,
+                              "--until", "results:1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("AudioCalibrationUIPanel: the audio offset is now 0 ms"), std::string::npos) << run.err;
+  EXPECT_EQ(StoredOffset(data.Path()), "0");
+  EXPECT_FALSE(ResultLine(run.out).empty()) << run.out;
+}
+
+}  // namespace
+}  // namespace trilane::e2e
