@@ -68,5 +68,52 @@ TEST(Calibration, AutoPlayTapsOnTheClickSavesAndPlaysOn) {
   EXPECT_FALSE(ResultLine(run.out).empty()) << run.out;
 }
 
+// How far the song's sound leads the first hit of an auto-played run, in ms: the first sample of
+// the run's sound (--audio-out, 16-bit stereo at 48 kHz) against the frame of the first judgment.
+double SoundLeadMs(const std::string& dataDir, const std::vector<std::string>& extra) {
+  const std::string wav = dataDir + "/run.wav", log = dataDir + "/run.judgments";
+  std::vector<std::string> args{"--headless", "--autoplay", "--ads", "nofill", "--data-dir", dataDir, "--now", kNow,
+                                "--until", "frames:1500", "--audio-out", wav, "--judgment-log", log};
+  args.insert(args.end(), extra.begin(), extra.end());
+  RunResult run = RunTrilane(args);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::istringstream judgments(ReadFile(log));
+  std::string first;
+  std::getline(judgments, first);
+  const size_t at = first.find("frame=");
+  if (at != 0) {
+    ADD_FAILURE() << "no judgment: " << first;
+    return 0;
+  }
+  const double hitFrame = std::stod(first.substr(6));
+  const std::string bytes = ReadFile(wav);
+  const size_t data = bytes.find("data");
+  if (data == std::string::npos) {
+    ADD_FAILURE() << "no sound written";
+    return 0;
+  }
+  for (size_t i = data + 8; i + 1 < bytes.size(); i += 4) {
+    const auto sample = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+    if (std::abs(sample) > 50) {
+      const double soundFrame = static_cast<double>(i - data - 8) / 4;
+      return (hitFrame * 48000.0 / 60.0 - soundFrame) / 48.0;
+    }
+  }
+  ADD_FAILURE() << "the run's sound is silent";
+  return 0;
+}
+
+// The offset is taken off the music clock, and the lead-in waits for it: the notes and their
+// judgments keep their frames while the song sounds that much earlier against them.
+TEST(Calibration, TheNextRunPlaysTheSongEarlierByTheStoredOffset) {
+  TempDir calibrated, fresh;
+  ASSERT_EQ(Calibrate(calibrated.Path(), "calibration_late.jsonl").exitCode, 0);
+  const std::string stored = StoredOffset(calibrated.Path());
+  ASSERT_FALSE(stored.empty());
+  const double withOffset = SoundLeadMs(calibrated.Path(), {});
+  const double without = SoundLeadMs(fresh.Path(), {});
+  EXPECT_NEAR(withOffset - without, std::stod(stored), 1.0);
+}
+
 }  // namespace
 }  // namespace trilane::e2e
