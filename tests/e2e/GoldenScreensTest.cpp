@@ -15,6 +15,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/engine/prefs/PlayerPrefs.h"
 #include "tests/e2e/GoldenPicture.h"
 #include "tests/e2e/TrilaneRun.h"
 #include "tests/support/ScreenOverlaps.h"
@@ -31,6 +32,7 @@ enum class Folder {
   Fresh,            // a first launch
   GuideSongDone,    // the guide song played through once (later launches)
   ThreeSongsDone,   // three songs finished (a revive then costs a video)
+  GuideSongDoneEarlyLateOn,  // as GuideSongDone, with the early/late option on
 };
 
 struct Screen {
@@ -80,6 +82,8 @@ const std::vector<Screen>& Screens() {
        "visible:NewMusicListUIPanel/hideButton+1.2", "seconds:8"},
       {"song_list_gold_tip", Folder::GuideSongDone, false, {"--ads", "nofill", "--input", Data("song_list_gold_tip.jsonl")},
        "visible:NewMusicListUIPanel/hideButton+2.5", "seconds:12"},
+      {"hud_late_hit", Folder::GuideSongDoneEarlyLateOn, false, {"--ads", "nofill", "--input", Data("late_hit.jsonl")},
+       "visible:InternalUIController/earlyLate+0.1", "seconds:10"},
       {"calibration_first", Folder::Fresh, false, {"--calibrate"},
        "visible:AudioCalibrationUIPanel/calibrationWindow/startButton+0.5", "seconds:8"},
       {"calibration_collecting", Folder::Fresh, false, {"--calibrate", "--input", Data("calibration_late.jsonl")},
@@ -117,9 +121,14 @@ class Content {
 bool WarmUp(Folder folder, const std::string& dataDir, std::string& log) {
   if (folder == Folder::Fresh) return true;
   RunResult run = RunTrilane({"--headless", "--autoplay", "--data-dir", dataDir, "--now", kNow, "--until",
-                              folder == Folder::GuideSongDone ? "results:1" : "results:3"});
+                              folder == Folder::ThreeSongsDone ? "results:3" : "results:1"});
   log = run.err;
-  return run.exitCode == 0;
+  if (run.exitCode != 0) return false;
+  if (folder == Folder::GuideSongDoneEarlyLateOn) {
+    engine::PlayerPrefs prefs(dataDir, {});
+    prefs.SetInt("EarlyLateShown_", 1);
+  }
+  return true;
 }
 
 // "a / b" for each pair of the texts and buttons a screenshot's rectangles file lists that overlap by
