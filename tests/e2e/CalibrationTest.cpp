@@ -49,6 +49,21 @@ TEST(Calibration, TapsAtAKnownLatenessStoreThatOffsetAndScatteredTapsKeepIt) {
   EXPECT_EQ(StoredOffset(data.Path()), stored) << "scattered taps and Cancel leave the stored offset alone";
 }
 
+// Steady taps propose an offset, and Cancel still stores nothing.
+TEST(Calibration, CancelOnAProposalStoresNothing) {
+  TempDir data;
+  std::string script = ReadFile(Data("calibration_late.jsonl"));
+  int replaced = 0;
+  for (size_t at; (at = script.find("saveButton")) != std::string::npos; ++replaced) script.replace(at, 10, "cancelButton");
+  ASSERT_EQ(replaced, 2) << "the script's last line waits for Save and taps it";
+  const std::string input = data.File("cancel.jsonl");
+  std::ofstream(input) << script;
+  RunResult run = RunTrilane({"--headless", "--calibrate", "--ads", "nofill", "--data-dir", data.Path(), "--now", kNow,
+                              "--input", input, "--until", "frames:900"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(StoredOffset(data.Path()), "");
+}
+
 TEST(Calibration, ScatteredTapsOnAFreshFolderStoreNothing) {
   TempDir data;
   RunResult run = Calibrate(data.Path(), "calibration_scattered.jsonl");
