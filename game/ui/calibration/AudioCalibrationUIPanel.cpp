@@ -176,7 +176,9 @@ void AudioCalibrationUIPanel::Update() {
   SetOn(beatFlash, k >= 0 && heard - ClickCalibration::ClickFrame(k) < kFlashSeconds * ClickCalibration::kRate);
   Say(countText, std::to_string(round_.offsetsMs().size()) + " / " + std::to_string(ClickCalibration::kTapsWanted));
   lastHeard_ = heard;
-  if (round_.Done(heard)) Finish();
+  // The click ends half a beat after the round does; a source that stopped sooner (its device
+  // lost) ends the round with the taps it has.
+  if (round_.Done(heard) || !click_->isPlaying()) Finish();
 }
 
 void AudioCalibrationUIPanel::AutoTap(double previousHeard, double heard, double now) {

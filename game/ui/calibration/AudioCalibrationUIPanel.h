@@ -9,7 +9,8 @@
 // Save / Try again / Cancel) and Scattered (the taps do not agree, or too few came: their spread,
 // nothing to save, Try again / Cancel).
 //
-// The click's clock is read with the offset in use, so what the taps measure is what is left to
+// The click plays at full volume whatever the sound setting: there is nothing to tap along to
+// without it. The click's clock is read with the offset in use, so what the taps measure is what is left to
 // correct. Only Save in the Consistent state writes the store ("AudioOffsetMs_", committed at
 // once); Cancel, Stop and closing keep the stored value. With auto-play the panel taps each click
 // the moment it is heard, through the input queue with that moment as the touch's time, as a
