@@ -9,6 +9,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/CalibrationLaunch.h"
 #include "app/GameHost.h"
 #include "app/ResultPrinter.h"
 #include "app/RunLimitWatch.h"
@@ -250,6 +251,7 @@ int App::Run() {
 
   engine::DrawList list;
   RunLimitWatch watch(options_.until, headless);
+  CalibrationLaunch calibration(options_.calibrate);
   int status = 0;
   for (;;) {
     backend->PollEvents(engine);
@@ -284,6 +286,7 @@ int App::Run() {
       if (!headless && !shoot) backend->Present(list);  // a window screenshot has presented already
     }
     engine.EndFrame();
+    calibration.Tick();
 
     bool visible = false;
     if (options_.until.kind == RunLimit::Kind::Visible) {

@@ -164,7 +164,8 @@ const char* AppUsage() {
          "               [--data-dir DIR] [--content DIR] [--input FILE] [--record FILE]\n"
          "               [--judgment-log FILE] [--audio-out FILE.wav] [--until result|results:N|frames:N|seconds:S|visible:PATH]\n"
          "               [--screenshot FRAME:FILE.png|visible:PATH[+S]:FILE.png] [--ui-rects]\n"
-         "               [--ads fill|nofill|fail] [--opened-from-notification ID] [--fps N] [--dump-prefs]\n";
+         "               [--ads fill|nofill|fail] [--opened-from-notification ID] [--fps N] [--dump-prefs]\n"
+         "               [--calibrate]\n";
 }
 
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
@@ -195,6 +196,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std:
       out.autoplay = true;
     } else if (a == "--ui-rects") {
       out.uiRects = true;
+    } else if (a == "--calibrate") {
+      out.calibrate = true;
     } else if (a == "--dump-prefs") {
       out.dumpPrefs = true;
     } else if (a == "--help" || a == "-h") {

@@ -50,6 +50,7 @@ struct AppOptions {
   std::string openedFromNotification;
   int fps = 60;
   bool dumpPrefs = false;
+  bool calibrate = false;  // open the audio-offset calibration over the first home screen
   bool help = false;
 };
 

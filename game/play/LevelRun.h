@@ -12,6 +12,7 @@
 #include "game/play/RunRecord.h"
 #include "game/play/Signal.h"
 #include "game/play/ThemeStages.h"
+#include "platform/engine/core/Math.h"
 
 namespace engine {
 class GameObject;
@@ -33,6 +34,16 @@ struct RunJudgment {
   bool shortNote = false;  // a tap (else a hold)
   bool isDouble = false;   // half of a double
   float posZ = 0;          // world z along the lane where it was judged
+};
+
+// A tap's or hold head's timing as it was judged: the music clock at the hit minus the note's
+// time, in ms (positive: late), with its lane and grade and the lane's judgment point in the
+// world, where its grade shows.
+struct HitTiming {
+  int lane = 0;
+  ComboType grade = ComboType::None;
+  double offsetMs = 0;
+  engine::Vector3 at{};
 };
 
 // A song that could not be loaded, as the loading screen's failure notice shows it: its words
@@ -129,6 +140,8 @@ class ILevelRun {
 
   // ---- Events ----
   Signal<const RunJudgment&> judged;
+  // Each hit of a note by a touch or key, after its judgment (not a hold's end, not a miss).
+  Signal<const HitTiming&> hitTimed;
   // A death waits for the player's choice: the death panel offers a revive.
   Signal<const DeathOffer&> died;
   // A revive was granted: the run waits, one heart back, for Play.

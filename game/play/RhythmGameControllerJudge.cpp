@@ -99,8 +99,11 @@ void RhythmGameController::ShowHitEffect(int track, float z, ComboType grade) {
 
 void RhythmGameController::LogJudgment(const NoteObject& note, const char* kind, ComboType grade) {
   const int hitRate = SampleRate();
-  if (grade != ComboType::Miss && std::string_view(kind) != "holdEnd" && hitRate > 0)
+  if (grade != ComboType::Miss && std::string_view(kind) != "holdEnd" && hitRate > 0) {
     record_.hitOffsetsMs.push_back((JudgmentSample() - note.trackedEvent.StartSample) * 1000.0 / hitRate);
+    hitTimed.Emit({note.track, grade, record_.hitOffsetsMs.back(),
+                   rhythmLine ? rhythmLine->GetRhythmPoint(note.track) : engine::Vector3{}});
+  }
   if (!judgmentLog || !judgmentLog->IsOpen()) return;
   const char* result = grade == ComboType::Prefect ? "Prefect" : grade == ComboType::Great ? "Great" : "Miss";
   const int rate = SampleRate();

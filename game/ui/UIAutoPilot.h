@@ -25,9 +25,14 @@ class UIAutoPilot : public engine::Behaviour {
   double reactionSeconds = 0.6;
   double repeatSeconds = 1.0;
 
+  void Awake() override { ++live_; }
+  void OnDestroy() override { --live_; }
   void Update() override;
 
   int pressCount() const { return presses_; }
+  // True while an auto-pilot lives: a screen the player answers by timing rather than by a button
+  // (the calibration's taps on the click) then plays itself.
+  static bool Running() { return live_ > 0; }
 
  private:
   // The button to press now, or null.
@@ -39,6 +44,7 @@ class UIAutoPilot : public engine::Behaviour {
   bool fingerDown_ = false;
   engine::Vector2 tapAt_;
   int presses_ = 0;
+  static inline int live_ = 0;
 };
 
 }  // namespace trilane

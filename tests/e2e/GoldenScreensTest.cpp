@@ -15,6 +15,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/engine/prefs/PlayerPrefs.h"
 #include "tests/e2e/GoldenPicture.h"
 #include "tests/e2e/TrilaneRun.h"
 #include "tests/support/ScreenOverlaps.h"
@@ -33,6 +34,7 @@ enum class Folder {
   ThreeSongsDone,   // three songs finished (a revive then costs a video)
   LoginWeekDone,    // the seven days of the first login week claimed on the seven days before, no song played
   FiveSongsDone,    // five results: the next home screen deals the card flip by itself
+  GuideSongDoneEarlyLateOn,  // as GuideSongDone, with the early/late option on
 };
 
 struct Screen {
@@ -92,6 +94,16 @@ const std::vector<Screen>& Screens() {
        "visible:NewMusicListUIPanel/hideButton+1.2", "seconds:8"},
       {"song_list_gold_tip", Folder::GuideSongDone, false, {"--ads", "nofill", "--input", Data("song_list_gold_tip.jsonl")},
        "visible:NewMusicListUIPanel/hideButton+2.5", "seconds:12"},
+      {"hud_late_hit", Folder::GuideSongDoneEarlyLateOn, false, {"--ads", "nofill", "--input", Data("late_hit.jsonl")},
+       "visible:InternalUIController/earlyLate+0.1", "seconds:10"},
+      {"calibration_first", Folder::Fresh, false, {"--calibrate"},
+       "visible:AudioCalibrationUIPanel/calibrationWindow/startButton+0.5", "seconds:8"},
+      {"calibration_collecting", Folder::Fresh, false, {"--calibrate", "--input", Data("calibration_late.jsonl")},
+       "visible:AudioCalibrationUIPanel/calibrationWindow/stopButton+3.7", "seconds:12"},
+      {"calibration_consistent", Folder::Fresh, false, {"--calibrate", "--input", Data("calibration_late.jsonl")},
+       "visible:AudioCalibrationUIPanel/calibrationWindow/saveButton+0.2", "seconds:14"},
+      {"calibration_scattered", Folder::Fresh, false, {"--calibrate", "--input", Data("calibration_scattered.jsonl")},
+       "visible:AudioCalibrationUIPanel/calibrationWindow/retryButton+0.2", "seconds:14"},
       {"loading", Folder::Fresh, false, {}, "visible:LoadingUIPanel+0.1", "seconds:3"},
       {"loading_failed", Folder::Fresh, true, {"--input", Data("guide_then_play.jsonl")},
        "visible:LoadingUIPanel/retryButton+0.3", "seconds:20"},
@@ -130,14 +142,19 @@ bool WarmUp(Folder folder, const std::string& dataDir, std::string& log) {
     return true;
   }
   RunResult run = RunTrilane({"--headless", "--autoplay", "--data-dir", dataDir, "--now", kNow, "--until",
-                              folder == Folder::GuideSongDone    ? "results:1"
-                              : folder == Folder::ThreeSongsDone ? "results:3"
-                                                                 : "results:5"});
+                              folder == Folder::ThreeSongsDone  ? "results:3"
+                              : folder == Folder::FiveSongsDone ? "results:5"
+                                                                : "results:1"});
   log = run.err;
   if (run.exitCode != 0) return false;
   // The warm-up stops on its last results screen. Where it never reached the home screen, the
   // login reward would open by itself over the screen under test: it is marked as shown today.
-  if (folder == Folder::GuideSongDone) MarkLoginShownOn(dataDir, "2026_12_22");
+  if (folder == Folder::GuideSongDone || folder == Folder::GuideSongDoneEarlyLateOn)
+    MarkLoginShownOn(dataDir, "2026_12_22");
+  if (folder == Folder::GuideSongDoneEarlyLateOn) {
+    engine::PlayerPrefs prefs(dataDir, {});
+    prefs.SetInt("EarlyLateShown_", 1);
+  }
   return true;
 }
 

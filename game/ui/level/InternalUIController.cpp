@@ -14,6 +14,7 @@
 #include "game/ui/UILayoutBuilder.h"
 #include "game/ui/common/LoadUI.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/level/EarlyLateIndicator.h"
 #include "game/ui/level/GoldMoveAnimator.h"
 #include "game/ui/level/ProgressScoreUIPanel.h"
 #include "game/ui/level/StopUIPanel.h"
@@ -127,6 +128,10 @@ void InternalUIController::Build() {
     goMissAnimator = goMiss->AddComponent<engine::Animator>();
     goMiss->SetActive(false);
   }
+  // Early/late under the grade, made switched off.
+  earlyLate = gameObject()->AddComponent<EarlyLateIndicator>();
+  earlyLateWord_ = MakePart("earlyLate", gameObject())->GetComponent<engine::Text>();
+  earlyLate->Follow(nullptr, earlyLateWord_);
 
   FollowPlayClock(ILevelRun::Current());
   runOpened_ = ILevelRun::Opened().Connect([this](ILevelRun& run) { FollowPlayClock(&run); });
@@ -206,6 +211,7 @@ void InternalUIController::Init(ILevelRun* run) {
   judged_ = run ? run->judged.Connect([this](const RunJudgment& judgment) { ShowJudgment(judgment); })
                 : Subscription();
   Follow(run);
+  if (earlyLate) earlyLate->Follow(run, earlyLateWord_);
   isStay = false;
   isEnergy = false;
   energy = 1;

@@ -29,6 +29,7 @@ namespace trilane {
 
 class InternalStartPlayUIPanel;
 class ProgressScoreUIPanel;
+class EarlyLateIndicator;
 
 class InternalUIController : public UIPanel {
  public:
@@ -90,6 +91,7 @@ class InternalUIController : public UIPanel {
   ILevelRun* levelRun = nullptr;  // the run followed since Init
   InternalStartPlayUIPanel* startPlayUIPanel = nullptr;
   ProgressScoreUIPanel* progressScoreUIPanel = nullptr;
+  EarlyLateIndicator* earlyLate = nullptr;
   std::vector<engine::GameObject*> HPList;
   int numberHp = 0;
   int energy = 1;
@@ -153,6 +155,7 @@ class InternalUIController : public UIPanel {
 
   std::vector<engine::GameObject*> flyingHearts_;
   Subscription judged_;
+  engine::Text* earlyLateWord_ = nullptr;
   Subscription revived_;
   Subscription progressed_;
   Subscription pauseOffered_;

@@ -99,5 +99,31 @@ TEST_F(NoteClock, ATouchIsJudgedAtItsOwnTimeBetweenTwoFrames) {
   RhythmGameControllerTestAccess::SetJudgmentLog(*runner, nullptr);
 }
 
+// Each hit tells the screens its lane, grade and offset from the note's time (the offset the
+// record keeps), and a note let go by tells nothing.
+TEST_F(NoteClock, AHitTellsItsLaneGradeAndOffsetAndAMissTellsNothing) {
+  std::vector<HitTiming> heard;
+  Subscription hits = runner->hitTimed.Connect([&](const HitTiming& hit) { heard.push_back(hit); });
+  Play({{kRate * 3, kRate * 3, 1}, {kRate * 4, kRate * 4, 1}}, 6);
+  ASSERT_TRUE(RunUntil([&] { return runner->DelayedSampleTime() >= kRate * 3 - kRate / 20; }, 600));
+  NoteObject* note = NoteAt(0);
+  ASSERT_NE(note, nullptr);
+  const int lane = note->track;
+  // The lane's key 30 ms after the note's time, inside the next (long) frame.
+  const double late = (kRate * 3 + 0.030 * kRate - runner->DelayedSampleTime()) / static_cast<double>(kRate);
+  eng->input().LaneKey(lane, 0, true, engine::Time::frameStamp() + late);
+  eng->RunFrame(0.3);
+  eng->input().LaneKey(lane, 0, false, -1);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].lane, lane);
+  EXPECT_EQ(heard[0].grade, ComboType::Prefect);
+  EXPECT_NEAR(heard[0].offsetMs, 30.0, 0.1);
+  ASSERT_EQ(runner->Record().hitOffsetsMs.size(), 1u);
+  EXPECT_EQ(runner->Record().hitOffsetsMs[0], heard[0].offsetMs);
+  EXPECT_EQ(heard[0].at.x, runner->rhythmLine->GetRhythmPoint(lane).x);
+  ASSERT_TRUE(RunUntil([&] { return runner->Record().miss > 0; }, 600));
+  EXPECT_EQ(heard.size(), 1u) << "the missed note tells nothing";
+}
+
 }  // namespace
 }  // namespace trilane::test
