@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UILayoutBuilder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -53,6 +54,15 @@ void SoundWaveUI::Init(engine::AudioSource* audioSource) {
 }
 
 void SoundWaveUI::Hide() { gameObject()->SetActive(false); }
+
+void SoundWaveUI::HideShown() {
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  if (SoundWaveUI* wave = root ? root->Existing<SoundWaveUI>() : nullptr) wave->Hide();
+}
+
+void SoundWaveUI::Forget(const engine::AudioSource* audioSource) {
+  if (audioSource_ == audioSource) audioSource_ = nullptr;
+}
 
 void SoundWaveUI::BuildRing(engine::GameObject* parent, int first, std::vector<engine::GameObject*>& bars) {
   if (!parent) return;

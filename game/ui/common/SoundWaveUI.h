@@ -33,6 +33,10 @@ class SoundWaveUI : public UIPanel {
   // them every time, and shows the display.
   void Init(engine::AudioSource* audioSource);
   void Hide();
+  // Hides the root's sound wave if it has been made (the screens that leave the song list call it).
+  static void HideShown();
+  // Stops following `audioSource` (its owner is going); still bars until the next Init.
+  void Forget(const engine::AudioSource* audioSource);
 
   void Update() override;
 

@@ -154,7 +154,11 @@ void CellViewRow::DifficultyTypeShow(int32_t type) {
 }
 
 void CellViewRow::MusicPlayShow() {
-  HidePlayAnimator();
+  // The loading indicator is up while this row's song is the preview still loading.
+  InternalUIRootUIPanel* root = Root();
+  NewMusicListUIPanel* list = root ? root->Existing<NewMusicListUIPanel>() : nullptr;
+  const bool loading = list && list->preview().IsLoading() && list->preview().songId() == musicID && !musicID.empty();
+  SetOn(goLoadAniamtor, loading);
   GameCacheData* cache = GameCacheData::Instance();
   playMusicNameID = cache ? cache->selectedMusicItmeID : std::string();
   bool selected = !musicID.empty() && playMusicNameID == musicID;
@@ -187,8 +191,15 @@ void CellViewRow::CollectionButtonClick() {
 }
 
 void CellViewRow::MusicPlayButtonClick() {
-  // Previews are not played yet: the tap marks the row and is logged.
-  engine::Log::Infof("CellViewRow: no preview of {0} in this build", musicID);
+  InternalUIRootUIPanel* root = Root();
+  NewMusicListUIPanel* list = root ? root->Existing<NewMusicListUIPanel>() : nullptr;
+  if (!list) {
+    engine::Log::Errorf("CellViewRow: no song list to preview {0} in", musicID);
+    return;
+  }
+  list->PlayMusicAudioSource(musicID, this);
+  if (GameCacheData* cache = GameCacheData::Instance()) cache->selectedMusicItmeID = musicID;
+  list->DataItemUpDate();
 }
 
 void CellViewRow::Restart(engine::GameObject* tip) {

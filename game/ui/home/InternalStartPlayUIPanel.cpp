@@ -11,6 +11,7 @@
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/StartupHooks.h"
 #include "game/ui/framework/UIToggleRoot.h"
+#include "game/ui/common/SoundWaveUI.h"
 #include "game/ui/framework/XTimer.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
@@ -409,7 +410,9 @@ void InternalStartPlayUIPanel::Hide() {
 }
 
 void InternalStartPlayUIPanel::PlayButtonClick() {
-  if (showDelay_ != 0 || isGuide) return;
+  if (showDelay_ != 0) return;
+  SoundWaveUI::HideShown();
+  if (isGuide) return;
   if (isResurrection) {
     if (!isInput) return;  // the blocking background is still up
     isResurrection = false;

@@ -5,6 +5,7 @@
 #include "game/data/GameCacheData.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UILayoutBuilder.h"
+#include "game/ui/common/SoundWaveUI.h"
 #include "game/ui/home/CellViewRow.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/MultipleCellTypes.h"
@@ -61,6 +62,9 @@ void NewMusicListUIPanel::Show() {
   ShowTab(0);
   gameObject()->SetAsLastSibling();
   if (multipleCellTypes) multipleCellTypes->InternalUIInitShow();
+  preview_.source().SetVolume(cache ? static_cast<float>(cache->SoundSwitch()) : 1.0f);
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  if (SoundWaveUI* wave = root ? root->GetSoundWaveUI() : nullptr) wave->Init(&preview_.source());
 }
 
 void NewMusicListUIPanel::ShowTab(int index) {
@@ -79,6 +83,27 @@ void NewMusicListUIPanel::UIToggleRootDataUpdate(int index) {
   if (multipleCellTypes) multipleCellTypes->UpdateItemData(index);
 }
 
+void NewMusicListUIPanel::PlayMusicAudioSource(const std::string& id, CellViewRow* cellViewRow) {
+  if (cellViewRow) cellViewRow->ShowPlayAnimator();
+  // The row that was tapped may show another song by the time this one sounds (rows are reused
+  // as the list scrolls), so the indicator that goes off is the one of whichever row shows it.
+  preview_.Play(id, [this, id] {
+    if (!multipleCellTypes) return;
+    for (CellViewRow* row : multipleCellTypes->Rows())
+      if (row->musicID == id) row->HidePlayAnimator();
+  });
+}
+
+void NewMusicListUIPanel::DataItemUpDate() {
+  if (!multipleCellTypes) return;
+  for (CellViewRow* row : multipleCellTypes->Rows()) row->MusicPlayShow();
+}
+
+void NewMusicListUIPanel::OnDestroy() {
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  if (SoundWaveUI* wave = root ? root->Existing<SoundWaveUI>() : nullptr) wave->Forget(&preview_.source());
+}
+
 void NewMusicListUIPanel::HideButtonClick(bool isStartUI) {
   GameCacheData* cache = GameCacheData::Instance();
   if (isStartUI && cache) cache->ShowBanner("AdStart", cache->PlayerPlayMusicID());
@@ -86,6 +111,8 @@ void NewMusicListUIPanel::HideButtonClick(bool isStartUI) {
     for (CellViewRow* row : multipleCellTypes->Rows()) row->Release();
   gameObject()->SetActive(false);
   if (cache) cache->selectedMusicItmeID.clear();
+  preview_.Stop();
+  SoundWaveUI::HideShown();
 }
 
 }  // namespace trilane
