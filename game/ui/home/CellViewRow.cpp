@@ -12,6 +12,7 @@
 #include "game/ui/StartupHooks.h"
 #include "game/ui/UILayoutBuilder.h"
 #include "game/ui/common/SongIconCache.h"
+#include "game/ui/home/GoldUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/NewMusicListUIPanel.h"
 #include "game/ui/home/TokensUIPanel.h"
@@ -222,6 +223,12 @@ void CellViewRow::TokenUnlockButtonClick(bool gold, int32_t price) {
     Restart(goGoldTips);
     AnalyticsUtility::Unclock_Fail(musicID, "Coins", 1);
     engine::Log::Infof("CellViewRow: {0} gold is too little for {1} ({2})", cache->PlayerGold(), musicID, price);
+    // The gold panel, over the list, while a gold video is left today.
+    InternalUIRootUIPanel* root = Root();
+    if (GoldUIPanel* goldPanel = root ? root->GetGoldUIPanel() : nullptr)
+      goldPanel->Init(true);
+    else
+      engine::Log::Warning("CellViewRow: no gold panel to offer more gold");
     return;
   }
   cache->PlayerGoldUpdate(IncreaseOrDecrease::Decrease, price);
