@@ -3,7 +3,7 @@
 // screenshots, the session's sound, the RESULT line, the stored keys and the analytics log.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,16 @@
 
 namespace trilane::e2e {
 namespace {
+
+// The part of a screenshot below the song list's tab row, where its rows are.
+Picture RowsOf(const Picture& shot) {
+  const int top = shot.height * 3 / 16;  // the title and the tabs take the top 180 of 960 pixels
+  Picture rows;
+  rows.width = shot.width;
+  rows.height = shot.height - top;
+  rows.rgba.assign(shot.rgba.begin() + static_cast<std::ptrdiff_t>(top) * shot.width * 4, shot.rgba.end());
+  return rows;
+}
 
 // A data folder after the guide song's first run, with `gold` gold.
 void PlayedGuideWithGold(const TempDir& data, int gold) {
@@ -53,8 +63,8 @@ TEST(SongListRun, FourPagesAPreviewHeardAndASongBoughtWithGoldThenPlayedFromItsR
   }
   for (size_t i = 0; i < shots.size(); ++i)
     for (size_t j = i + 1; j < shots.size(); ++j)
-      EXPECT_FALSE(ComparePictures(shots[i], shots[j]).Matches())
-          << "the " << pages[i].second << " and " << pages[j].second << " pages look the same";
+      EXPECT_FALSE(ComparePictures(RowsOf(shots[i]), RowsOf(shots[j])).Matches())
+          << "the " << pages[i].second << " and " << pages[j].second << " pages show the same rows";
 
   // The preview tapped at 10 s: silence before it, then StaticBloom from its start, at its own
   // loudness, within half a second of the tap.
