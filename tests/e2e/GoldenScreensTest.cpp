@@ -80,6 +80,8 @@ const std::vector<Screen>& Screens() {
        "visible:NewMusicListUIPanel/hideButton+1.2", "seconds:8"},
       {"song_list_gold_tip", Folder::GuideSongDone, false, {"--ads", "nofill", "--input", Data("song_list_gold_tip.jsonl")},
        "visible:NewMusicListUIPanel/hideButton+2.5", "seconds:12"},
+      {"song_list_preview", Folder::GuideSongDone, false, {"--ads", "nofill", "--input", Data("song_list_preview.jsonl")},
+       "visible:NewMusicListUIPanel/hideButton+3", "seconds:12"},
       {"loading", Folder::Fresh, false, {}, "visible:LoadingUIPanel+0.1", "seconds:3"},
       {"loading_failed", Folder::Fresh, true, {"--input", Data("guide_then_play.jsonl")},
        "visible:LoadingUIPanel/retryButton+0.3", "seconds:20"},
