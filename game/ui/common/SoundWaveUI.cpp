@@ -50,7 +50,18 @@ void SoundWaveUI::Init(engine::AudioSource* audioSource) {
   iCount = iconCount / 2;
   Flatten(allSoundWaveItemLeft);
   Flatten(allSoundWaveItemRigth);
+  LieOverTheList();
   gameObject()->SetActive(true);
+}
+
+void SoundWaveUI::LieOverTheList() {
+  // Right after the normal layer among the root's children: over the song list, under the
+  // currency bar and the pop-ups (a gold panel opened from the list covers the wave too).
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  engine::GameObject* normal = root ? root->normalUIPanelParent : nullptr;
+  if (!normal || normal->parent() != gameObject()->parent()) return;
+  const int layer = normal->GetSiblingIndex();
+  gameObject()->SetSiblingIndex(gameObject()->GetSiblingIndex() > layer ? layer + 1 : layer);
 }
 
 void SoundWaveUI::Hide() { gameObject()->SetActive(false); }

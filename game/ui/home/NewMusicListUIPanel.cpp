@@ -64,7 +64,30 @@ void NewMusicListUIPanel::Show() {
   if (multipleCellTypes) multipleCellTypes->InternalUIInitShow();
   preview_.source().SetVolume(cache ? static_cast<float>(cache->SoundSwitch()) : 1.0f);
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
-  if (SoundWaveUI* wave = root ? root->GetSoundWaveUI() : nullptr) wave->Init(&preview_.source());
+  SoundWaveUI* wave = root ? root->GetSoundWaveUI() : nullptr;
+  if (wave) wave->Init(&preview_.source());
+  waveShown_ = wave != nullptr;
+}
+
+void NewMusicListUIPanel::Update() {
+  if (!waveShown_) return;
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  SoundWaveUI* wave = root ? root->Existing<SoundWaveUI>() : nullptr;
+  if (!wave || wave->audioSource() != &preview_.source()) {
+    waveShown_ = false;  // another screen took the wave over
+    return;
+  }
+  const bool covered = CoveredByAnotherPanel();
+  if (wave->gameObject()->activeSelf() == covered) wave->gameObject()->SetActive(!covered);
+}
+
+bool NewMusicListUIPanel::CoveredByAnotherPanel() const {
+  // In a layer, a later sibling draws over an earlier one.
+  const engine::GameObject* parent = gameObject()->parent();
+  if (!parent) return false;
+  for (int i = gameObject()->GetSiblingIndex() + 1; i < parent->childCount(); ++i)
+    if (parent->GetChild(i)->activeSelf()) return true;
+  return false;
 }
 
 void NewMusicListUIPanel::ShowTab(int index) {
@@ -112,6 +135,7 @@ void NewMusicListUIPanel::HideButtonClick(bool isStartUI) {
   gameObject()->SetActive(false);
   if (cache) cache->selectedMusicItmeID.clear();
   preview_.Stop();
+  waveShown_ = false;
   SoundWaveUI::HideShown();
 }
 

@@ -31,6 +31,9 @@ class NewMusicListUIPanel : public UIPanel {
 
   void Build();
   void OnDestroy() override;
+  // While another panel lies over the list, the sound wave (which draws over the list's layer)
+  // is put away with it, and it comes back when that panel goes.
+  void Update() override;
 
   void Show();
   // Closes the list; `isStartUI` (the close button) brings the home screen's banner back.
@@ -54,7 +57,10 @@ class NewMusicListUIPanel : public UIPanel {
  private:
   void ShowTab(int index);
 
+  bool CoveredByAnotherPanel() const;
+
   SongPreview preview_;
+  bool waveShown_ = false;  // the wave follows this list's preview, between Show and closing
 };
 
 }  // namespace trilane

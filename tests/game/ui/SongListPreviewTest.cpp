@@ -14,6 +14,7 @@
 #include "game/ui/common/SongPreview.h"
 #include "game/ui/common/SoundWaveUI.h"
 #include "game/ui/home/CellViewRow.h"
+#include "game/ui/home/GoldUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/MultipleCellTypes.h"
 #include "game/ui/home/NewMusicListUIPanel.h"
@@ -144,6 +145,32 @@ TEST_F(SongListPreview, ARowsPreviewLoopsThroughTheListsSourceUntilAnotherRowRep
   EXPECT_FALSE(Source().isPlaying());
   EXPECT_FALSE(Wave()->gameObject()->activeSelf());
   EXPECT_EQ(cache_->selectedMusicItmeID, "");
+}
+
+TEST_F(SongListPreview, TheWaveLiesOverTheListUnderTheCurrencyBarAndGoesWhileAPanelCoversTheList) {
+  Open();
+  ASSERT_NE(Wave(), nullptr);
+  engine::GameObject* wave = Wave()->gameObject();
+  ASSERT_EQ(wave->parent(), root_->gameObject());
+  ASSERT_EQ(root_->normalUIPanelParent->parent(), root_->gameObject());
+  // Siblings draw in order: the wave after the list's layer, before the bar's and the pop-ups'.
+  EXPECT_GT(wave->GetSiblingIndex(), root_->normalUIPanelParent->GetSiblingIndex());
+  EXPECT_LT(wave->GetSiblingIndex(), root_->permanentUIPanelParent->GetSiblingIndex());
+  EXPECT_LT(wave->GetSiblingIndex(), root_->notificationUIPanelParent->GetSiblingIndex());
+
+  // A panel opened over the list (the gold panel, from a price the player cannot pay) covers the
+  // wave too; it comes back when that panel goes.
+  GoldUIPanel* gold = root_->GetGoldUIPanel();
+  ASSERT_NE(gold, nullptr);
+  gold->Init(false);
+  Frames(1, kFrame);
+  EXPECT_FALSE(wave->activeSelf()) << "the wave draws over the gold panel";
+  gold->CloseButton();
+  Frames(1, kFrame);
+  EXPECT_TRUE(wave->activeSelf());
+  list_->HideButtonClick(true);
+  Frames(1, kFrame);
+  EXPECT_FALSE(wave->activeSelf());
 }
 
 TEST_F(SongListPreview, OpeningSetsTheSourceToTheSoundSwitch) {
