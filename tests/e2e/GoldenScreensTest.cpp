@@ -104,6 +104,8 @@ const std::vector<Screen>& Screens() {
        "visible:AudioCalibrationUIPanel/calibrationWindow/saveButton+0.2", "seconds:14"},
       {"calibration_scattered", Folder::Fresh, false, {"--calibrate", "--input", Data("calibration_scattered.jsonl")},
        "visible:AudioCalibrationUIPanel/calibrationWindow/retryButton+0.2", "seconds:14"},
+      {"song_list_preview", Folder::GuideSongDone, false, {"--ads", "nofill", "--input", Data("song_list_preview.jsonl")},
+       "visible:NewMusicListUIPanel/hideButton+3", "seconds:12"},
       {"loading", Folder::Fresh, false, {}, "visible:LoadingUIPanel+0.1", "seconds:3"},
       {"loading_failed", Folder::Fresh, true, {"--input", Data("guide_then_play.jsonl")},
        "visible:LoadingUIPanel/retryButton+0.3", "seconds:20"},

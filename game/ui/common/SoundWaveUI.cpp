@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UILayoutBuilder.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -49,10 +50,30 @@ void SoundWaveUI::Init(engine::AudioSource* audioSource) {
   iCount = iconCount / 2;
   Flatten(allSoundWaveItemLeft);
   Flatten(allSoundWaveItemRigth);
+  LieOverTheList();
   gameObject()->SetActive(true);
 }
 
+void SoundWaveUI::LieOverTheList() {
+  // Right after the normal layer among the root's children: over the song list, under the
+  // currency bar and the pop-ups (a gold panel opened from the list covers the wave too).
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  engine::GameObject* normal = root ? root->normalUIPanelParent : nullptr;
+  if (!normal || normal->parent() != gameObject()->parent()) return;
+  const int layer = normal->GetSiblingIndex();
+  gameObject()->SetSiblingIndex(gameObject()->GetSiblingIndex() > layer ? layer + 1 : layer);
+}
+
 void SoundWaveUI::Hide() { gameObject()->SetActive(false); }
+
+void SoundWaveUI::HideShown() {
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  if (SoundWaveUI* wave = root ? root->Existing<SoundWaveUI>() : nullptr) wave->Hide();
+}
+
+void SoundWaveUI::Forget(const engine::AudioSource* audioSource) {
+  if (audioSource_ == audioSource) audioSource_ = nullptr;
+}
 
 void SoundWaveUI::BuildRing(engine::GameObject* parent, int first, std::vector<engine::GameObject*>& bars) {
   if (!parent) return;

@@ -1,8 +1,9 @@
 #pragma once
 // The sound wave around the song list's preview (panel slot 7): rings of bars that pulse with
 // the spectrum of the preview's audio source. The root makes it on first request and keeps it
-// out of the display layers (it lies over them, at the root itself); the song list binds it to its
-// source when it opens (Init) and switches it off when it closes (Hide).
+// out of the display layers, at the root itself; Init puts it right over the normal layer, so it
+// draws over the song list and under the currency bar and the pop-ups. The song list binds it to
+// its source when it opens (Init) and switches it off when it closes (Hide).
 //
 // Each frame, while the source has a clip and plays, the spectrum of its right channel (2 ×
 // iconCount bins, rectangular window) moves every bar halfway towards spectrum × intensityValue
@@ -33,6 +34,10 @@ class SoundWaveUI : public UIPanel {
   // them every time, and shows the display.
   void Init(engine::AudioSource* audioSource);
   void Hide();
+  // Hides the root's sound wave if it has been made (the screens that leave the song list call it).
+  static void HideShown();
+  // Stops following `audioSource` (its owner is going); still bars until the next Init.
+  void Forget(const engine::AudioSource* audioSource);
 
   void Update() override;
 
@@ -54,6 +59,7 @@ class SoundWaveUI : public UIPanel {
   engine::AudioSource* audioSource() const { return audioSource_; }
 
  private:
+  void LieOverTheList();
   void BuildRing(engine::GameObject* parent, int first, std::vector<engine::GameObject*>& bars);
   static void Flatten(std::vector<engine::GameObject*>& bars);
 

@@ -12,6 +12,7 @@
 #include "game/ui/StartupHooks.h"
 #include "game/ui/UILayoutBuilder.h"
 #include "game/ui/common/SongIconCache.h"
+#include "game/ui/home/GoldUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/NewMusicListUIPanel.h"
 #include "game/ui/home/TokensUIPanel.h"
@@ -154,7 +155,11 @@ void CellViewRow::DifficultyTypeShow(int32_t type) {
 }
 
 void CellViewRow::MusicPlayShow() {
-  HidePlayAnimator();
+  // The loading indicator is up while this row's song is the preview still loading.
+  InternalUIRootUIPanel* root = Root();
+  NewMusicListUIPanel* list = root ? root->Existing<NewMusicListUIPanel>() : nullptr;
+  const bool loading = list && list->preview().IsLoading() && list->preview().songId() == musicID && !musicID.empty();
+  SetOn(goLoadAniamtor, loading);
   GameCacheData* cache = GameCacheData::Instance();
   playMusicNameID = cache ? cache->selectedMusicItmeID : std::string();
   bool selected = !musicID.empty() && playMusicNameID == musicID;
@@ -187,8 +192,15 @@ void CellViewRow::CollectionButtonClick() {
 }
 
 void CellViewRow::MusicPlayButtonClick() {
-  // Previews are not played yet: the tap marks the row and is logged.
-  engine::Log::Infof("CellViewRow: no preview of {0} in this build", musicID);
+  InternalUIRootUIPanel* root = Root();
+  NewMusicListUIPanel* list = root ? root->Existing<NewMusicListUIPanel>() : nullptr;
+  if (!list) {
+    engine::Log::Errorf("CellViewRow: no song list to preview {0} in", musicID);
+    return;
+  }
+  list->PlayMusicAudioSource(musicID, this);
+  if (GameCacheData* cache = GameCacheData::Instance()) cache->selectedMusicItmeID = musicID;
+  list->DataItemUpDate();
 }
 
 void CellViewRow::Restart(engine::GameObject* tip) {
@@ -211,6 +223,12 @@ void CellViewRow::TokenUnlockButtonClick(bool gold, int32_t price) {
     Restart(goGoldTips);
     AnalyticsUtility::Unclock_Fail(musicID, "Coins", 1);
     engine::Log::Infof("CellViewRow: {0} gold is too little for {1} ({2})", cache->PlayerGold(), musicID, price);
+    // The gold panel, over the list, while a gold video is left today.
+    InternalUIRootUIPanel* root = Root();
+    if (GoldUIPanel* goldPanel = root ? root->GetGoldUIPanel() : nullptr)
+      goldPanel->Init(true);
+    else
+      engine::Log::Warning("CellViewRow: no gold panel to offer more gold");
     return;
   }
   cache->PlayerGoldUpdate(IncreaseOrDecrease::Decrease, price);

@@ -10,6 +10,7 @@
 #include "game/themes/GameThemeController.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/StartupHooks.h"
+#include "game/ui/common/SoundWaveUI.h"
 #include "game/ui/framework/UIToggleRoot.h"
 #include "game/ui/home/AutoUIPanelController.h"
 #include "game/ui/framework/XTimer.h"
@@ -411,7 +412,9 @@ void InternalStartPlayUIPanel::Hide() {
 }
 
 void InternalStartPlayUIPanel::PlayButtonClick() {
-  if (showDelay_ != 0 || isGuide) return;
+  if (showDelay_ != 0) return;
+  SoundWaveUI::HideShown();
+  if (isGuide) return;
   if (isResurrection) {
     if (!isInput) return;  // the blocking background is still up
     isResurrection = false;

@@ -5,6 +5,7 @@
 #include "game/data/GameCacheData.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UILayoutBuilder.h"
+#include "game/ui/common/SoundWaveUI.h"
 #include "game/ui/home/CellViewRow.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/MultipleCellTypes.h"
@@ -61,6 +62,32 @@ void NewMusicListUIPanel::Show() {
   ShowTab(0);
   gameObject()->SetAsLastSibling();
   if (multipleCellTypes) multipleCellTypes->InternalUIInitShow();
+  preview_.source().SetVolume(cache ? static_cast<float>(cache->SoundSwitch()) : 1.0f);
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  SoundWaveUI* wave = root ? root->GetSoundWaveUI() : nullptr;
+  if (wave) wave->Init(&preview_.source());
+  waveShown_ = wave != nullptr;
+}
+
+void NewMusicListUIPanel::Update() {
+  if (!waveShown_) return;
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  SoundWaveUI* wave = root ? root->Existing<SoundWaveUI>() : nullptr;
+  if (!wave || wave->audioSource() != &preview_.source()) {
+    waveShown_ = false;  // another screen took the wave over
+    return;
+  }
+  const bool covered = CoveredByAnotherPanel();
+  if (wave->gameObject()->activeSelf() == covered) wave->gameObject()->SetActive(!covered);
+}
+
+bool NewMusicListUIPanel::CoveredByAnotherPanel() const {
+  // In a layer, a later sibling draws over an earlier one.
+  const engine::GameObject* parent = gameObject()->parent();
+  if (!parent) return false;
+  for (int i = gameObject()->GetSiblingIndex() + 1; i < parent->childCount(); ++i)
+    if (parent->GetChild(i)->activeSelf()) return true;
+  return false;
 }
 
 void NewMusicListUIPanel::ShowTab(int index) {
@@ -79,6 +106,27 @@ void NewMusicListUIPanel::UIToggleRootDataUpdate(int index) {
   if (multipleCellTypes) multipleCellTypes->UpdateItemData(index);
 }
 
+void NewMusicListUIPanel::PlayMusicAudioSource(const std::string& id, CellViewRow* cellViewRow) {
+  if (cellViewRow) cellViewRow->ShowPlayAnimator();
+  // The row that was tapped may show another song by the time this one sounds (rows are reused
+  // as the list scrolls), so the indicator that goes off is the one of whichever row shows it.
+  preview_.Play(id, [this, id] {
+    if (!multipleCellTypes) return;
+    for (CellViewRow* row : multipleCellTypes->Rows())
+      if (row->musicID == id) row->HidePlayAnimator();
+  });
+}
+
+void NewMusicListUIPanel::DataItemUpDate() {
+  if (!multipleCellTypes) return;
+  for (CellViewRow* row : multipleCellTypes->Rows()) row->MusicPlayShow();
+}
+
+void NewMusicListUIPanel::OnDestroy() {
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  if (SoundWaveUI* wave = root ? root->Existing<SoundWaveUI>() : nullptr) wave->Forget(&preview_.source());
+}
+
 void NewMusicListUIPanel::HideButtonClick(bool isStartUI) {
   GameCacheData* cache = GameCacheData::Instance();
   if (isStartUI && cache) cache->ShowBanner("AdStart", cache->PlayerPlayMusicID());
@@ -86,6 +134,9 @@ void NewMusicListUIPanel::HideButtonClick(bool isStartUI) {
     for (CellViewRow* row : multipleCellTypes->Rows()) row->Release();
   gameObject()->SetActive(false);
   if (cache) cache->selectedMusicItmeID.clear();
+  preview_.Stop();
+  waveShown_ = false;
+  SoundWaveUI::HideShown();
 }
 
 }  // namespace trilane

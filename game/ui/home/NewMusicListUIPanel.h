@@ -4,9 +4,15 @@
 // home screen opens it; a row's play button and the close button close it. Opening always
 // shows the recommended page; the activities tab carries a red point while a locked activity
 // song waits.
+//
+// The list owns the preview (SongPreview): a row's preview button loops that song through the
+// list's own source, which the sound wave follows while the list is open; closing the list
+// stops the preview and puts the wave away.
 #include <array>
+#include <string>
 
 #include "game/ui/UIPanel.h"
+#include "game/ui/common/SongPreview.h"
 
 namespace engine {
 class Button;
@@ -15,6 +21,7 @@ class GameObject;
 
 namespace trilane {
 
+class CellViewRow;
 class MultipleCellTypes;
 
 class NewMusicListUIPanel : public UIPanel {
@@ -23,12 +30,22 @@ class NewMusicListUIPanel : public UIPanel {
   const UIPanelDescription& description() const override { return kDescription; }
 
   void Build();
+  void OnDestroy() override;
+  // While another panel lies over the list, the sound wave (which draws over the list's layer)
+  // is put away with it, and it comes back when that panel goes.
+  void Update() override;
 
   void Show();
   // Closes the list; `isStartUI` (the close button) brings the home screen's banner back.
   void HideButtonClick(bool isStartUI);
   void UIToggleRootDataUpdate(int index);
   int UIToggleIndex() const { return uIToggleIndex; }
+  // Previews song `id` (a musicPath) for the row that asked; the loading indicator of whichever
+  // row shows that song goes off once it sounds.
+  void PlayMusicAudioSource(const std::string& id, CellViewRow* cellViewRow);
+  // Brings every row's preview look up to date with the song chosen for preview.
+  void DataItemUpDate();
+  SongPreview& preview() { return preview_; }
 
   engine::Button* hideButton = nullptr;
   std::array<engine::Button*, 4> tabs{};
@@ -39,6 +56,11 @@ class NewMusicListUIPanel : public UIPanel {
 
  private:
   void ShowTab(int index);
+
+  bool CoveredByAnotherPanel() const;
+
+  SongPreview preview_;
+  bool waveShown_ = false;  // the wave follows this list's preview, between Show and closing
 };
 
 }  // namespace trilane

@@ -17,6 +17,7 @@
 #include "game/ui/StartupHooks.h"
 #include "game/ui/UILayoutBuilder.h"
 #include "game/ui/home/AutoUIPanelController.h"
+#include "game/ui/common/SoundWaveUI.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
 #include "game/ui/level/ProgressScoreUIPanel.h"
@@ -154,6 +155,7 @@ void SettlementUIPanel::Build() {
 
   mainAudioSource->SetClip(sfx::VictoryChime());
   root->SetActive(false);
+  SoundWaveUI::HideShown();
 }
 
 void SettlementUIPanel::OnDestroy() {
@@ -500,6 +502,7 @@ void SettlementUIPanel::NextButtonCilck(const std::string& settlementMusicName, 
 }
 
 void SettlementUIPanel::Hide() {
+  SoundWaveUI::HideShown();
   held_ = released_ = shown_ = presented_ = false;
   mainAudioSource->Stop();
   tweener.Kill(false);

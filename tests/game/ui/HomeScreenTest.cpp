@@ -23,7 +23,9 @@
 #include "platform/engine/render/TextureStore.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/render/DrawList.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UIQueries.h"
 #include "tests/game/ui/UITestRig.h"
 #include "tests/game/StandInRun.h"
 
@@ -62,6 +64,31 @@ TEST_F(CurrencyBar, ComesWithTheRootOverThePanelsShowingTheGoldAndOpensTheGoldPa
   ASSERT_NE(gold, nullptr);
   EXPECT_TRUE(gold->gameObject()->activeSelf());
   EXPECT_EQ(gold->redText->text, "5");
+}
+
+TEST_F(CurrencyBar, TheGoldReadsClearOfTheCoinAndThePlusWhateverItsLength) {
+  Frames(1, 1.0 / 60);
+  ASSERT_TRUE(bar_->goPlus->activeSelf());
+  engine::GameObject* coin = bar_->coinsButton->gameObject()->FindChild("goldIcon");
+  ASSERT_NE(coin, nullptr);
+  for (int gold : {0, 5000, 99999, 9999999}) {
+    SCOPED_TRACE(gold);
+    cache_->PlayerGoldUpdate(IncreaseOrDecrease::Decrease, cache_->PlayerGold());
+    cache_->PlayerGoldUpdate(IncreaseOrDecrease::Increase, gold);
+    bar_->CurrencyData();
+    ASSERT_EQ(bar_->coinsText->text, std::to_string(gold));
+    engine::DrawList list;
+    engine_->Render(list);
+    engine::Rect text, coinRect, plus;
+    bool drawn = false;
+    for (const engine::SeenRect& r : engine::SeenTextsAndButtons(bar_->gameObject()))
+      if (r.object == bar_->coinsText->gameObject()) text = r.rect, drawn = true;
+    ASSERT_TRUE(drawn);
+    ASSERT_TRUE(engine::ScreenRectOf(coin, coinRect));
+    ASSERT_TRUE(engine::ScreenRectOf(bar_->goPlus, plus));
+    EXPECT_GE(text.x, coinRect.x + coinRect.width) << "the number runs into the coin";
+    EXPECT_LE(text.x + text.width, plus.x) << "the number runs under the plus";
+  }
 }
 
 TEST_F(CurrencyBar, CountsToTheBalanceInAThirdOfASecondEvenWhilePaused) {

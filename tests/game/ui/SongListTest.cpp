@@ -2,12 +2,14 @@
 // rows, unlocking by gold and by video, favourites and starting a song from its row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/data/GameCacheData.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/home/CellViewRow.h"
+#include "game/ui/home/GoldUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/MultipleCellTypes.h"
 #include "game/ui/home/NewMusicListUIPanel.h"
@@ -145,6 +147,37 @@ TEST_F(SongListPanel, GoldUnlocksOnlyWithEnoughGoldAndThenStartsTheSong) {
   Frames(1, 1.0 / 60);
   EXPECT_EQ(prefs_->GetInt("PlayerGold", -1), 2000);
   EXPECT_EQ(prefs_->GetInt("MusicUnlock_Priced", -1), 1);
+}
+
+TEST_F(SongListPanel, TooLittleGoldOpensTheGoldPanelOverTheListWhileAVideoIsLeftToday) {
+  struct Case {
+    const char* what;
+    int32_t videosWatchedToday;
+    bool opens;
+  };
+  for (const Case& c : {Case{"videos left", 2, true}, Case{"the day's five used", 5, false}}) {
+    SCOPED_TRACE(c.what);
+    cache_->GoldAdUpDataTime("2026_12_22");  // the rig's today
+    cache_->GoldAdNumber(c.videosWatchedToday);
+    Open();
+    CellViewRow* row = RowOf("Priced");
+    ASSERT_NE(row, nullptr);
+    row->tokenUnlockButton->onClick.Invoke();
+    EXPECT_TRUE(On(row->goGoldTips));
+    GoldUIPanel* gold = root_->Existing<GoldUIPanel>();
+    EXPECT_EQ(gold && gold->gameObject()->activeSelf(), c.opens);
+    if (c.opens) {
+      ASSERT_NE(gold, nullptr);
+      const std::vector<UIPanel*> shown = root_->ShownPanels();  // the topmost first
+      EXPECT_LT(std::find(shown.begin(), shown.end(), gold), std::find(shown.begin(), shown.end(), list_))
+          << "the gold panel lies over the list";
+      EXPECT_EQ(gold->redText->text, "3");
+      gold->CloseButton();
+    }
+    EXPECT_TRUE(list_->gameObject()->activeSelf()) << "the list stays open under it";
+    EXPECT_EQ(cache_->GetMusicUnlock("Priced"), 0);
+    list_->HideButtonClick(true);
+  }
 }
 
 TEST_F(SongListPanel, AVideoUnlocksOnlyWhenWatched) {
