@@ -62,6 +62,7 @@ void InternalStartPlayUIPanel::Build() {
   TRILANE_BIND(b, loveTransform);
   TRILANE_BIND(b, goTap);
   TRILANE_BIND(b, goStart);
+  TRILANE_BIND(b, goSongCard);
   TRILANE_BIND(b, goAnimator);
   TRILANE_BIND(b, playButton);
   b.Bind("playButtonText", playText_);
@@ -121,6 +122,7 @@ void InternalStartPlayUIPanel::Build() {
     });
   if (guideButton) guideButton->onClick.AddListener([this] { GuideButtonClick(); });
   if (musicButton) musicButton->onClick.AddListener([this] { MusicButtonClick(); });
+  if (shopButton) shopButton->onClick.AddListener([this] { ShopButtonClick(); });
 }
 
 void InternalStartPlayUIPanel::LabelPlayButton(bool resume) {
