@@ -9,6 +9,7 @@
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/DeathUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
+#include "game/ui/level/NewSkinUIPanel.h"
 #include "game/ui/level/StopUIPanel.h"
 #include "game/ui/level/SettlementUIPanel.h"
 #include "game/play/LevelRun.h"
@@ -30,7 +31,6 @@ namespace {
 enum Slot {
   kSkillEffectAnimator = 4,
   kSetUIPanel = 10,
-  kNewSkinUIPanel = 12,
   kDailyRewardUIPanel = 13,
   kLoginRewardUIPanel = 14,
   kLevelProgressRewardUIPanel = 15,
@@ -206,7 +206,7 @@ SoundWaveUI* InternalUIRootUIPanel::GetSoundWaveUI() { return Get<SoundWaveUI>()
 StopUIPanel* InternalUIRootUIPanel::GetStopUIPanel() { return Get<StopUIPanel>(); }
 SetUIPanel* InternalUIRootUIPanel::GetSetUIPanel() { return NotBuilt(kSetUIPanel, "SetUIPanel"); }
 NewMusicListUIPanel* InternalUIRootUIPanel::GetNewMusicListUIPanel() { return Get<NewMusicListUIPanel>(); }
-NewSkinUIPanel* InternalUIRootUIPanel::GetNewSkinUIPanel() { return NotBuilt(kNewSkinUIPanel, "NewSkinUIPanel"); }
+NewSkinUIPanel* InternalUIRootUIPanel::GetNewSkinUIPanel() { return Get<NewSkinUIPanel>(); }
 DailyRewardUIPanel* InternalUIRootUIPanel::GetDailyRewardUIPanel() {
   return NotBuilt(kDailyRewardUIPanel, "DailyRewardUIPanel");
 }

@@ -76,6 +76,8 @@ const std::vector<Screen>& Screens() {
        "visible:SettlementUIPanel/ad_Button+0.4", "seconds:70"},
       {"results_reward", Folder::GuideSongDone, false, {"--ads", "nofill", "--autoplay"},
        "visible:SettlementUIPanel/noThanksButton+1", "seconds:75"},
+      {"song_offer", Folder::GuideSongDone, false, {"--ads", "nofill", "--autoplay"},
+       "visible:NewSkinUIPanel/goWindow/adButton+0.3", "seconds:80"},
       {"song_list", Folder::GuideSongDone, false, {"--ads", "nofill", "--input", Data("song_list.jsonl")},
        "visible:NewMusicListUIPanel/hideButton+0.5", "seconds:8"},
       {"song_list_events", Folder::GuideSongDone, false, {"--ads", "nofill", "--input", Data("song_list_tab1.jsonl")},
