@@ -106,6 +106,32 @@ TEST(Economy, AGoldThemeBoughtInTheShopIsStoredReportedAndWornByTheNextSong) {
       << lagoon.b;
 }
 
+TEST(Economy, AVideoThemeUnlocksAtItsThirdVideoAndIsWornAtOnce) {
+  TempDir data, files;
+  const std::string closeAd = R"({"after": "SimulatedAdOverlay/closeButton", "timeout": 40, "tap": "SimulatedAdOverlay/closeButton"})";
+  std::vector<std::string> lines = {
+      R"({"after": "InternalStartPlayUIPanel/guideButton", "tap": "InternalStartPlayUIPanel/guideButton"})",
+      Tap("InternalStartPlayUIPanel/shopButton", 0.5), Tap("NewRoleUIPanel/nextButton", 0.3),
+      R"({"after": "NewRoleUIPanel/goldUnlockButton", "delay": 0.3, "tap": "NewRoleUIPanel/nextButton"})"};
+  for (int i = 0; i < 3; ++i) lines.insert(lines.end(), {Tap("NewRoleUIPanel/adUnlockButton", 0.3), closeAd});
+  lines.push_back(Tap("NewRoleUIPanel/closeButton", 0.5));
+  RunResult run = RunTrilane({"--headless", "--data-dir", data.Path(), "--now", kNow, "--seed", "1", "--ads", "fill",
+                              "--input", InputFile(files, "videos.jsonl", lines), "--until", "seconds:120"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto keys = DumpPrefs(data.Path());
+  EXPECT_EQ(keys["NewThemeUnlockNumber_2"], "3");
+  EXPECT_EQ(keys["NewThemeUnlock_2"], "1");
+  EXPECT_EQ(keys["PlayerDefaultTheme_"], "2");
+  const auto events = Events(data.Path());
+  const auto got = EventsNamed(events, "Scene_Get");
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0]["properties"].value("CType", ""), "AD");
+  EXPECT_EQ(got[0]["properties"].value("Scene", -1), 2);  // theme 2 is scene 2
+  int clicks = 0;
+  for (const auto& e : EventsNamed(events, "Ads_Click")) clicks += e["properties"].value("AdsType", "") == "AdSceneStore";
+  EXPECT_EQ(clicks, 3);
+}
+
 // Auto-played victories with the videos a player would watch: the first offer (20 %) and its
 // video (40 %), the second offer (60 %) and its video (80 %), the third offer at 100 % and the
 // unlock video. The song that follows is the offered one.

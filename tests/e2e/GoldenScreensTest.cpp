@@ -78,6 +78,8 @@ const std::vector<Screen>& Screens() {
        "visible:SettlementUIPanel/noThanksButton+1", "seconds:75"},
       {"song_offer", Folder::GuideSongDone, false, {"--ads", "nofill", "--autoplay"},
        "visible:NewSkinUIPanel/goWindow/adButton+0.3", "seconds:80"},
+      {"song_offer_full", Folder::GuideSongDone, false, {"--ads", "fill", "--autoplay", "--input", Data("song_offer_full.jsonl")},
+       "visible:NewSkinUIPanel/goWindow/unLock+0.3", "seconds:420"},
       {"song_list", Folder::GuideSongDone, false, {"--ads", "nofill", "--input", Data("song_list.jsonl")},
        "visible:NewMusicListUIPanel/hideButton+0.5", "seconds:8"},
       {"song_list_events", Folder::GuideSongDone, false, {"--ads", "nofill", "--input", Data("song_list_tab1.jsonl")},
