@@ -5,6 +5,7 @@
 #include "game/data/GameCacheData.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/RewardedOffer.h"
+#include "game/services/ServiceHooks.h"
 #include "game/themes/GameThemeController.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UILayoutBuilder.h"
@@ -93,6 +94,7 @@ void NewRoleUIPanel::Build() {
     scrollView->AddComponent<engine::RectMask2D>();
     list_ = scrollView->AddComponent<scroller::ListScroller>();
     list_->direction = scroller::ListScroller::Direction::Horizontal;
+    listRef_ = engine::Ref<scroller::ListScroller>(list_);
     pager_ = scrollView->AddComponent<UIViewPager>();
     pager_->direction = UIViewPager::MoveDirection::Horizontal;
     pager_->damping = 0.1f;
@@ -104,7 +106,10 @@ void NewRoleUIPanel::Build() {
 }
 
 void NewRoleUIPanel::OnDestroy() {
-  if (list_) list_->SetDataSource(nullptr);
+  // The list lives on a child, which may be gone first.
+  if (scroller::ListScroller* list = listRef_.Get()) list->SetDataSource(nullptr);
+  list_ = nullptr;
+  pager_ = nullptr;
   cells_.clear();
 }
 
@@ -225,6 +230,15 @@ void NewRoleUIPanel::GoldUnlockButtonClick() {
     if (t.id == item->id) theme = &t;
   if (!theme) return;
   // The store takes the gold, unlocks and selects the theme, and commits both before answering.
+  if (ServiceHooks::Current().IsDebug()) {
+    // A debug build grants the theme without its price.
+    cache->SetThemeUnlock(theme->id, 1);
+    cache->SelectTheme(theme->id);
+    cache->CommitNow();
+    items_[size_t(selected_)].unlocked = true;
+    Used();
+    return;
+  }
   switch (cache->BuyTheme(*theme)) {
     case RolesThemesStore::Purchase::NotEnoughGold: {
       Replay(goGoldTips);

@@ -14,17 +14,15 @@
 
 #include "game/data/ConfigRecords.h"
 #include "game/ui/UIPanel.h"
+#include "platform/engine/core/Ref.h"
 #include "platform/scroller/ListDataSource.h"
+#include "platform/scroller/ListScroller.h"
 
 namespace engine {
 class Button;
 class GameObject;
 class Text;
 }  // namespace engine
-
-namespace scroller {
-class ListScroller;
-}
 
 namespace trilane {
 
@@ -126,6 +124,7 @@ class NewRoleUIPanel : public UIPanel, public scroller::ListDataSource {
   std::unordered_map<engine::GameObject*, Cell> cells_;
   std::vector<engine::GameObject*> dots_;
   scroller::ListScroller* list_ = nullptr;
+  engine::Ref<scroller::ListScroller> listRef_;
   UIViewPager* pager_ = nullptr;
 };
 
