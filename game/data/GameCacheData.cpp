@@ -8,6 +8,7 @@
 #include "game/data/LoginRewardTable.h"
 #include "game/data/SceneValues.h"
 #include "game/data/store/DayRule.h"
+#include "game/data/ThemeTables.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
@@ -46,6 +47,7 @@ GameCacheData::GameCacheData() {
     // The shipped values first: whatever the file lacks or gives out of range keeps them.
     if (const nlohmann::json* shipped = values->ShippedSection("GameCacheData")) ApplySceneValues(*shipped);
     if (const nlohmann::json* section = values->Section("GameCacheData")) ApplySceneValues(*section);
+    ThemeTables::Mend(allSceneThemeDatas, newThemeDatas, defaultTheme);
   } else {
     engine::Log::Warning("GameCacheData: no scene values; the store keeps its built-in configuration");
   }

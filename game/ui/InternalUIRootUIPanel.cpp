@@ -6,9 +6,11 @@
 #include "game/ui/home/GoldUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/NewMusicListUIPanel.h"
+#include "game/ui/home/NewRoleUIPanel.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/DeathUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
+#include "game/ui/level/NewSkinUIPanel.h"
 #include "game/ui/level/StopUIPanel.h"
 #include "game/ui/level/SettlementUIPanel.h"
 #include "game/ui/rewards/DailyRewardUIPanel.h"
@@ -31,14 +33,12 @@ namespace {
 enum Slot {
   kSkillEffectAnimator = 4,
   kSetUIPanel = 10,
-  kNewSkinUIPanel = 12,
   kDailyRewardUIPanel = 13,
   kLoginRewardUIPanel = 14,
   kLevelProgressRewardUIPanel = 15,
   kPushUIPanel = 16,
   kChallengeLevelUIPanel = 17,
   kRateUsUIPanel = 18,
-  kNewRoleUIPanel = 19,
   kNewRoleOnTrialUIPanel = 20,
   kMonopolyUIPanel = 21,
   kGoldUIPanel = 23,
@@ -208,7 +208,7 @@ SoundWaveUI* InternalUIRootUIPanel::GetSoundWaveUI() { return Get<SoundWaveUI>()
 StopUIPanel* InternalUIRootUIPanel::GetStopUIPanel() { return Get<StopUIPanel>(); }
 SetUIPanel* InternalUIRootUIPanel::GetSetUIPanel() { return NotBuilt(kSetUIPanel, "SetUIPanel"); }
 NewMusicListUIPanel* InternalUIRootUIPanel::GetNewMusicListUIPanel() { return Get<NewMusicListUIPanel>(); }
-NewSkinUIPanel* InternalUIRootUIPanel::GetNewSkinUIPanel() { return NotBuilt(kNewSkinUIPanel, "NewSkinUIPanel"); }
+NewSkinUIPanel* InternalUIRootUIPanel::GetNewSkinUIPanel() { return Get<NewSkinUIPanel>(); }
 DailyRewardUIPanel* InternalUIRootUIPanel::GetDailyRewardUIPanel() { return Get<DailyRewardUIPanel>(); }
 LoginRewardUIPanel* InternalUIRootUIPanel::GetLoginRewardUIPanel() { return Get<LoginRewardUIPanel>(); }
 LevelProgressRewardUIPanel* InternalUIRootUIPanel::GetLevelProgressRewardUIPanel() {
@@ -219,7 +219,7 @@ ChallengeLevelUIPanel* InternalUIRootUIPanel::GetChallengeLevelUIPanel() {
   return NotBuilt(kChallengeLevelUIPanel, "ChallengeLevelUIPanel");
 }
 RateUsUIPanel* InternalUIRootUIPanel::GetRateUsUIPanel() { return NotBuilt(kRateUsUIPanel, "RateUsUIPanel"); }
-NewRoleUIPanel* InternalUIRootUIPanel::GetNewRoleUIPanel() { return NotBuilt(kNewRoleUIPanel, "NewRoleUIPanel"); }
+NewRoleUIPanel* InternalUIRootUIPanel::GetNewRoleUIPanel() { return Get<NewRoleUIPanel>(); }
 NewRoleOnTrialUIPanel* InternalUIRootUIPanel::GetNewRoleOnTrialUIPanel() {
   return NotBuilt(kNewRoleOnTrialUIPanel, "NewRoleOnTrialUIPanel");
 }

@@ -1,5 +1,6 @@
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/NewMusicListUIPanel.h"
+#include "game/ui/home/NewRoleUIPanel.h"
 
 #include <string>
 
@@ -162,17 +163,7 @@ void InternalStartPlayUIPanel::Show() {
   if (musicNameText) musicNameText->text = musicName;
   if (musicArtNameText) musicArtNameText->text = artMusicName;
   if (maxText) maxText->text = engine::Format("{0}", cache && !musicPath.empty() ? cache->GetMaxScore(musicPath) : 0);
-  if (bgImage && cache) {
-    int theme = cache->PlayerDefaultTheme();
-    for (const NewThemeData& data : cache->newThemeDatas)
-      if (data.id == theme) {
-        // The theme gives the tint; the shade keeps its own alpha so the lanes show through.
-        engine::Color tint = data.startBgColor;
-        tint.a = bgImage->color.a;
-        bgImage->color = tint;
-        break;
-      }
-  }
+  SetBgImageColor();
   gameObject()->SetActive(true);
   StopSequence(showDelay_);
   showDelay_ = XTimer::Timing(*this, engine::TimeMode::Scaled, kShowDelay, [this] { showDelay_ = 0; });
@@ -355,6 +346,8 @@ void InternalStartPlayUIPanel::PatternToggleSelect(int index) {
 }
 
 void InternalStartPlayUIPanel::HideUI() {
+  // The shop previews its themes on the background the song card would cover.
+  SetOn(goSongCard, false);
   SetOn(goStart, false);
   SetOn(playButton, false);
   SetOn(setButton, false);
@@ -370,6 +363,7 @@ void InternalStartPlayUIPanel::HideUI() {
 }
 
 void InternalStartPlayUIPanel::ShowUI() {
+  SetOn(goSongCard, true);
   SetOn(goAnimator, true);
   SetOn(playButton, true);
   if (isResurrection) return;
@@ -432,6 +426,7 @@ void InternalStartPlayUIPanel::PlayButtonClick() {
   if (run && InChallenge()) run->SelectEndless(true);
   AnalyticsUtility::Track_Level_Start(musicPath, IsDayNew());
   ++plays_;
+  if (newRoleUIPanel && newRoleUIPanel->IsPanelShown()) newRoleUIPanel->CloseButton();
   if (run)
     run->StartPass();
   else

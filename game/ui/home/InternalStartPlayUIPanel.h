@@ -91,6 +91,10 @@ class InternalStartPlayUIPanel : public UIPanel {
   // The theme shop hides and restores the home buttons when it opens and closes.
   void HideUI();
   void ShowUI();
+  // The shop button: the theme shop opens over this panel.
+  void ShopButtonClick();
+  // The home shade wears the theme in use's start colour, keeping its own alpha.
+  void SetBgImageColor();
   // 1: the song red point; anything else: the shop red point.
   void HideRedPoint(int type);
   // A flying icon to the song (shop) button, whose red point shows when it lands.
@@ -169,6 +173,7 @@ class InternalStartPlayUIPanel : public UIPanel {
   std::array<engine::Text*, 5> levelText{};
   engine::Image* progressImage = nullptr;
   engine::GameObject* goStart = nullptr;
+  engine::GameObject* goSongCard = nullptr;  // hidden while the theme shop is open
   engine::Button* playButton = nullptr;
   engine::Button* musicButton = nullptr;
   engine::Button* shopButton = nullptr;

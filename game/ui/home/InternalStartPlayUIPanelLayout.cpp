@@ -64,6 +64,7 @@ void InternalStartPlayUIPanel::Build() {
   TRILANE_BIND(b, loveTransform);
   TRILANE_BIND(b, goTap);
   TRILANE_BIND(b, goStart);
+  TRILANE_BIND(b, goSongCard);
   TRILANE_BIND(b, goAnimator);
   TRILANE_BIND(b, playButton);
   b.Bind("playButtonText", playText_);
@@ -129,6 +130,7 @@ void InternalStartPlayUIPanel::Build() {
       InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
       if (LoginRewardUIPanel* login = root ? root->GetLoginRewardUIPanel() : nullptr) login->Show(false);
     });
+  if (shopButton) shopButton->onClick.AddListener([this] { ShopButtonClick(); });
 }
 
 void InternalStartPlayUIPanel::LabelPlayButton(bool resume) {

@@ -464,10 +464,7 @@ void SettlementUIPanel::SkinUIPanelShow() {
   GameCacheData* cache = GameCacheData::Instance();
   PauseNeedle();
   if (cache) cache->isSettlement = false;
-  // The song offer of the results screen waits for its panel; until then the next song follows.
-  if (cache && cache->GetSettlementMusicInfo() && InternalUIRootUIPanel::Instance() &&
-      InternalUIRootUIPanel::Instance()->GetNewSkinUIPanel())
-    engine::Log::Warning("SettlementUIPanel: the song offer panel is not wired yet; the next song follows");
+  if (OfferSong()) return;
   StartupHooks::Current().ShowSongLoading();
   StartSequence(engine::TimeMode::Unscaled, {engine::Step::NextFrame(), engine::Step::Do([this] { NextButtonCilck("-1", "next"); })});
 }

@@ -136,6 +136,9 @@ class SettlementUIPanel : public UIPanel {
   void ResumeNeedle();
   void Pay(int coins, const char* reason, bool isDouble);
   void SkinUIPanelShow();
+  // A locked song offered after the coins: the offer counted (on disk) and its panel opened,
+  // which goes on to the next song itself. False when no song is offered.
+  bool OfferSong();
 
   void Flash(engine::GameObject* hint);
 

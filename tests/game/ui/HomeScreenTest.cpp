@@ -471,7 +471,7 @@ TEST_F(HomeScreen, EventButtonsStayHiddenAndStartNoEventClockWithoutTheirPanels)
   EXPECT_FALSE(home_->isPlayDice);
   EXPECT_EQ(cache_->SievePlayDiceNumberTime(), "-1");
   EXPECT_EQ(cache_->SieveNumberTime(), "-1");
-  for (engine::Button* entry : {home_->shopButton, home_->setButton, home_->challengeLevelButton})
+  for (engine::Button* entry : {home_->setButton, home_->challengeLevelButton})
     EXPECT_FALSE(entry->gameObject()->activeSelf()) << entry->gameObject()->name << " has nothing to open";
 }
 
