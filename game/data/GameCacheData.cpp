@@ -5,6 +5,7 @@
 #include "game/data/ConfigRecordsJson.h"
 #include "game/data/DataCfg.h"
 #include "game/data/JsonFields.h"
+#include "game/data/RoleTable.h"
 #include "game/data/SceneValues.h"
 #include "game/data/store/DayRule.h"
 #include "platform/engine/Engine.h"
@@ -20,6 +21,7 @@ GameCacheData::GameCacheData() {
     // The shipped values first: whatever the file lacks or gives out of range keeps them.
     if (const nlohmann::json* shipped = values->ShippedSection("GameCacheData")) ApplySceneValues(*shipped);
     if (const nlohmann::json* section = values->Section("GameCacheData")) ApplySceneValues(*section);
+    RoleTable::Check(Roles, onTrialName, onTrialTime);
   } else {
     engine::Log::Warning("GameCacheData: no scene values; the store keeps its built-in configuration");
   }
