@@ -5,6 +5,8 @@
 #include "game/ui/home/GoldUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/NewMusicListUIPanel.h"
+#include "game/ui/home/NewRoleOnTrialUIPanel.h"
+#include "game/ui/home/NewRoleUIPanel.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/DeathUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
@@ -36,8 +38,6 @@ enum Slot {
   kPushUIPanel = 16,
   kChallengeLevelUIPanel = 17,
   kRateUsUIPanel = 18,
-  kNewRoleUIPanel = 19,
-  kNewRoleOnTrialUIPanel = 20,
   kMonopolyUIPanel = 21,
   kGoldUIPanel = 23,
   kPlayDiceUIPanel = 24,
@@ -221,10 +221,8 @@ ChallengeLevelUIPanel* InternalUIRootUIPanel::GetChallengeLevelUIPanel() {
   return NotBuilt(kChallengeLevelUIPanel, "ChallengeLevelUIPanel");
 }
 RateUsUIPanel* InternalUIRootUIPanel::GetRateUsUIPanel() { return NotBuilt(kRateUsUIPanel, "RateUsUIPanel"); }
-NewRoleUIPanel* InternalUIRootUIPanel::GetNewRoleUIPanel() { return NotBuilt(kNewRoleUIPanel, "NewRoleUIPanel"); }
-NewRoleOnTrialUIPanel* InternalUIRootUIPanel::GetNewRoleOnTrialUIPanel() {
-  return NotBuilt(kNewRoleOnTrialUIPanel, "NewRoleOnTrialUIPanel");
-}
+NewRoleUIPanel* InternalUIRootUIPanel::GetNewRoleUIPanel() { return Get<NewRoleUIPanel>(); }
+NewRoleOnTrialUIPanel* InternalUIRootUIPanel::GetNewRoleOnTrialUIPanel() { return Get<NewRoleOnTrialUIPanel>(); }
 MonopolyUIPanel* InternalUIRootUIPanel::GetMonopolyUIPanel() { return NotBuilt(kMonopolyUIPanel, "MonopolyUIPanel"); }
 TokensUIPanel* InternalUIRootUIPanel::GetTokensUIPanel() { return Get<TokensUIPanel>(); }
 GoldUIPanel* InternalUIRootUIPanel::GetGoldUIPanel() { return Get<GoldUIPanel>(); }

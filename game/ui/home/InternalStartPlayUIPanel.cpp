@@ -1,5 +1,6 @@
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/NewMusicListUIPanel.h"
+#include "game/ui/home/NewRoleUIPanel.h"
 
 #include <string>
 
@@ -283,6 +284,7 @@ void InternalStartPlayUIPanel::ShowStartEntries() {
   ShowEntry(setButton, true);
   SetOn(goStart, true);
   ShowActivitesMusic();
+  ShowTrialBox();
 }
 
 void InternalStartPlayUIPanel::HideChallengeEntries() {
@@ -427,6 +429,7 @@ void InternalStartPlayUIPanel::PlayButtonClick() {
   if (run && InChallenge()) run->SelectEndless(true);
   AnalyticsUtility::Track_Level_Start(musicPath, IsDayNew());
   ++plays_;
+  if (newRoleUIPanel) newRoleUIPanel->CloseButton();
   if (run)
     run->StartPass();
   else
@@ -490,7 +493,7 @@ void InternalStartPlayUIPanel::Flash(GameObject* hint) {
 void InternalStartPlayUIPanel::Update() {
   float dt = engine::Time::deltaTime();
   UpdateEvents(dt);
-  UpdateTrial(dt);
+  UpdateTrial();
 }
 
 // The engine ends every wait of a panel that is switched off.

@@ -82,7 +82,8 @@ class InternalStartPlayUIPanel : public UIPanel {
   engine::Vector3 GetStartLovePos() const;
   // The HUD's bought heart has started its flight: the extra-heart button goes, clickable again.
   void PlayVideoButtonHide();
-  // The role-trial panel started a trial of `second` seconds.
+  // The role-trial panel started a trial with `second` seconds left: the trial box counts it
+  // down.
   void SetUpdateRoleTrialTime(int second);
   // The event buttons; the board and dice panels call them when they close.
   void MonopolyOrPlayDice();
@@ -145,11 +146,10 @@ class InternalStartPlayUIPanel : public UIPanel {
   engine::DateTime dateTimePlayDice;
   float timerPlayDiceNumber = 0;
   bool isStartTimer = false;
-  int trialNumber = 0;
-  float sumtime = 0;
+  int64_t trialNumber = 0;  // seconds left of the running trial, as the store last answered
   const datatable_level* activitesMusic = nullptr;
   std::string imageName;
-  NewRoleUIPanel* newRoleUIPanel = nullptr;  // the theme shop, once opened from here
+  NewRoleUIPanel* newRoleUIPanel = nullptr;  // the roles panel, once opened from here
 
   // Widgets (object names equal the field names).
   engine::Image* bgImage = nullptr;
@@ -250,8 +250,12 @@ class InternalStartPlayUIPanel : public UIPanel {
   EventSlot DiceSlot();
   EventSlot MonopolySlot();
   void UpdateEvents(float dt);
-  void UpdateTrial(float dt);
-  void SetRole();
+  // The role-trial box (InternalStartPlayUIPanelTrial.cpp): the offer while none was made, the
+  // countdown of a running trial on the store's clock, and its end.
+  void ShowTrialBox();
+  void UpdateTrial();
+  void StopTrialCountdown();
+  void TrialRoleButtonClick();
   void FlyIcon(engine::GameObject* icon, engine::GameObject* end, engine::GameObject* redPoint);
   static void SetOnButton(engine::Button* button, bool on);
   void Flash(engine::GameObject* hint);

@@ -114,6 +114,7 @@ void InternalStartPlayUIPanel::Build() {
   if (playButton) playButton->onClick.AddListener([this] { PlayButtonClick(); });
   LabelPlayButton(false);
   if (activitesButton) activitesButton->onClick.AddListener([this] { ActivitesButtonClick(); });
+  if (goTrialRoleButton) goTrialRoleButton->onClick.AddListener([this] { TrialRoleButtonClick(); });
   if (goAdButton) goAdButton->onClick.AddListener([this] { ExtraHeartVideo(goNewTap); });
   if (goAdReturnButton)
     goAdReturnButton->onClick.AddListener([this] {

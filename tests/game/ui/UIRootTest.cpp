@@ -64,7 +64,7 @@ TEST_F(UIRoot, EachPanelIsMadeOnceOnFirstUseInItsLayerAndCoversIt) {
 
 TEST_F(UIRoot, PanelsNotBuiltYetAnswerNullAndAreNotMade) {
   Root* root = MakeRoot();
-  EXPECT_EQ(root->GetNewRoleUIPanel(), nullptr);
+  EXPECT_EQ(root->GetRateUsUIPanel(), nullptr);
   EXPECT_EQ(root->GetSetUIPanel(), nullptr);
   EXPECT_EQ(root->normalUIPanelParent->childCount(), 0);
   EXPECT_EQ(root->notificationUIPanelParent->childCount(), 0);
