@@ -125,6 +125,7 @@ void InternalStartPlayUIPanel::Show() {
   TokensUIPanel* tokens = Tokens();
   if (cache) cache->isSettlement = false;
   SetOn(goTrialRole, false);
+  if (cache) cache->EndRoleTrialIfOver();  // a trial that ran out while the screen was away
   SetOn(musicCD, false);
   SetOn(roleCD, false);
   SetOn(activitesButton, false);

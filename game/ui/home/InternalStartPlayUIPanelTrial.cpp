@@ -36,8 +36,6 @@ void InternalStartPlayUIPanel::ShowTrialBox() {
     if (offer && goTrialRoleText) goTrialRoleText->text = kTrialOfferText;
     return;
   }
-  // A trial that ran out while the home screen was away ends now.
-  cache->EndRoleTrialIfOver();
   std::optional<int64_t> left = cache->RoleTrialRemaining();
   if (left && *left > 0)
     SetUpdateRoleTrialTime(int(*left));
