@@ -124,8 +124,7 @@ void InternalStartPlayUIPanel::Show() {
   InternalUIController* hud = Hud();
   TokensUIPanel* tokens = Tokens();
   if (cache) cache->isSettlement = false;
-  SetOn(goTrialRole, false);
-  if (cache) cache->EndRoleTrialIfOver();  // a trial that ran out while the screen was away
+  ResetTrialBox();
   SetOn(musicCD, false);
   SetOn(roleCD, false);
   SetOn(activitesButton, false);

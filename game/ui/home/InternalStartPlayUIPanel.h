@@ -192,6 +192,7 @@ class InternalStartPlayUIPanel : public UIPanel {
   engine::GameObject* goTrialRole = nullptr;
   engine::Button* goTrialRoleButton = nullptr;
   engine::Text* goTrialRoleText = nullptr;
+  engine::Button* rolesButton = nullptr;  // the roles panel, where the trial box stood once it is done
   engine::GameObject* goShopRedPoint = nullptr;
   engine::GameObject* goMusicRedPoint = nullptr;
   engine::GameObject* goTap = nullptr;
@@ -252,10 +253,12 @@ class InternalStartPlayUIPanel : public UIPanel {
   void UpdateEvents(float dt);
   // The role-trial box (InternalStartPlayUIPanelTrial.cpp): the offer while none was made, the
   // countdown of a running trial on the store's clock, and its end.
+  void ResetTrialBox();
   void ShowTrialBox();
   void UpdateTrial();
   void StopTrialCountdown();
   void TrialRoleButtonClick();
+  void RolesButtonClick();
   void FlyIcon(engine::GameObject* icon, engine::GameObject* end, engine::GameObject* redPoint);
   static void SetOnButton(engine::Button* button, bool on);
   void Flash(engine::GameObject* hint);

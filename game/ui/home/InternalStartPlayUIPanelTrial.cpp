@@ -23,17 +23,24 @@ namespace {
 constexpr const char* kTrialOfferText = "FREE ROLE";
 }  // namespace
 
+void InternalStartPlayUIPanel::ResetTrialBox() {
+  if (goTrialRole) goTrialRole->SetActive(false);
+  SetOnButton(rolesButton, false);
+  // A trial that ran out while the screen was away (in play, or since the last launch) ends now.
+  if (GameCacheData* cache = GameCacheData::Instance()) cache->EndRoleTrialIfOver();
+}
+
 void InternalStartPlayUIPanel::ShowTrialBox() {
   GameCacheData* cache = GameCacheData::Instance();
   if (!cache || !goTrialRole) return;
+  SetOnButton(rolesButton, false);
   if (InChallenge()) {
     goTrialRole->SetActive(false);
     return;
   }
-  if (cache->NewRoleOnTrialData() == 0) {
-    bool offer = RoleTable::TrialOfferable(cache->Roles, cache->onTrialName, cache->onTrialTime);
-    goTrialRole->SetActive(offer);
-    if (offer && goTrialRoleText) goTrialRoleText->text = kTrialOfferText;
+  if (cache->NewRoleOnTrialData() == 0 && RoleTable::TrialOfferable(cache->Roles, cache->onTrialName, cache->onTrialTime)) {
+    goTrialRole->SetActive(true);
+    if (goTrialRoleText) goTrialRoleText->text = kTrialOfferText;
     return;
   }
   std::optional<int64_t> left = cache->RoleTrialRemaining();
@@ -73,8 +80,11 @@ void InternalStartPlayUIPanel::StopTrialCountdown() {
   isStartTimer = false;
   trialNumber = 0;
   if (goTrialRole) goTrialRole->SetActive(false);
+  // With no trial to offer or count, the roles panel keeps its entry there.
+  const bool entries = gameObject()->activeSelf() && !isGuide && !isResurrection && !InChallenge();
+  SetOnButton(rolesButton, entries);
   if (!wasRunning) return;
-  if (gameObject()->activeSelf() && (!goGuide || !goGuide->activeSelf())) ShowEntry(shopButton, true);
+  if (entries) ShowEntry(shopButton, true);
   if (newRoleUIPanel) newRoleUIPanel->SetTrialTextHide();
 }
 
@@ -86,6 +96,12 @@ void InternalStartPlayUIPanel::TrialRoleButtonClick() {
     if (NewRoleOnTrialUIPanel* offer = root->GetNewRoleOnTrialUIPanel()) offer->Init();
     return;
   }
+  RolesButtonClick();
+}
+
+void InternalStartPlayUIPanel::RolesButtonClick() {
+  InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
+  if (!root) return;
   AnalyticsUtility::Track_Home_Click("Skin");
   newRoleUIPanel = root->GetNewRoleUIPanel();
   if (newRoleUIPanel) {

@@ -145,6 +145,14 @@ TEST_F(RolePanels, TheOfferStartsTheTrialWhenClosedAndTheHomeBoxCountsTheStoresC
 
   Tap(offer_->closeButton->gameObject());
   EXPECT_EQ(cache_->NewRoleOnTrialData(), 2) << "an offer closed again starts no second trial";
+
+  // Where the box stood, the roles keep an entry.
+  ShowHome();
+  EXPECT_FALSE(home_->goTrialRole->activeSelf());
+  ASSERT_TRUE(home_->rolesButton->gameObject()->activeSelf());
+  Tap(home_->rolesButton->gameObject());
+  EXPECT_TRUE(roles_->gameObject()->activeSelf());
+  EXPECT_FALSE(roles_->goTrial->activeSelf());
 }
 
 TEST_F(RolePanels, ATrialThatRanOutWhileAwayEndsWhenTheHomeScreenShows) {
