@@ -121,8 +121,8 @@ bool NewRoleUIPanel::UseButtonClick(const std::string& id) {
     return false;
   }
   if (StateOf(*role) != CardState::Wearable) return false;
-  // A role picked during a trial is the one its end gives back.
-  if (cache->NewRoleOnTrialData() == 1) cache->NextTrialRole(id);
+  // An owned role picked during a trial is the one its end gives back.
+  if (cache->NewRoleOnTrialData() == 1 && id != cache->onTrialName) cache->NextTrialRole(id);
   cache->SetSelectedRole(id);
   if (!cache->CommitNow()) engine::Log::Warningf("NewRoleUIPanel: role \"{0}\" is worn but not yet on disk", id);
   AnalyticsUtility::Track_Skin_Use(*role, "Skin", TrialRunsFor(*cache, id) ? "Trial" : "Normal");

@@ -180,6 +180,8 @@ TEST_F(RolePanels, ARolePickedDuringATrialIsTheOneItsEndLeavesOn) {
   EXPECT_TRUE(On("8", "roleTrial"));
   ASSERT_TRUE(roles_->UseButtonClick("3"));
   EXPECT_TRUE(On("8", "roleUse")) << "the trial role can be worn again while the trial runs";
+  ASSERT_TRUE(roles_->UseButtonClick("8"));
+  EXPECT_EQ(cache_->NextTrialRole(), "3") << "wearing the trial role again keeps the role to give back";
   Minutes(5.1);
   EXPECT_EQ(cache_->NewRoleOnTrialData(), 2);
   EXPECT_EQ(cache_->GetSelectedRole(), "3");
