@@ -85,7 +85,7 @@ const std::vector<Screen>& Screens() {
       {"home_role_trial", Folder::GuideSongDone, false, {"--ads", "nofill", "--input", Data("role_trial_start.jsonl")},
        "visible:NewRoleOnTrialUIPanel/goTrialWindow/closeButton+2", "seconds:8"},
       {"roles_panel", Folder::GuideSongDone, false, {"--ads", "nofill", "--input", Data("roles_panel.jsonl")},
-       "visible:NewRoleUIPanel/goRoleWindow/closeButton+0.5", "seconds:8"},
+       "visible:RolesUIPanel/goRoleWindow/closeButton+0.5", "seconds:8"},
       {"loading", Folder::Fresh, false, {}, "visible:LoadingUIPanel+0.1", "seconds:3"},
       {"loading_failed", Folder::Fresh, true, {"--input", Data("guide_then_play.jsonl")},
        "visible:LoadingUIPanel/retryButton+0.3", "seconds:20"},

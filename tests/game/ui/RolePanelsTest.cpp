@@ -11,7 +11,7 @@
 #include "game/ui/UIAutoPilot.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/NewRoleOnTrialUIPanel.h"
-#include "game/ui/home/NewRoleUIPanel.h"
+#include "game/ui/home/RolesUIPanel.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
@@ -48,7 +48,7 @@ class RolePanels : public UITest {
     root_ = MakeRoot();
     ASSERT_NE(root_, nullptr);
     home_ = root_->GetInternalStartUIPanel();
-    roles_ = root_->GetNewRoleUIPanel();
+    roles_ = root_->GetRolesUIPanel();
     offer_ = root_->GetNewRoleOnTrialUIPanel();
     ASSERT_TRUE(home_ && roles_ && offer_);
   }
@@ -70,7 +70,7 @@ class RolePanels : public UITest {
   GameCacheData* cache_ = nullptr;
   InternalUIRootUIPanel* root_ = nullptr;
   InternalStartPlayUIPanel* home_ = nullptr;
-  NewRoleUIPanel* roles_ = nullptr;
+  RolesUIPanel* roles_ = nullptr;
   NewRoleOnTrialUIPanel* offer_ = nullptr;
   int ends_ = 0;
 };

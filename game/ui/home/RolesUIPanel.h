@@ -24,7 +24,7 @@ namespace trilane {
 class InternalStartPlayUIPanel;
 struct RoleAssets;
 
-class NewRoleUIPanel : public UIPanel {
+class RolesUIPanel : public UIPanel {
  public:
   static const UIPanelDescription kDescription;
   const UIPanelDescription& description() const override { return kDescription; }

@@ -1,4 +1,4 @@
-#include "game/ui/home/NewRoleUIPanel.h"
+#include "game/ui/home/RolesUIPanel.h"
 
 #include "game/data/GameCacheData.h"
 #include "game/data/RoleTable.h"
@@ -16,11 +16,11 @@ namespace trilane {
 
 using engine::GameObject;
 
-const UIPanelDescription NewRoleUIPanel::kDescription = {
-    .typeName = "NewRoleUIPanel",
-    .slot = 19,
-    .templateName = "UI/NewRoleUIPanel",
-    .layout = "NewRoleUIPanel",
+const UIPanelDescription RolesUIPanel::kDescription = {
+    .typeName = "RolesUIPanel",
+    .slot = 25,
+    .templateName = "UI/RolesUIPanel",
+    .layout = "RolesUIPanel",
     .layer = UIPanelType::Normal,
     .createdHidden = true,
     .autoPress = {"closeButton"},
@@ -52,7 +52,7 @@ std::string WornRole(const GameCacheData& cache) {
 
 }  // namespace
 
-void NewRoleUIPanel::Build() {
+void RolesUIPanel::Build() {
   UILayoutBinding binding;
   TRILANE_BIND(binding, closeButton);
   TRILANE_BIND(binding, roleGrid);
@@ -63,7 +63,7 @@ void NewRoleUIPanel::Build() {
   gameObject()->SetActive(false);
 }
 
-NewRoleUIPanel::CardState NewRoleUIPanel::StateOf(const RoleAssets& role) {
+RolesUIPanel::CardState RolesUIPanel::StateOf(const RoleAssets& role) {
   GameCacheData* cache = GameCacheData::Instance();
   if (!cache) return CardState::Locked;
   if (role.Name == WornRole(*cache)) return CardState::InUse;
@@ -72,7 +72,7 @@ NewRoleUIPanel::CardState NewRoleUIPanel::StateOf(const RoleAssets& role) {
   return CardState::Locked;
 }
 
-std::string NewRoleUIPanel::HowToWin(const RoleAssets& role) {
+std::string RolesUIPanel::HowToWin(const RoleAssets& role) {
   switch (role.UnlockType) {
     case RoleUnlockType::Lottery:
       return "Scratch card";
@@ -92,7 +92,7 @@ std::string NewRoleUIPanel::HowToWin(const RoleAssets& role) {
   return "Coming soon";
 }
 
-void NewRoleUIPanel::Show(InternalStartPlayUIPanel* home) {
+void RolesUIPanel::Show(InternalStartPlayUIPanel* home) {
   internalStartPlayUIPanel = home;
   if (home) home->HideUI();
   MakeCards();
@@ -101,7 +101,7 @@ void NewRoleUIPanel::Show(InternalStartPlayUIPanel* home) {
   gameObject()->SetActive(true);
 }
 
-void NewRoleUIPanel::CloseButton() {
+void RolesUIPanel::CloseButton() {
   gameObject()->SetActive(false);
   InternalStartPlayUIPanel* home = internalStartPlayUIPanel;
   internalStartPlayUIPanel = nullptr;
@@ -113,24 +113,24 @@ void NewRoleUIPanel::CloseButton() {
   }
 }
 
-bool NewRoleUIPanel::UseButtonClick(const std::string& id) {
+bool RolesUIPanel::UseButtonClick(const std::string& id) {
   GameCacheData* cache = GameCacheData::Instance();
   const RoleAssets* role = cache ? RoleTable::Find(cache->Roles, id) : nullptr;
   if (!role) {
-    engine::Log::Warningf("NewRoleUIPanel: no role \"{0}\" to wear", id);
+    engine::Log::Warningf("RolesUIPanel: no role \"{0}\" to wear", id);
     return false;
   }
   if (StateOf(*role) != CardState::Wearable) return false;
   // An owned role picked during a trial is the one its end gives back.
   if (cache->NewRoleOnTrialData() == 1 && id != cache->onTrialName) cache->NextTrialRole(id);
   cache->SetSelectedRole(id);
-  if (!cache->CommitNow()) engine::Log::Warningf("NewRoleUIPanel: role \"{0}\" is worn but not yet on disk", id);
+  if (!cache->CommitNow()) engine::Log::Warningf("RolesUIPanel: role \"{0}\" is worn but not yet on disk", id);
   AnalyticsUtility::Track_Skin_Use(*role, "Skin", TrialRunsFor(*cache, id) ? "Trial" : "Normal");
   ShowCards();
   return true;
 }
 
-void NewRoleUIPanel::SetTrialText(const std::string& text) {
+void RolesUIPanel::SetTrialText(const std::string& text) {
   if (text == trialText_ && goTrial && goTrial->activeSelf()) return;
   trialText_ = text;
   SetOn(goTrial, true);
@@ -143,13 +143,13 @@ void NewRoleUIPanel::SetTrialText(const std::string& text) {
   }
 }
 
-void NewRoleUIPanel::SetTrialTextHide() {
+void RolesUIPanel::SetTrialTextHide() {
   trialText_.clear();
   SetOn(goTrial, false);
   ShowCards();
 }
 
-void NewRoleUIPanel::MakeCards() {
+void RolesUIPanel::MakeCards() {
   // The roles are content: the cards are made once and kept.
   if (!cards_.empty()) return;
   GameCacheData* cache = GameCacheData::Instance();
@@ -186,7 +186,7 @@ void NewRoleUIPanel::MakeCards() {
   }
 }
 
-void NewRoleUIPanel::ShowCards() {
+void RolesUIPanel::ShowCards() {
   GameCacheData* cache = GameCacheData::Instance();
   for (Card& card : cards_) {
     const RoleAssets* role = cache ? RoleTable::Find(cache->Roles, card.id) : nullptr;
