@@ -24,6 +24,7 @@ struct RoleAssets {
   float CoinPercent = 0;    // coin bonus as a fraction, shown times 100
   int32_t SettlementId = 0;
   int32_t AdNumber = 0;
+  std::string Title{};  // the name the player sees
 };
 
 struct SceneThemeData {

@@ -63,6 +63,7 @@ EnumNames<AllAutoUIPanel> AutoPanelNames() {
 void ReadRecord(const nlohmann::json& object, const std::string& where, RoleAssets& out) {
   JsonFields f(object, where);
   f.Read("Name", out.Name);
+  f.Read("Title", out.Title);
   f.Read("Head", out.Head);
   f.ReadEnum("UnlockType", out.UnlockType, RoleUnlockNames());
   f.Read("GoldNumber", out.GoldNumber);

@@ -6,6 +6,7 @@
 #include "game/data/DataCfg.h"
 #include "game/data/JsonFields.h"
 #include "game/data/LoginRewardTable.h"
+#include "game/data/RoleTable.h"
 #include "game/data/SceneValues.h"
 #include "game/data/store/DayRule.h"
 #include "game/data/ThemeTables.h"
@@ -48,6 +49,7 @@ GameCacheData::GameCacheData() {
     if (const nlohmann::json* shipped = values->ShippedSection("GameCacheData")) ApplySceneValues(*shipped);
     if (const nlohmann::json* section = values->Section("GameCacheData")) ApplySceneValues(*section);
     ThemeTables::Mend(allSceneThemeDatas, newThemeDatas, defaultTheme);
+    RoleTable::Check(Roles, onTrialName, onTrialTime);
   } else {
     engine::Log::Warning("GameCacheData: no scene values; the store keeps its built-in configuration");
   }

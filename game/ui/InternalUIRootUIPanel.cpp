@@ -6,7 +6,9 @@
 #include "game/ui/home/GoldUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/NewMusicListUIPanel.h"
+#include "game/ui/home/NewRoleOnTrialUIPanel.h"
 #include "game/ui/home/NewRoleUIPanel.h"
+#include "game/ui/home/RolesUIPanel.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/level/DeathUIPanel.h"
 #include "game/ui/level/InternalUIController.h"
@@ -39,7 +41,6 @@ enum Slot {
   kPushUIPanel = 16,
   kChallengeLevelUIPanel = 17,
   kRateUsUIPanel = 18,
-  kNewRoleOnTrialUIPanel = 20,
   kMonopolyUIPanel = 21,
   kGoldUIPanel = 23,
   kPlayDiceUIPanel = 24,
@@ -220,9 +221,8 @@ ChallengeLevelUIPanel* InternalUIRootUIPanel::GetChallengeLevelUIPanel() {
 }
 RateUsUIPanel* InternalUIRootUIPanel::GetRateUsUIPanel() { return NotBuilt(kRateUsUIPanel, "RateUsUIPanel"); }
 NewRoleUIPanel* InternalUIRootUIPanel::GetNewRoleUIPanel() { return Get<NewRoleUIPanel>(); }
-NewRoleOnTrialUIPanel* InternalUIRootUIPanel::GetNewRoleOnTrialUIPanel() {
-  return NotBuilt(kNewRoleOnTrialUIPanel, "NewRoleOnTrialUIPanel");
-}
+RolesUIPanel* InternalUIRootUIPanel::GetRolesUIPanel() { return Get<RolesUIPanel>(); }
+NewRoleOnTrialUIPanel* InternalUIRootUIPanel::GetNewRoleOnTrialUIPanel() { return Get<NewRoleOnTrialUIPanel>(); }
 MonopolyUIPanel* InternalUIRootUIPanel::GetMonopolyUIPanel() { return NotBuilt(kMonopolyUIPanel, "MonopolyUIPanel"); }
 TokensUIPanel* InternalUIRootUIPanel::GetTokensUIPanel() { return Get<TokensUIPanel>(); }
 GoldUIPanel* InternalUIRootUIPanel::GetGoldUIPanel() { return Get<GoldUIPanel>(); }

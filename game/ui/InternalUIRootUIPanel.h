@@ -49,6 +49,7 @@ class PushUIPanel;
 class ChallengeLevelUIPanel;
 class RateUsUIPanel;
 class NewRoleUIPanel;
+class RolesUIPanel;
 class NewRoleOnTrialUIPanel;
 class MonopolyUIPanel;
 class TokensUIPanel;
@@ -90,6 +91,7 @@ class InternalUIRootUIPanel : public engine::Behaviour {
   ChallengeLevelUIPanel* GetChallengeLevelUIPanel();
   RateUsUIPanel* GetRateUsUIPanel();
   NewRoleUIPanel* GetNewRoleUIPanel();
+  RolesUIPanel* GetRolesUIPanel();
   NewRoleOnTrialUIPanel* GetNewRoleOnTrialUIPanel();
   MonopolyUIPanel* GetMonopolyUIPanel();
   TokensUIPanel* GetTokensUIPanel();

@@ -30,7 +30,8 @@ class UIPanelRegistry {
   // leave page with no leave rank, or a leave rank another panel has.
   bool Add(std::type_index type, const UIPanelDescription& description);
 
-  static constexpr int kSlotCount = 25;
+  // Slots 0 to 24 are the panels of the original set; 25 is the roles panel, which came later.
+  static constexpr int kSlotCount = 26;
 
  private:
   struct Entry {

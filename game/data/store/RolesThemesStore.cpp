@@ -40,7 +40,14 @@ bool RolesThemesStore::StartTrial(const std::vector<RoleAssets>& roles, const st
     return false;
   }
   NewRoleOnTrialData(1);
-  NextTrialRole(GetSelectedRole());
+  // A player who never chose a role wears the first role given from the start: that is the one
+  // the trial's end gives back.
+  std::string previous = GetSelectedRole();
+  if (previous.empty()) {
+    auto starter = std::find_if(roles.begin(), roles.end(), [](const RoleAssets& r) { return r.UnlockType == RoleUnlockType::None; });
+    if (starter != roles.end()) previous = starter->Name;
+  }
+  NextTrialRole(previous);
   if (reports_.Skin_TrialGet) reports_.Skin_TrialGet(trialName);
   SelectRole(trialName);
   if (reports_.Skin_TrialUse) reports_.Skin_TrialUse(trialName);

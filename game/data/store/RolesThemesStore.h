@@ -52,8 +52,9 @@ class RolesThemesStore {
   // ---- Role trial ----
 
   // The trial offer was closed: the trial of role `trialName` starts at `now`, remembering the
-  // selected role to give back at its end. A trial role missing from `roles` starts nothing and
-  // ends the offer (logged), so no trial without a start time is left running. False then.
+  // selected role (or, before any choice, the first role given from the start) to give back at
+  // its end. A trial role missing from `roles` starts nothing and ends the offer (logged), so no
+  // trial without a start time is left running. False then.
   bool StartTrial(const std::vector<RoleAssets>& roles, const std::string& trialName, const engine::DateTime& now);
   // Whole seconds left of a running trial of `minutes`, 0 once it is over; nothing when no trial
   // runs (none started, over, or a start time that is not one). A clock set back before the start

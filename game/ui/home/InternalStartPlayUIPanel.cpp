@@ -1,6 +1,7 @@
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "game/ui/home/NewMusicListUIPanel.h"
 #include "game/ui/home/NewRoleUIPanel.h"
+#include "game/ui/home/RolesUIPanel.h"
 
 #include <string>
 
@@ -126,7 +127,7 @@ void InternalStartPlayUIPanel::Show() {
   InternalUIController* hud = Hud();
   TokensUIPanel* tokens = Tokens();
   if (cache) cache->isSettlement = false;
-  SetOn(goTrialRole, false);
+  ResetTrialBox();
   SetOn(musicCD, false);
   SetOn(roleCD, false);
   SetOn(activitesButton, false);
@@ -277,6 +278,7 @@ void InternalStartPlayUIPanel::ShowStartEntries() {
   ShowEntry(setButton, true);
   SetOn(goStart, true);
   ShowActivitesMusic();
+  ShowTrialBox();
 }
 
 void InternalStartPlayUIPanel::HideChallengeEntries() {
@@ -427,6 +429,7 @@ void InternalStartPlayUIPanel::PlayButtonClick() {
   AnalyticsUtility::Track_Level_Start(musicPath, IsDayNew());
   ++plays_;
   if (newRoleUIPanel && newRoleUIPanel->IsPanelShown()) newRoleUIPanel->CloseButton();
+  if (rolesUIPanel && rolesUIPanel->IsPanelShown()) rolesUIPanel->CloseButton();
   if (run)
     run->StartPass();
   else
@@ -490,7 +493,7 @@ void InternalStartPlayUIPanel::Flash(GameObject* hint) {
 void InternalStartPlayUIPanel::Update() {
   float dt = engine::Time::deltaTime();
   UpdateEvents(dt);
-  UpdateTrial(dt);
+  UpdateTrial();
 }
 
 // The engine ends every wait of a panel that is switched off.

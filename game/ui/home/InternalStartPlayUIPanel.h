@@ -42,6 +42,7 @@ namespace trilane {
 
 struct datatable_level;
 class NewRoleUIPanel;
+class RolesUIPanel;
 class UIToggleRoot;
 
 class InternalStartPlayUIPanel : public UIPanel {
@@ -82,7 +83,8 @@ class InternalStartPlayUIPanel : public UIPanel {
   engine::Vector3 GetStartLovePos() const;
   // The HUD's bought heart has started its flight: the extra-heart button goes, clickable again.
   void PlayVideoButtonHide();
-  // The role-trial panel started a trial of `second` seconds.
+  // The role-trial panel started a trial with `second` seconds left: the trial box counts it
+  // down.
   void SetUpdateRoleTrialTime(int second);
   // The event buttons; the board and dice panels call them when they close.
   void MonopolyOrPlayDice();
@@ -93,6 +95,8 @@ class InternalStartPlayUIPanel : public UIPanel {
   void ShowUI();
   // The shop button: the theme shop opens over this panel.
   void ShopButtonClick();
+  void TrialRoleButtonClick();
+  void RolesButtonClick();
   // The home shade wears the theme in use's start colour, keeping its own alpha.
   void SetBgImageColor();
   // 1: the song red point; anything else: the shop red point.
@@ -149,11 +153,11 @@ class InternalStartPlayUIPanel : public UIPanel {
   engine::DateTime dateTimePlayDice;
   float timerPlayDiceNumber = 0;
   bool isStartTimer = false;
-  int trialNumber = 0;
-  float sumtime = 0;
+  int64_t trialNumber = 0;  // seconds left of the running trial, as the store last answered
   const datatable_level* activitesMusic = nullptr;
   std::string imageName;
   NewRoleUIPanel* newRoleUIPanel = nullptr;  // the theme shop, once opened from here
+  RolesUIPanel* rolesUIPanel = nullptr;      // the roles panel, once opened from here
 
   // Widgets (object names equal the field names).
   engine::Image* bgImage = nullptr;
@@ -197,6 +201,7 @@ class InternalStartPlayUIPanel : public UIPanel {
   engine::GameObject* goTrialRole = nullptr;
   engine::Button* goTrialRoleButton = nullptr;
   engine::Text* goTrialRoleText = nullptr;
+  engine::Button* rolesButton = nullptr;  // the roles panel, where the trial box stood once it is done
   engine::GameObject* goShopRedPoint = nullptr;
   engine::GameObject* goMusicRedPoint = nullptr;
   engine::GameObject* goTap = nullptr;
@@ -255,8 +260,12 @@ class InternalStartPlayUIPanel : public UIPanel {
   EventSlot DiceSlot();
   EventSlot MonopolySlot();
   void UpdateEvents(float dt);
-  void UpdateTrial(float dt);
-  void SetRole();
+  // The role-trial box (InternalStartPlayUIPanelTrial.cpp): the offer while none was made, the
+  // countdown of a running trial on the store's clock, and its end.
+  void ResetTrialBox();
+  void ShowTrialBox();
+  void UpdateTrial();
+  void StopTrialCountdown();
   void FlyIcon(engine::GameObject* icon, engine::GameObject* end, engine::GameObject* redPoint);
   static void SetOnButton(engine::Button* button, bool on);
   void Flash(engine::GameObject* hint);

@@ -1,5 +1,5 @@
 // The home panel's event parts: the board and dice event buttons with their countdowns, the
-// event song offered for a video, the role-trial countdown, the flying icons, the song icons
+// event song offered for a video, the flying icons, the song icons
 // (through the shared icon cache), and the theme set-up of a level.
 #include <string>
 
@@ -230,44 +230,6 @@ void InternalStartPlayUIPanel::PlayVideoActivitesRewards() {
     run->PlayNext();
   else
     engine::Log::Error("InternalStartPlayUIPanel: no level runner to go to the event song");
-}
-
-// ---- Role trial ----
-
-void InternalStartPlayUIPanel::SetUpdateRoleTrialTime(int second) {
-  if (goTrialRole) goTrialRole->SetActive(true);
-  SetOnButton(shopButton, false);
-  trialNumber = second;
-  sumtime = 0;
-  isStartTimer = true;
-  if (goTrialRoleText) goTrialRoleText->text = TrialText(trialNumber);
-}
-
-void InternalStartPlayUIPanel::UpdateTrial(float dt) {
-  if (!isStartTimer) return;
-  if (goTrialRoleText) goTrialRoleText->text = TrialText(trialNumber);
-  sumtime += dt;
-  if (sumtime >= 1) {
-    sumtime = 0;
-    --trialNumber;
-  }
-  if (trialNumber > 0) return;
-  isStartTimer = false;
-  if (goTrialRole) goTrialRole->SetActive(false);
-  ShowEntry(shopButton, true);
-  SetRole();
-}
-
-void InternalStartPlayUIPanel::SetRole() {
-  GameCacheData* cache = Cache();
-  if (!cache) return;
-  const std::string name = cache->NextTrialRole();
-  if (cache->allRoleInfoDic.count(name) == 0)
-    engine::Log::Errorf("InternalStartPlayUIPanel: no role named {0} to return to after the trial", name);
-  else if (cache->GetSelectedRole() != name)
-    cache->SetSelectedRole(name);
-  AnalyticsUtility::Track_Skin_End();
-  cache->NewRoleOnTrialData(2);
 }
 
 // ---- Flying icons ----

@@ -86,6 +86,7 @@ void InternalStartPlayUIPanel::Build() {
   TRILANE_BIND(b, goTrialRole);
   TRILANE_BIND(b, goTrialRoleButton);
   TRILANE_BIND(b, goTrialRoleText);
+  TRILANE_BIND(b, rolesButton);
   TRILANE_BIND(b, stratAnimator);
   TRILANE_BIND(b, endMuaicAnimator);
   TRILANE_BIND(b, endRoleAnimator);
@@ -117,6 +118,8 @@ void InternalStartPlayUIPanel::Build() {
   if (playButton) playButton->onClick.AddListener([this] { PlayButtonClick(); });
   LabelPlayButton(false);
   if (activitesButton) activitesButton->onClick.AddListener([this] { ActivitesButtonClick(); });
+  if (goTrialRoleButton) goTrialRoleButton->onClick.AddListener([this] { TrialRoleButtonClick(); });
+  if (rolesButton) rolesButton->onClick.AddListener([this] { RolesButtonClick(); });
   if (goAdButton) goAdButton->onClick.AddListener([this] { ExtraHeartVideo(goNewTap); });
   if (goAdReturnButton)
     goAdReturnButton->onClick.AddListener([this] {

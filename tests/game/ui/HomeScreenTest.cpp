@@ -578,13 +578,21 @@ TEST_F(HomeScreen, RoleTrialCountsDownEachSecondAndEndsTheTrial) {
   EXPECT_EQ(Home::TrialText(600), "00:10:00");
   GuideDone();
   home_->Init(Song(0), false);
-  cache_->NewRoleOnTrialData(1);
+  // The countdown follows the store's trial on the engine clock: a trial of 65 s, started now.
+  RoleAssets first, trial;
+  first.Name = "1";
+  trial.Name = "8";
+  cache_->Roles = {first, trial};
+  cache_->onTrialName = "8";
+  cache_->onTrialTime = 65 / 60.0f;
+  ASSERT_TRUE(cache_->StartRoleTrial());
   home_->SetUpdateRoleTrialTime(65);
   EXPECT_TRUE(home_->goTrialRole->activeSelf());
   Frames(1, 0.25);
   EXPECT_EQ(home_->goTrialRoleText->text, "00:01:05");
   Frames(4, 0.25);
   EXPECT_EQ(home_->goTrialRoleText->text, "00:01:04") << "one second later";
+  cache_->onTrialTime = 3 / 60.0f;  // one whole second gone: two left
   home_->SetUpdateRoleTrialTime(2);
   Frames(9, 0.25);
   EXPECT_FALSE(home_->isStartTimer);
