@@ -185,6 +185,8 @@ void BuildLevelScene(engine::Scene& scene) {
   theme->trackMeshRenderer.push_back(BuildSurface(runnerObject, "Track", {0, -0.1f, 0}, {fieldWidth, viewHeight}, -20));
   theme->judgmentLineMeshRenderer.push_back(BuildSurface(lineObject, "JudgmentLine", {0, 0, 0}, {fieldWidth, 0.4f}, -5));
   theme->goParent = lineObject;
+  theme->laneX.clear();
+  for (const engine::Vector3& point : line->rhythmPoints) theme->laneX.push_back(point.x);
 
   // The background and the track breathe with the music, in every look.
   auto* pulse = themeObject->AddComponent<MusicEffect>();

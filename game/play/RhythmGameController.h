@@ -341,8 +341,9 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   int curThemeTimeIdx = 0;
   int themeChangeNumber = 0;
   int changeThemeNumber = 0;
-  // Where along its lane the last hit was shown, for the theme's hit effects.
+  // The lane of the last hit shown and where along it, for the theme's hit effects.
   float hitZ_ = 0;
+  int hitTrack_ = 0;
   int endSample = 0;
   bool endsWithAudio = false;  // the pass ends when the clip has played out (EndWithTheAudio)
   std::shared_ptr<const choreo::Choreography> playingChart;

@@ -65,8 +65,14 @@ void GameThemeController::NewCreate(const std::vector<ThemeItemTemplate>& list, 
       rect->SetAnchoredPosition({0, 0});
     }
   }
-  if constexpr (std::is_same_v<Item, ThemeClickItem>) item->Init();
-  if constexpr (std::is_same_v<Item, ThemeTapItem>) item->comboCount = comboCount;
+  if constexpr (std::is_same_v<Item, ThemeClickItem>) {
+    item->laneX = laneX;
+    item->Init();
+  }
+  if constexpr (std::is_same_v<Item, ThemeTapItem>) {
+    item->comboCount = comboCount;
+    item->laneX = laneX;
+  }
   dic[key] = item;
   goAllList.push_back(made);
 }
@@ -156,7 +162,10 @@ void GameThemeController::ThemeBg(int id) {
 }
 
 void GameThemeController::OnJudged(ComboType grade, int perfectStreak, int lane, float posZ) {
-  if (hud.tapItem) hud.tapItem->Show(grade, perfectStreak);
+  if (hud.tapItem) {
+    hud.tapItem->AtLane(lane);
+    hud.tapItem->Show(grade, perfectStreak);
+  }
   if (hud.comboItem) hud.comboItem->Show(grade, perfectStreak);
   if (grade != ComboType::Prefect) return;
   if (hud.tapItem) hud.tapItem->ComboShow(perfectStreak);

@@ -105,6 +105,9 @@ class GameThemeController : public engine::Behaviour {
   engine::GameObject* goUIParent = nullptr;
   // The save store's streak milestones, handed to every tap item made.
   std::vector<int> comboCount;
+  // The lanes' centres along goParent's x, lane 0 first: where the tap effect and the Perfect
+  // flash of a lane play.
+  std::vector<float> laneX{-2.08f, 0, 2.08f};
 
   std::map<std::string, ThemeComboItem*> comboItemDic;
   std::map<std::string, ThemeComboCountItem*> comboCountItemDic;

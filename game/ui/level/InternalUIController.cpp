@@ -92,8 +92,6 @@ void InternalUIController::Build() {
   TRILANE_BIND(binding, goCoins);
   TRILANE_BIND(binding, goCoinsText);
   TRILANE_BIND(binding, goMiss);
-  TRILANE_BIND(binding, goCombo);
-  TRILANE_BIND(binding, comboText);
   BuildLayout(binding);
 
   if (strip) {
@@ -339,8 +337,8 @@ void InternalUIController::ShowJudgment(const RunJudgment& judgment) {
   if (judgment.grade != ComboType::Miss) SetScoresUI(judgment.record->score, false);
   if (judgment.grade == ComboType::None) return;
   comboValue = judgment.record->combo;
-  ShowComboText();
-  // The theme's items show the grade, the tap effect, the streak milestones and the Perfect flash.
+  // The theme's items show the grade, the tap effect, the streak milestones (their "STREAK  N")
+  // and the Perfect flash.
   if (GameThemeController* theme = GameThemeController::Instance())
     theme->OnJudged(judgment.grade, comboValue, judgment.lane, judgment.posZ);
   if (judgment.hpChange == 0) return;
@@ -348,13 +346,6 @@ void InternalUIController::ShowJudgment(const RunJudgment& judgment) {
   note.kind = judgment.shortNote ? HPNote::Kind::Short : HPNote::Kind::Long;
   note.isDouble = judgment.isDouble;
   SetPlayerHPUI(judgment.hpChange, judgment.record->hp, judgment.hasNote ? &note : nullptr);
-}
-
-void InternalUIController::ShowComboText() {
-  if (!goCombo || !comboText) return;
-  bool show = comboValue >= 2;
-  goCombo->SetActive(show);
-  if (show) comboText->text = engine::Format("STREAK  {0}", comboValue);
 }
 
 void InternalUIController::SetScoresUI(int scoreValue, bool isStart) {
@@ -434,7 +425,6 @@ void InternalUIController::Show() {
   if (goMiss) goMiss->SetActive(false);
   if (goCoins) goCoins->SetActive(false);
   if (goCoinsText) goCoinsText->text = "0";
-  if (goCombo) goCombo->SetActive(false);
   ShowHideLoad(false);
   missDouble = 0;
   missTimes = 0;
@@ -467,8 +457,6 @@ void InternalUIController::Hide() {
 
 void InternalUIController::HappyGoldShow() {
   if (goHappyGold) goHappyGold->SetActive(true);
-  // The song is over: the streak gives way to the coins.
-  if (goCombo) goCombo->SetActive(false);
 }
 
 engine::Vector2 InternalUIController::CanvasPointOfWorld(engine::Vector3 world) const {
