@@ -317,7 +317,7 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void UpdateInvincible(float dt);
   bool GuideWithoutScore() const;
 
-  // The run's theme set-up: one theme in low tide, a stage per theme-change mark.
+  // Each pass starts the song's theme over: the stage cursor back to the first stage, low tide.
   void HomeResetThemeData();
   // The pass ends with its results: `finished` is sent with the run's record (without a listener
   // the result is logged). `afterInterstitial` for a won pass, whose results wait for an

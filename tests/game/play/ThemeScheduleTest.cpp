@@ -6,6 +6,7 @@
 #include "game/play/NoteShortItem.h"
 #include "game/themes/GameThemeController.h"
 #include "game/themes/ThemeTable.h"
+#include "game/ui/UITemplates.h"
 #include "tests/game/play/PlayTestRig.h"
 
 namespace trilane::test {
@@ -44,6 +45,37 @@ TEST_F(ThemeSchedule, MarksFlipTheLookAndLiveNotesSwapTheirVisualWithoutMoving) 
   EXPECT_TRUE(theme->IsLowTide()) << "the second mark switches back";
   EXPECT_EQ(note->goNoteItem, note->allNormalLowTide[0]);
   EXPECT_NEAR(note->transform().position().z, before - runner->NoteSpeed() / 60, 0.05f) << "the swap does not move it";
+}
+
+// A song's theme is made once: the set-up when the song has loaded makes each look's five items
+// once, and a restart or an endless cycle of the same song makes nothing new.
+TEST_F(ThemeSchedule, ASongsThemeIsSetUpOnceAndARestartOrAnEndlessCycleMakesNothingNew) {
+  RegisterUITemplates(*eng);  // with the home panel, which sets the theme up when a song loads
+  GameThemeController* theme = GameThemeController::Instance();
+  ASSERT_NE(theme, nullptr);
+  int made = 0;
+  for (auto* list : {&theme->themeTapItemListLowTide, &theme->themeTapItemListHighTide, &theme->themeClickItemListLowTide,
+                     &theme->themeClickItemListHighTide, &theme->comboListLowTide, &theme->comboListHighTide,
+                     &theme->comboCountListLowTide, &theme->comboCountListHighTide, &theme->transitionListLowTide,
+                     &theme->transitionListHighTide})
+    for (ThemeItemTemplate& make : *list)
+      make = [inner = make, &made](engine::GameObject* parent) {
+        ++made;
+        return inner(parent);
+      };
+  Play({{kRate * 2, kRate * 2, 88}, {kRate * 3, kRate * 3, 1}, {kRate * 6, kRate * 6, 0, "1000"}}, 8);
+  Frames(2);
+  EXPECT_EQ(made, 10) << "five items in each of the song's two looks";
+  const std::vector<engine::GameObject*> items = theme->AllMade();
+  EXPECT_EQ(items.size(), 10u);
+  runner->RestartLevel();
+  Frames(2);
+  runner->SpeedUpAndStart();
+  Frames(2);
+  EXPECT_EQ(made, 10);
+  EXPECT_EQ(theme->AllMade(), items);
+  EXPECT_TRUE(theme->IsLowTide());
+  EXPECT_NE(theme->Hud().tapItem, nullptr);
 }
 
 // The player's theme is not the first one: notes show in its colours, in each look in turn.

@@ -93,5 +93,41 @@ TEST(ThemeLooksOnScreen, EveryThemesTwoLooksDifferInBackgroundTrackAndJudgmentLi
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Picture"), 0);
 }
 
+// The full-screen pictures of the themes not worn take no memory: wearing a theme holds its own
+// (both looks) and gives back the ones of the theme worn before.
+TEST(ThemeLooksOnScreen, OnlyTheWornThemesSurfacePicturesAreHeld) {
+  test_support::LogCapture log;
+  engine::Engine eng{engine::EngineConfig{}};
+  eng.sprites().Load((std::filesystem::path(TRILANE_BUILD_DIR) / "content" / "art").string(), eng.textures());
+  eng.scenes().Register("Game", 1, nullptr);
+  eng.scenes().LoadScene("Game");
+  auto* theme = engine::GameObject::Create("GameThemeController", nullptr)->AddComponent<GameThemeController>();
+  const ThemeTable& table = ThemeTable::Shipped();
+  ThemeLooksBuilder::Fill(*theme, table);
+  auto held = [&](int n) {
+    int count = 0;
+    for (bool low : {true, false})
+      for (const auto* list : {&table.Themes()[static_cast<size_t>(n)].Look(low).background,
+                               &table.Themes()[static_cast<size_t>(n)].Look(low).track})
+        for (const Material& m : *list) count += eng.sprites().Find(m.sprite) != nullptr;
+    return count;
+  };
+  ASSERT_GE(table.Count(), 2);
+  for (int n = 0; n < table.Count(); ++n) EXPECT_EQ(held(n), 0) << "theme " << n << " before any is worn";
+  const size_t before = eng.textures().all().size();
+  for (int worn : {1, 0}) {
+    SCOPED_TRACE("wearing theme " + std::to_string(worn));
+    theme->ThemeChange(worn, true, true);
+    theme->ThemeChange(worn, false, false);
+    for (int n = 0; n < table.Count(); ++n)
+      if (n == worn) EXPECT_EQ(held(n), 4) << "both backgrounds and the track in each look";
+      else EXPECT_EQ(held(n), 0) << "theme " << n;
+  }
+  EXPECT_EQ(eng.textures().all().size(), before + 3) << "theme 0's two backgrounds and its track";
+  theme->ThemeBg(2);
+  EXPECT_NE(eng.sprites().Find(table.Themes()[2].Look(true).background.front().sprite), nullptr) << "a preview";
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Picture"), 0);
+}
+
 }  // namespace
 }  // namespace trilane
