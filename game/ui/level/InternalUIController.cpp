@@ -431,6 +431,7 @@ void InternalUIController::Show() {
   timeNumber = 0;
   duration = 0;
   if (progressScoreUIPanel) progressScoreUIPanel->DefaultPhase();
+  highTidePhase_ = false;
   gameObject()->SetActive(true);
   if (stopButton) stopButton->gameObject()->SetActive(false);
   isInvincible = false;
@@ -511,6 +512,15 @@ void InternalUIController::DeathAudio() {
 }
 
 void InternalUIController::Update() {
+  // The song's high-tide look, from a theme mark to the next, is the score pill's phase.
+  if (GameThemeController* theme = GameThemeController::Instance()) {
+    const bool high = theme->ThemeNumber() != -1 && !theme->IsLowTide();
+    if (high != highTidePhase_ && progressScoreUIPanel) {
+      highTidePhase_ = high;
+      if (high) progressScoreUIPanel->PhaseTransformation();
+      else progressScoreUIPanel->DefaultPhase();
+    }
+  }
   float dt = engine::Time::deltaTime();
   if (isInvincible) {
     numberInvincibleTime += dt;

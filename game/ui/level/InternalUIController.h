@@ -164,6 +164,7 @@ class InternalUIController : public UIPanel {
   Subscription playClock_;
   float lastProgress_ = 0;
   bool warnedNoPause_ = false;
+  bool highTidePhase_ = false;  // the score pill wears the high-tide phase colour
 };
 
 }  // namespace trilane

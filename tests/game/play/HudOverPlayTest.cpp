@@ -31,10 +31,13 @@ class HudOverPlay : public PlayRig {
  public:
   // A later launch's song of taps in every lane, started from the home panel, HUD up.
   void StartSong() {
-    RegisterUITemplates(*eng);
     std::vector<ChartEvent> taps;
     for (int i = 0; i < 40; ++i) taps.push_back({kRate * 2 + i * kRate / 4, kRate * 2 + i * kRate / 4, 1});
-    Play(taps, 14);
+    StartSong(taps);
+  }
+  void StartSong(const std::vector<ChartEvent>& chart) {
+    RegisterUITemplates(*eng);
+    Play(chart, 14);
     root = InternalUIRootUIPanel::Instance();
     ASSERT_NE(root, nullptr);
     Frames(90);  // the Play button's delay
@@ -113,6 +116,27 @@ TEST_F(HudOverPlay, NotesPassUnderTheHudWithoutShowingThroughIt) {
   }
   EXPECT_GT(checked, 0) << "no note passed under the HUD";
   backend.Close();
+}
+
+// The score's pill turns to its phase colour while the song is in its high-tide look, from a
+// theme mark to the next, and back at the next and at a restart.
+TEST_F(HudOverPlay, TheScoreTurnsToItsPhaseColourInTheHighTideLook) {
+  StartSong({{kRate * 3, kRate * 3, 88}, {kRate * 5, kRate * 5, 88}, {kRate * 6, kRate * 6, 1}, {kRate * 7, kRate * 7, 88},
+             {kRate * 12, kRate * 12, 0, "1000"}});
+  if (HasFatalFailure()) return;
+  engine::Image* pill = hud->progressScoreUIPanel->scoreTextBG;
+  ASSERT_NE(pill, nullptr);
+  const engine::Color resting = pill->color;
+  for (int change : {1, 2, 3}) {
+    SCOPED_TRACE("after mark " + std::to_string(change));
+    ASSERT_TRUE(RunUntil([&] { return runner->ThemeChangeNumber() == change; }, 600));
+    Frames(1);
+    if (change % 2) EXPECT_EQ(pill->color, engine::Color(0.988f, 0.886f, 0.411f, 1));
+    else EXPECT_EQ(pill->color, resting);
+  }
+  runner->RestartLevel();
+  Frames(2);
+  EXPECT_EQ(pill->color, resting);
 }
 
 // Every text on screen that reads a streak ("STREAK  N").
