@@ -8,6 +8,7 @@
 
 #include "game/themes/GameThemeController.h"
 #include "game/themes/MaterialRenderer.h"
+#include "game/themes/Reflect.h"
 #include "game/themes/ThemeLooksBuilder.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/backend/headless/HeadlessBackend.h"
@@ -127,6 +128,69 @@ TEST(ThemeLooksOnScreen, OnlyTheWornThemesSurfacePicturesAreHeld) {
   theme->ThemeBg(2);
   EXPECT_NE(eng.sprites().Find(table.Themes()[2].Look(true).background.front().sprite), nullptr) << "a preview";
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Picture"), 0);
+}
+
+// A white square at its object, as a note stands in for it.
+class Square : public engine::Renderer {
+ public:
+  void Render(engine::DrawList& list, const engine::Camera& camera) override {
+    const engine::Vector3 at = camera.WorldToScreenPoint(transform().position());
+    list.FillRect({at.x - 20, at.y - 20, 40, 40}, engine::Color(1, 1, 1, 1));
+  }
+};
+
+// The notes mirrored in the track beyond the judgment line: faint, fainter the farther they are,
+// only below the line and only on the track.
+TEST(ThemeLooksOnScreen, NotesAreMirroredFaintlyInTheTrackBelowTheLine) {
+  engine::Engine eng{engine::EngineConfig{}};
+  eng.scenes().Register("Game", 1, nullptr);
+  eng.scenes().LoadScene("Game");
+  engine::HeadlessBackend backend(540, 960, 60);
+  ASSERT_TRUE(backend.Open(eng));
+  engine::GameObject* cam = engine::GameObject::Create("Main Camera", nullptr);
+  cam->tag = "MainCamera";
+  cam->transform.localPosition = {0, 20, 0};
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->orthographicSize = 8;  // 60 pixels a unit; z = 0 is the middle of the screen
+  camera->backgroundColor = engine::Color(0, 0, 0, 1);
+
+  engine::GameObject* line = engine::GameObject::Create("RhythmLine", nullptr);
+  line->transform.localPosition = {0, 0, -2};
+  engine::GameObject* notes = engine::GameObject::Create("actNotesParent", nullptr);
+  auto note = [&](float x, float z) {
+    engine::GameObject* o = engine::GameObject::Create("Note", notes);
+    o->transform.localPosition = {x, 0, z};
+    o->AddComponent<Square>()->sortingOrder = 10;
+  };
+  note(-2.08f, -1);  // 1 unit above the line
+  note(0, 1);        // 3 units above
+  note(2.08f, -4);   // past the line
+  note(4.5f, 0);     // beside the track
+  auto* reflect = engine::GameObject::Create("Reflection", line)->AddComponent<Reflect>();
+  reflect->reflected = {notes};
+  reflect->width = 3 * ThemeLooksBuilder::kLaneWidth;
+  reflect->fadeDistance = 6;
+  reflect->strength = 0.3f;
+  reflect->sortingOrder = -1;
+
+  eng.RunFrame(1.0 / 60);
+  engine::DrawList list;
+  eng.Render(list);
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(backend.DrawToPixels(list, rgba));
+  // The red of the pixel at screen x, y (from the bottom), for a world point.
+  auto at = [&](float x, float z) {
+    const int px = static_cast<int>(270 + x * 60), py = static_cast<int>(480 + z * 60);
+    return static_cast<int>(rgba[(static_cast<size_t>(960 - 1 - py) * 540 + static_cast<size_t>(px)) * 4]);
+  };
+  EXPECT_EQ(at(-2.08f, -1), 255) << "the note itself";
+  const int near = at(-2.08f, -3), far = at(0, -5);
+  EXPECT_GT(near, 30) << "the reflection of the note 1 unit above the line";
+  EXPECT_LT(near, 128) << "a reflection is faint";
+  EXPECT_GT(far, 10);
+  EXPECT_LT(far, near) << "farther from the line, fainter";
+  EXPECT_EQ(at(2.08f, 0), 0) << "nothing is mirrored above the line";
+  EXPECT_EQ(at(4.5f, -4), 0) << "nothing is mirrored beside the track";
 }
 
 }  // namespace
