@@ -31,9 +31,11 @@ struct LookMaterials {
   ThemeLook look;
 };
 
-// The effects draw over the judgment line (-5) and under the notes (holds 5, taps 10), so a
-// note at the line always shows through them.
-constexpr int kBandOrder = 1, kBloomOrder = 2, kRingOrder = 3, kBurstOrder = 4, kFlashOrder = 4;
+// The hit effects draw over the judgment line (-5) and under the notes (holds 5, taps 10), so a
+// note at the line always shows through them. The transition's band, which lies across the line
+// for the whole of a high tide, draws over the track (-20) and under the lanes' edges, targets
+// (-10) and the line, so the player always sees where to hit.
+constexpr int kBandOrder = -15, kBloomOrder = 2, kRingOrder = 3, kBurstOrder = 4, kFlashOrder = 4;
 
 std::shared_ptr<Material> Shared(const Material& m) { return std::make_shared<Material>(m); }
 

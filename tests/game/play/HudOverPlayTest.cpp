@@ -14,6 +14,8 @@
 #include "game/themes/MaterialRenderer.h"
 #include "game/themes/ThemeClickItem.h"
 #include "game/themes/ThemeTapItem.h"
+#include "game/themes/ThemeTransitionItem.h"
+#include "game/play/PlayFieldRenderer.h"
 #include "platform/engine/backend/headless/HeadlessBackend.h"
 #include "platform/engine/render/DrawList.h"
 #include "platform/engine/ui/Button.h"
@@ -241,6 +243,28 @@ TEST_F(HudOverPlay, TheThemesHitEffectsPlayInsideTheLaneThatWasHitAndUnderTheNot
   }
   ASSERT_LT(lowest, 1000);
   EXPECT_LT(span.topOrder, lowest) << "an effect draws over the notes";
+}
+
+// The transition's band lies across the line for a whole high tide: the line and the lanes'
+// edges and targets draw over it, so the player always sees where to hit.
+TEST_F(HudOverPlay, TheTransitionBandLiesUnderTheLineAndTheLanes) {
+  StartSong();
+  if (HasFatalFailure()) return;
+  GameThemeController* theme = GameThemeController::Instance();
+  ASSERT_NE(theme, nullptr);
+  theme->TransitionThemeChange(theme->ThemeNumber(), true);
+  ThemeTransitionItem* transition = theme->Hud().transitionItem;
+  ASSERT_NE(transition, nullptr);
+  std::vector<MaterialRenderer*> band;
+  transition->gameObject()->GetComponentsInChildren(true, band);
+  ASSERT_FALSE(band.empty());
+  std::vector<engine::Renderer*> above{runner->rhythmLine->gameObject()->GetComponent<PlayFieldRenderer>()};
+  for (MaterialRenderer* line : theme->judgmentLineMeshRenderer) above.push_back(line);
+  for (MaterialRenderer* part : band)
+    for (engine::Renderer* r : above) {
+      ASSERT_NE(r, nullptr);
+      EXPECT_LT(part->sortingOrder, r->sortingOrder);
+    }
 }
 
 }  // namespace
