@@ -18,6 +18,7 @@
 #include "game/themes/GameThemeController.h"
 #include "game/themes/MaterialRenderer.h"
 #include "game/themes/MusicEffect.h"
+#include "game/themes/Reflect.h"
 #include "game/themes/ThemeLooksBuilder.h"
 #include "game/themes/ThemeTable.h"
 #include "platform/engine/Engine.h"
@@ -185,6 +186,14 @@ void BuildLevelScene(engine::Scene& scene) {
   theme->trackMeshRenderer.push_back(BuildSurface(runnerObject, "Track", {0, -0.1f, 0}, {fieldWidth, viewHeight}, -20));
   theme->judgmentLineMeshRenderer.push_back(BuildSurface(lineObject, "JudgmentLine", {0, 0, 0}, {fieldWidth, 0.4f}, -5));
   theme->goParent = lineObject;
+  theme->laneX.clear();
+  for (const engine::Vector3& point : line->rhythmPoints) theme->laneX.push_back(point.x);
+
+  // The notes mirrored faintly in the track beyond the line, over the track and under the lanes.
+  auto* reflection = engine::GameObject::Create("Reflect", lineObject)->AddComponent<Reflect>();
+  reflection->reflected = {runner->actNotesParent};
+  reflection->width = fieldWidth;
+  reflection->sortingOrder = -19;
 
   // The background and the track breathe with the music, in every look.
   auto* pulse = themeObject->AddComponent<MusicEffect>();

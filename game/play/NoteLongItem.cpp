@@ -30,6 +30,16 @@ void NoteLongItem::ShowEnd() {
   state.isEndNote = true;
 }
 
+void NoteLongItem::Head(engine::DrawList& list, engine::Rect r, float inset, engine::Color body, float alpha) const {
+  const engine::Rect inner{r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset};
+  if (play_pictures::Stretched(list, picture, r, rim.WithAlpha(alpha))) {
+    play_pictures::Stretched(list, picture, inner, body);
+    return;
+  }
+  play_pictures::Pill(list, r, rim.WithAlpha(alpha));
+  play_pictures::Pill(list, inner, body);
+}
+
 void NoteLongItem::Render(engine::DrawList& list, const engine::Camera& camera) {
   if (isHidden) return;
   engine::Vector3 head = transform().position();
@@ -48,14 +58,11 @@ void NoteLongItem::Render(engine::DrawList& list, const engine::Camera& camera) 
   float hh = headHeight * ppu;
   if (state.isEndNote) {
     engine::Rect cap{b.x - w * 0.42f, b.y - hh * 0.35f, w * 0.84f, hh * 0.7f};
-    play_pictures::Pill(list, cap, rim.WithAlpha(alpha));
-    play_pictures::Pill(list, {cap.x + 2, cap.y + 2, cap.width - 4, cap.height - 4}, headColor.WithAlpha(alpha));
+    Head(list, cap, 2, headColor.WithAlpha(alpha), alpha);
   }
   if (state.isNormal || state.isTap) {
     engine::Rect r{a.x - w / 2, a.y - hh / 2, w, hh};
-    play_pictures::Pill(list, r, rim.WithAlpha(alpha));
-    play_pictures::Pill(list, {r.x + 3, r.y + 3, r.width - 6, r.height - 6},
-                        (state.isTap ? heldColor : headColor).WithAlpha(alpha));
+    Head(list, r, 3, (state.isTap ? heldColor : headColor).WithAlpha(alpha), alpha);
   }
 }
 

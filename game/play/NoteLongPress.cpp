@@ -118,6 +118,7 @@ void NoteLongPress::WearLook(engine::GameObject* item, const NoteStyle& style) {
   if (auto* v = item->GetComponent<NoteLongItem>()) {
     v->headColor = style.color;
     v->bodyColor = style.holdColor.WithAlpha(kBodyAlpha);
+    v->picture = style.sprite;
   }
 }
 

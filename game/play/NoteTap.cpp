@@ -62,7 +62,10 @@ void NoteTap::CarryOver(engine::GameObject* from, engine::GameObject* to) {
 }
 
 void NoteTap::WearLook(engine::GameObject* item, const NoteStyle& style) {
-  if (auto* v = item->GetComponent<NoteShortItem>()) v->color = style.color;
+  if (auto* v = item->GetComponent<NoteShortItem>()) {
+    v->color = style.color;
+    v->picture = style.sprite;
+  }
 }
 
 void NoteTap::ResetVisual(engine::GameObject* item) {

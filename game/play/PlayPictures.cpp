@@ -6,7 +6,7 @@
 namespace trilane::play_pictures {
 
 namespace {
-const engine::Sprite* Find(const char* name) {
+const engine::Sprite* Find(const std::string& name) {
   engine::Engine* e = engine::Engine::Instance();
   return e ? e->sprites().Find(name) : nullptr;
 }
@@ -31,6 +31,15 @@ bool Disc(engine::DrawList& list, const char* name, engine::Vector2 centre, floa
   if (!s) return false;
   const engine::SpriteLevel level = s->LevelFor(diameter, diameter);
   list.Image({centre.x - diameter / 2, centre.y - diameter / 2, diameter, diameter}, level.texture, level.uv, tint);
+  return true;
+}
+
+bool Stretched(engine::DrawList& list, const std::string& name, engine::Rect r, engine::Color tint) {
+  if (name.empty() || r.width <= 0 || r.height <= 0) return false;
+  const engine::Sprite* s = Find(name);
+  if (!s) return false;
+  const engine::SpriteLevel level = s->LevelFor(r.width, r.height);
+  list.Image(r, level.texture, level.uv, tint);
   return true;
 }
 

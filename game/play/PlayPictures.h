@@ -3,6 +3,8 @@
 // bursts, looked up by name in the engine's picture catalogue on every draw (so a reloaded
 // catalogue is never held stale). Each call falls back to the old triangle shape when its
 // picture is not loaded, so a build without art still plays and reads the same.
+#include <string>
+
 #include "platform/engine/core/Math.h"
 #include "platform/engine/render/DrawList.h"
 
@@ -19,5 +21,8 @@ void Pill(engine::DrawList& list, engine::Rect r, engine::Color color);
 // The picture `name` centred on `centre`, `diameter` pixels across, tinted by `tint`; false when
 // the picture is not loaded (nothing drawn: the caller draws its shape).
 bool Disc(engine::DrawList& list, const char* name, engine::Vector2 centre, float diameter, engine::Color tint);
+// The picture `name` stretched over `r`, tinted by `tint`; false when it is not loaded (nothing
+// drawn).
+bool Stretched(engine::DrawList& list, const std::string& name, engine::Rect r, engine::Color tint);
 
 }  // namespace trilane::play_pictures

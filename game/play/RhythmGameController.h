@@ -317,7 +317,7 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   void UpdateInvincible(float dt);
   bool GuideWithoutScore() const;
 
-  // The run's theme set-up: one theme in low tide, a stage per theme-change mark.
+  // Each pass starts the song's theme over: the stage cursor back to the first stage, low tide.
   void HomeResetThemeData();
   // The pass ends with its results: `finished` is sent with the run's record (without a listener
   // the result is logged). `afterInterstitial` for a won pass, whose results wait for an
@@ -341,8 +341,9 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
   int curThemeTimeIdx = 0;
   int themeChangeNumber = 0;
   int changeThemeNumber = 0;
-  // Where along its lane the last hit was shown, for the theme's hit effects.
+  // The lane of the last hit shown and where along it, for the theme's hit effects.
   float hitZ_ = 0;
+  int hitTrack_ = 0;
   int endSample = 0;
   bool endsWithAudio = false;  // the pass ends when the clip has played out (EndWithTheAudio)
   std::shared_ptr<const choreo::Choreography> playingChart;

@@ -159,17 +159,15 @@ void RhythmGameController::OnMusicEvent(const choreo::ChoreoEvent& evt) {
 }
 
 void RhythmGameController::HomeResetThemeData() {
+  // The theme of a song is set up once, by the home panel when the song has loaded (its items
+  // for every stage of the chart); each pass of it only starts over in low tide.
   GameThemeController* theme = GameThemeController::Instance();
   GameCacheData* cache = GameCacheData::Instance();
   int n = cache ? cache->PlayerDefaultTheme() : 0;
   if (n == -1 && cache) n = cache->defaultTheme;
-  if (theme) theme->DataReduction();
-  // The streak milestones are the save store's; every tap item made below takes them.
+  // The streak milestones are the save store's; every tap item made from now on takes them.
   if (theme && cache) theme->comboCount = cache->comboCount;
-  themeStages.InitThemeStage();
-  for (int i = 0; i < changeThemeNumber; ++i) themeStages.SettThemeStageNumber(n);
-  for (int i = 1; i <= changeThemeNumber + 1; ++i)
-    if (theme) theme->Init(n, (i & 1) != 0);
+  themeStages.Rewind();
   if (theme) theme->ThemeChange(n, true, true);
 }
 

@@ -22,7 +22,8 @@ void RhythmGameController::OnMatch(RhythmItmeType, ComboType grade, NoteObject* 
   currentGameData.Score = record_.score;
   if (grade != ComboType::None) record_.Judge(grade);
   else record_.CountHoldCompletion();  // a held-through hold's second award, worth a Great
-  RunJudgment hit{note ? note->track : 0, grade, &record_};
+  // The notes hand in no note: the lane and place are the ones their grade effect just showed at.
+  RunJudgment hit{note ? note->track : hitTrack_, grade, &record_};
   hit.posZ = hitZ_;
   judged.Emit(hit);
 }
@@ -73,6 +74,7 @@ void RhythmGameController::UpdateHP(int val, RhythmItmeType, NoteObject* note) {
 void RhythmGameController::NoteGreatShow(int track, float vecZ) {
   if (track < 0 || track >= static_cast<int>(noteGreatItem.size()) || !noteGreatItem[track]) return;
   hitZ_ = vecZ;
+  hitTrack_ = track;
   engine::Vector3 p = noteGreatItem[track]->transform.position();
   noteGreatItem[track]->transform.SetPosition({p.x, p.y, vecZ});
   ShowHitEffect(track, vecZ, ComboType::Great);
@@ -80,6 +82,7 @@ void RhythmGameController::NoteGreatShow(int track, float vecZ) {
 
 void RhythmGameController::NotePrefectShow(int track, float vecZ) {
   hitZ_ = vecZ;
+  hitTrack_ = track;
   ShowHitEffect(track, vecZ, ComboType::Prefect);
 }
 

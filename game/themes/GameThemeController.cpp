@@ -1,11 +1,14 @@
 #include "game/themes/GameThemeController.h"
 
+#include <algorithm>
+
 #include "game/themes/MaterialRenderer.h"
 #include "game/themes/ThemeClickItem.h"
 #include "game/themes/ThemeComboCountItem.h"
 #include "game/themes/ThemeComboItem.h"
 #include "game/themes/ThemeTapItem.h"
 #include "game/themes/ThemeTransitionItem.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
@@ -65,8 +68,14 @@ void GameThemeController::NewCreate(const std::vector<ThemeItemTemplate>& list, 
       rect->SetAnchoredPosition({0, 0});
     }
   }
-  if constexpr (std::is_same_v<Item, ThemeClickItem>) item->Init();
-  if constexpr (std::is_same_v<Item, ThemeTapItem>) item->comboCount = comboCount;
+  if constexpr (std::is_same_v<Item, ThemeClickItem>) {
+    item->laneX = laneX;
+    item->Init();
+  }
+  if constexpr (std::is_same_v<Item, ThemeTapItem>) {
+    item->comboCount = comboCount;
+    item->laneX = laneX;
+  }
   dic[key] = item;
   goAllList.push_back(made);
 }
@@ -104,10 +113,34 @@ void GameThemeController::WearMaterials(const std::vector<MaterialList>& list,
   }
 }
 
+std::set<std::string> GameThemeController::SurfacePictures(int number) const {
+  std::set<std::string> names;
+  for (const auto* lists : {&trackMaterialLowTide, &trackMaterialHighTide, &bgMaterialLowTide, &bgMaterialHighTide,
+                            &judgmentLineMaterialLowTide, &judgmentLineMaterialHighTide})
+    if (const MaterialList* list = At(*lists, number))
+      for (const auto& material : list->materials)
+        if (material && !material->sprite.empty()) names.insert(material->sprite);
+  return names;
+}
+
+void GameThemeController::HoldPicturesOf(int number) {
+  engine::Engine* eng = engine::Engine::Instance();
+  if (!eng) return;
+  const std::set<std::string> worn = SurfacePictures(number);
+  const int themes = static_cast<int>(std::max(bgMaterialLowTide.size(), trackMaterialLowTide.size()));
+  for (int other = 0; other < themes; ++other) {
+    if (other == number) continue;
+    for (const std::string& name : SurfacePictures(other))
+      if (!worn.count(name)) eng->sprites().Release(name, eng->textures());
+  }
+  for (const std::string& name : worn) eng->sprites().Acquire(name, eng->textures());
+}
+
 void GameThemeController::ThemeChange(int number, bool lowTide, bool isStart) {
   themeNumber = number;
   isLowTide = lowTide;
   if (number != -1) {
+    HoldPicturesOf(number);
     const std::string key = ItemKey(number, lowTide);
     if (auto* combo = Find(comboItemDic, key)) hud.comboItem = combo;
     if (auto* count = Find(comboCountItemDic, key)) hud.comboCountItem = count;
@@ -150,13 +183,20 @@ void GameThemeController::ThemeBg(int id) {
   const bool wornLowTide = isLowTide;
   themeNumber = id;
   isLowTide = true;
+  if (engine::Engine* eng = engine::Engine::Instance())
+    if (const MaterialList* list = At(bgMaterialLowTide, id))
+      for (const auto& material : list->materials)
+        if (material && !material->sprite.empty()) eng->sprites().Acquire(material->sprite, eng->textures());
   WearMaterials(bgMaterialLowTide, bgMeshRenderer, "the background");
   themeNumber = worn;
   isLowTide = wornLowTide;
 }
 
 void GameThemeController::OnJudged(ComboType grade, int perfectStreak, int lane, float posZ) {
-  if (hud.tapItem) hud.tapItem->Show(grade, perfectStreak);
+  if (hud.tapItem) {
+    hud.tapItem->AtLane(lane);
+    hud.tapItem->Show(grade, perfectStreak);
+  }
   if (hud.comboItem) hud.comboItem->Show(grade, perfectStreak);
   if (grade != ComboType::Prefect) return;
   if (hud.tapItem) hud.tapItem->ComboShow(perfectStreak);

@@ -15,6 +15,7 @@
 // own Show calls) and read NoteLook for the notes.
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,8 @@ class GameThemeController : public engine::Behaviour {
   void TransitionThemeChange(int themeNumber, bool isLowTide);
   // Destroys every made item and forgets the keys; CurLv starts over.
   void DataReduction();
-  // Puts theme `id`'s low-tide background materials on the background (a preview).
+  // Puts theme `id`'s low-tide background materials on the background (a preview); their
+  // pictures are read if they were not in memory.
   void ThemeBg(int id);
 
   // One graded hit or miss, as the HUD sees it: the tap effect, the grade words and, on a
@@ -105,6 +107,9 @@ class GameThemeController : public engine::Behaviour {
   engine::GameObject* goUIParent = nullptr;
   // The save store's streak milestones, handed to every tap item made.
   std::vector<int> comboCount;
+  // The lanes' centres along goParent's x, lane 0 first: where the tap effect and the Perfect
+  // flash of a lane play.
+  std::vector<float> laneX{-2.08f, 0, 2.08f};
 
   std::map<std::string, ThemeComboItem*> comboItemDic;
   std::map<std::string, ThemeComboCountItem*> comboCountItemDic;
@@ -124,6 +129,11 @@ class GameThemeController : public engine::Behaviour {
                  engine::GameObject* parent, bool fill, const char* what);
   void WearMaterials(const std::vector<MaterialList>& list, const std::vector<MaterialRenderer*>& renderers,
                      const char* what);
+  // The surfaces' pictures (track, background, judgment line; both looks) of one theme.
+  std::set<std::string> SurfacePictures(int number) const;
+  // Keeps in memory the surface pictures of theme `number` alone: the pictures the catalogue
+  // reads on demand (the full-screen ones) are read for it and given back for every other theme.
+  void HoldPicturesOf(int number);
 
   bool pendingLowTide = true;
   static inline GameThemeController* instance_ = nullptr;

@@ -20,7 +20,7 @@ void ThemeClickItem::Init() {
   }
   for (size_t lane = 0; lane < themeClick.size(); ++lane) {
     engine::Transform& t = themeClick[lane]->transform;
-    t.localPosition = {kLaneX[lane], kFlashY, 0};
+    t.localPosition = {lane < laneX.size() ? laneX[lane] : 0, kFlashY, 0};
     t.localScale = engine::Vector3::one();
     t.localRotationZ = 0;
   }

@@ -15,12 +15,14 @@ namespace trilane {
 
 class ThemeClickItem : public engine::Behaviour {
  public:
-  static constexpr float kLaneX[3] = {2.08f, 0, -2.08f};
+  // The lanes' centres along the item's x, lane 0 (the left one) first, when the scene gives none.
+  static constexpr float kLaneX[3] = {-2.08f, 0, 2.08f};
   static constexpr float kFlashY = 4.5f;
 
   engine::GameObject* go = nullptr;
   std::function<engine::GameObject*(engine::GameObject* parent)> makeFlash;
   std::vector<engine::GameObject*> themeClick;  // lanes 0, 1, 2
+  std::vector<float> laneX{kLaneX[0], kLaneX[1], kLaneX[2]};  // where Init places each lane's flash
 
   // Makes and places the three flashes; a second call changes nothing.
   void Init();

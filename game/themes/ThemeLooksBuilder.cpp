@@ -31,6 +31,12 @@ struct LookMaterials {
   ThemeLook look;
 };
 
+// The hit effects draw over the judgment line (-5) and under the notes (holds 5, taps 10), so a
+// note at the line always shows through them. The transition's band, which lies across the line
+// for the whole of a high tide, draws over the track (-20) and under the lanes' edges, targets
+// (-10) and the line, so the player always sees where to hit.
+constexpr int kBandOrder = -15, kBloomOrder = 2, kRingOrder = 3, kBurstOrder = 4, kFlashOrder = 4;
+
 std::shared_ptr<Material> Shared(const Material& m) { return std::make_shared<Material>(m); }
 
 GameObject* Surface(const std::string& name, GameObject* parent, const std::shared_ptr<Material>& material,
@@ -95,7 +101,9 @@ GameObject* UiGroup(const std::string& name, GameObject* parent) {
 GameObject* MakeTap(const LookMaterials& m, GameObject* parent) {
   GameObject* root = GameObject::Create("ThemeTapItem", parent);
   auto* item = root->AddComponent<ThemeTapItem>();
-  GameObject* streak = Surface("Streak", root, m.streak, {ThemeLooksBuilder::kLaneWidth * 3, ThemeLooksBuilder::kLaneWidth * 3}, 6);
+  // The streak ring peaks at 1.1 of its size, just inside the lane of the milestone's hit.
+  const float ring = ThemeLooksBuilder::kLaneWidth * 0.9f;
+  GameObject* streak = Surface("Streak", root, m.streak, {ring, ring}, kRingOrder);
   item->goCombos = streak;
   item->comboAnimator = streak->AddComponent<engine::Animator>();
   AnimationClip hold;
@@ -113,7 +121,7 @@ GameObject* MakeTap(const LookMaterials& m, GameObject* parent) {
       GameObject* slot = GameObject::Create("Slot" + std::to_string(i), tap);
       GameObject* burst = GameObject::Create("Burst", slot);
       const float width = ThemeLooksBuilder::kLaneWidth * style.scale;
-      Surface("Glow", burst, m.tap, {width, width}, 7)->SetActive(false);
+      Surface("Glow", burst, m.tap, {width, width}, kBurstOrder)->SetActive(false);
       auto* animator = burst->AddComponent<engine::Animator>();
       animator->AddState("Tap", Pop("Glow", 0.4f, 1, 0.3f));
       data.animators.push_back(animator);
@@ -125,7 +133,9 @@ GameObject* MakeTap(const LookMaterials& m, GameObject* parent) {
 
 GameObject* MakeFlash(const LookMaterials& m, GameObject* parent) {
   GameObject* flash = GameObject::Create("Flash", parent);
-  Surface("Glow", flash, m.click, {ThemeLooksBuilder::kLaneWidth, ThemeLooksBuilder::kLaneWidth}, 8)->SetActive(false);
+  // Peaks at the lane's width.
+  const float size = ThemeLooksBuilder::kLaneWidth / 1.4f;
+  Surface("Glow", flash, m.click, {size, size}, kFlashOrder)->SetActive(false);
   flash->AddComponent<engine::Animator>()->AddState("Aniamtion", Pop("Glow", 0.6f, 1.4f, 0.25f));
   return flash;
 }
@@ -158,9 +168,10 @@ GameObject* MakeCombo(const LookMaterials& m, GameObject* parent) {
   missAnimator->AddState("Miss", Word({"Miss"}, {}, 0.6f));
   item->comboAnimator = {gradeAnimator, missAnimator};
 
+  // Below the judgment line's rings, off the notes' way down to it.
   GameObject* streak = UiGroup("Streak", root);
   item->comboCountAnimatorText =
-      UiText("Label", streak, "STREAK  0", 56, m.gradeColor, {0.5f, 0.7f}, {0, 0})->GetComponent<engine::Text>();
+      UiText("Label", streak, "STREAK  0", 72, m.gradeColor, {0.5f, 0.2f}, {0, 0})->GetComponent<engine::Text>();
   item->comboCountAnimator = streak->AddComponent<engine::Animator>();
   std::set<std::string> states;
   for (const ComboCountData& d : m.look.streaks) states.insert(d.animatorName);
@@ -173,7 +184,8 @@ GameObject* MakeComboCount(const LookMaterials& m, GameObject* parent) {
   auto* item = root->AddComponent<ThemeComboCountItem>();
   item->comboCountDatas = m.look.streaks;
   GameObject* bloom = GameObject::Create("Bloom", root);
-  Surface("Glow", bloom, m.streak, {ThemeLooksBuilder::kLaneWidth * 2, ThemeLooksBuilder::kLaneWidth * 2}, 6)->SetActive(false);
+  // Blooms across the track, at most its three lanes wide.
+  Surface("Glow", bloom, m.streak, {ThemeLooksBuilder::kLaneWidth, ThemeLooksBuilder::kLaneWidth}, kBloomOrder)->SetActive(false);
   item->animator = bloom->AddComponent<engine::Animator>();
   std::set<std::string> states;
   for (const ComboCountData& d : m.look.streaks) states.insert(d.animatorName);
@@ -189,7 +201,7 @@ GameObject* MakeTransition(const LookMaterials& m, GameObject* parent) {
   auto part = [&](const char* name, engine::GameObject*& go, engine::Animator*& animator, const char* state,
                   AnimationClip clip) {
     go = GameObject::Create(name, root);
-    Surface("Band", go, m.transition, band, 9);
+    Surface("Band", go, m.transition, band, kBandOrder);
     animator = go->AddComponent<engine::Animator>();
     animator->AddState(state, std::move(clip));
     go->SetActive(false);

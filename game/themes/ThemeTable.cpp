@@ -104,6 +104,12 @@ class LookReader {
         }
         s.animators = IntOf(level, "animators", 1, 1);
         s.scale = level.contains("scale") && level["scale"].is_number() ? level["scale"].get<float>() : 1.0f;
+        // A burst belongs to the lane that was hit: wider than the lane it covers its neighbours'
+        // notes at the line.
+        if (!(s.scale > 0 && s.scale <= 1)) {
+          Fault("a tap level's \"scale\" is " + std::to_string(s.scale) + ", not above 0 and at most 1 lane; using 1");
+          s.scale = 1;
+        }
         last = s.comboNumber;
         out.tapLevels.push_back(s);
       }

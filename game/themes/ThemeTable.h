@@ -28,7 +28,7 @@ struct NoteStyle {
 struct TapLevelStyle {
   int comboNumber = 0;  // the Perfect streak the level needs
   int animators = 1;    // how many bursts take turns
-  float scale = 1;      // the burst's size at its widest, in lane widths
+  float scale = 1;      // the burst's size at its widest, in lane widths (above 0, at most 1)
 };
 
 struct ThemeLook {

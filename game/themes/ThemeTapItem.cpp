@@ -7,14 +7,24 @@
 namespace trilane {
 
 namespace {
-void SetParentActive(engine::Animator* animator, bool on) {
-  if (!animator) return;
+// The object that shows and hides one burst of a rotation: its animator's parent.
+engine::GameObject* SlotOf(engine::Animator* animator) {
+  if (!animator) return nullptr;
   engine::Transform* parent = animator->transform().parent();
-  (parent ? parent->gameObject() : animator->gameObject())->SetActive(on);
+  return parent ? parent->gameObject() : animator->gameObject();
+}
+
+void SetParentActive(engine::Animator* animator, bool on) {
+  if (engine::GameObject* slot = SlotOf(animator)) slot->SetActive(on);
 }
 }  // namespace
 
 void ThemeTapItem::Start() { HideAll(); }
+
+void ThemeTapItem::MoveToLane(engine::GameObject* effect) const {
+  if (!effect || lane_ < 0 || lane_ >= static_cast<int>(laneX.size())) return;
+  effect->transform.localPosition.x = laneX[static_cast<size_t>(lane_)];
+}
 
 bool ThemeTapItem::ComboShowing() const { return goCombos && goCombos->activeSelf(); }
 
@@ -38,6 +48,7 @@ void ThemeTapItem::Show(ComboType comboType, int perfectStreak) {
   if (shortNumber >= n || shortNumber < 0) shortNumber = 0;
   SetParentActive(turn[static_cast<size_t>((shortNumber + n - 1) % n)], false);
   currentAnimator = turn[static_cast<size_t>(shortNumber)];
+  MoveToLane(SlotOf(currentAnimator));
   SetParentActive(currentAnimator, true);
   if (currentAnimator) currentAnimator->Play("Tap");
   ++shortNumber;
@@ -46,6 +57,7 @@ void ThemeTapItem::Show(ComboType comboType, int perfectStreak) {
 void ThemeTapItem::ComboShow(int streak) {
   for (size_t i = 0; i < comboCount.size(); ++i) {
     if (!StreakMilestoneFires(comboCount, i, streak)) continue;
+    MoveToLane(goCombos);
     if (goCombos) goCombos->SetActive(true);
     if (comboAnimator) comboAnimator->Play("Hold");
     if (comboHide_) StopSequence(comboHide_);

@@ -2,7 +2,8 @@
 // The hit effect at the lanes. Perfect streaks climb through combo levels: each level has its
 // own tap visual and a rotation of animators, so fast hits do not cut one another's animation
 // short. At streak milestones (the save store's `comboCount`) the streak object shows for a
-// second with its "Hold" animation.
+// second with its "Hold" animation. Both play at the lane of the hit (AtLane, before Show and
+// ComboShow): a burst moves there when it starts, the streak object when a milestone fires.
 #include <vector>
 
 #include "game/data/GameEnums.h"
@@ -29,9 +30,16 @@ class ThemeTapItem : public engine::Behaviour {
   int shortNumber = 0;  // the rotation counter, shared by every level
   engine::Animator* currentAnimator = nullptr;
   std::vector<int> comboCount;   // streak milestones, from the save store
+  // Each lane's centre along x, lane 0 first, in the space of the bursts' slots and of goCombos
+  // (their parents sit at the item's origin).
+  std::vector<float> laneX;
   float comboShowSeconds = 1;
 
   void Start() override;
+
+  // The lane of the hit the next Show and ComboShow play for; a lane without a centre in laneX
+  // leaves the effects where they are.
+  void AtLane(int track) { lane_ = track; }
 
   // After a graded hit: on a Perfect, with the Perfect streak counting this hit, shows the
   // highest level the streak reaches (every other level hidden) and plays "Tap" on that level's
@@ -47,6 +55,9 @@ class ThemeTapItem : public engine::Behaviour {
   bool ComboShowing() const;
 
  private:
+  void MoveToLane(engine::GameObject* effect) const;
+
+  int lane_ = -1;
   int shownLevel_ = -1;
   engine::SequenceId comboHide_ = 0;  // the wait that hides the streak object; 0 when none
 };

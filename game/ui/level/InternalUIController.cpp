@@ -93,8 +93,6 @@ void InternalUIController::Build() {
   TRILANE_BIND(binding, goCoins);
   TRILANE_BIND(binding, goCoinsText);
   TRILANE_BIND(binding, goMiss);
-  TRILANE_BIND(binding, goCombo);
-  TRILANE_BIND(binding, comboText);
   BuildLayout(binding);
 
   if (strip) {
@@ -345,8 +343,8 @@ void InternalUIController::ShowJudgment(const RunJudgment& judgment) {
   if (judgment.grade != ComboType::Miss) SetScoresUI(judgment.record->score, false);
   if (judgment.grade == ComboType::None) return;
   comboValue = judgment.record->combo;
-  ShowComboText();
-  // The theme's items show the grade, the tap effect, the streak milestones and the Perfect flash.
+  // The theme's items show the grade, the tap effect, the streak milestones (their "STREAK  N")
+  // and the Perfect flash.
   if (GameThemeController* theme = GameThemeController::Instance())
     theme->OnJudged(judgment.grade, comboValue, judgment.lane, judgment.posZ);
   if (judgment.hpChange == 0) return;
@@ -354,13 +352,6 @@ void InternalUIController::ShowJudgment(const RunJudgment& judgment) {
   note.kind = judgment.shortNote ? HPNote::Kind::Short : HPNote::Kind::Long;
   note.isDouble = judgment.isDouble;
   SetPlayerHPUI(judgment.hpChange, judgment.record->hp, judgment.hasNote ? &note : nullptr);
-}
-
-void InternalUIController::ShowComboText() {
-  if (!goCombo || !comboText) return;
-  bool show = comboValue >= 2;
-  goCombo->SetActive(show);
-  if (show) comboText->text = engine::Format("STREAK  {0}", comboValue);
 }
 
 void InternalUIController::SetScoresUI(int scoreValue, bool isStart) {
@@ -440,13 +431,13 @@ void InternalUIController::Show() {
   if (goMiss) goMiss->SetActive(false);
   if (goCoins) goCoins->SetActive(false);
   if (goCoinsText) goCoinsText->text = "0";
-  if (goCombo) goCombo->SetActive(false);
   ShowHideLoad(false);
   missDouble = 0;
   missTimes = 0;
   timeNumber = 0;
   duration = 0;
   if (progressScoreUIPanel) progressScoreUIPanel->DefaultPhase();
+  highTidePhase_ = false;
   gameObject()->SetActive(true);
   if (stopButton) stopButton->gameObject()->SetActive(false);
   isInvincible = false;
@@ -473,8 +464,6 @@ void InternalUIController::Hide() {
 
 void InternalUIController::HappyGoldShow() {
   if (goHappyGold) goHappyGold->SetActive(true);
-  // The song is over: the streak gives way to the coins.
-  if (goCombo) goCombo->SetActive(false);
 }
 
 engine::Vector2 InternalUIController::CanvasPointOfWorld(engine::Vector3 world) const {
@@ -529,6 +518,15 @@ void InternalUIController::DeathAudio() {
 }
 
 void InternalUIController::Update() {
+  // The song's high-tide look, from a theme mark to the next, is the score pill's phase.
+  if (GameThemeController* theme = GameThemeController::Instance()) {
+    const bool high = theme->ThemeNumber() != -1 && !theme->IsLowTide();
+    if (high != highTidePhase_ && progressScoreUIPanel) {
+      highTidePhase_ = high;
+      if (high) progressScoreUIPanel->PhaseTransformation();
+      else progressScoreUIPanel->DefaultPhase();
+    }
+  }
   float dt = engine::Time::deltaTime();
   if (isInvincible) {
     numberInvincibleTime += dt;

@@ -1,10 +1,11 @@
 #pragma once
 // The in-level HUD (panel slot 0 of the panel root): the score and progress strip, the hearts,
-// the combo text, the pause button, the invincibility countdown, the coin counter of the
-// end-of-song coin shower and the skill area. The level runner drives it; it draws and counts
-// and decides only two things itself: opening the pause panel when the application loses focus
-// during play, and the per-run counters that analytics read. The run's score, combo and tallies
-// are the level run's record; the HUD shows them as the run reports each judgment.
+// the pause button, the invincibility countdown, the coin counter of the end-of-song coin shower
+// and the skill area (the grade and streak words are the theme's items, laid over the HUD). The
+// level runner drives it; it draws and counts and decides only two things itself: opening the
+// pause panel when the application loses focus during play, and the per-run counters that
+// analytics read. The run's score, combo and tallies are the level run's record; the HUD shows
+// them as the run reports each judgment.
 //
 // Times are seconds of frame time (the play-time counter and the invincibility countdown use the
 // scaled frame time, so they stop while the game is paused). Main thread only.
@@ -131,8 +132,6 @@ class InternalUIController : public UIPanel {
   engine::GameObject* goMiss = nullptr;
   engine::Animator* goMissAnimator = nullptr;
   engine::GameObject* goSkill = nullptr;
-  engine::GameObject* goCombo = nullptr;
-  engine::Text* comboText = nullptr;
 
  private:
   // A part of the HUD's layout ("goHp", "goHappyCoins", "goLove") under `parent`.
@@ -141,7 +140,6 @@ class InternalUIController : public UIPanel {
   engine::GameObject* MakeFlyingCoin();
   engine::GameObject* MakeFlyingHeart();
   void SetHeartFull(int index, bool full);
-  void ShowComboText();
   void StopButtonClick();
   bool PausePanelExists();
   engine::Vector2 CanvasPointOfWorld(engine::Vector3 world) const;
@@ -169,6 +167,7 @@ class InternalUIController : public UIPanel {
   Subscription playClock_;
   float lastProgress_ = 0;
   bool warnedNoPause_ = false;
+  bool highTidePhase_ = false;  // the score pill wears the high-tide phase colour
 };
 
 }  // namespace trilane

@@ -147,10 +147,83 @@ void SpriteCatalog::Place(std::vector<Pending>& pending, TextureStore& store) {
   }
 }
 
+bool SpriteCatalog::Read(const std::string& name, const Listed& listed, Pending& p) const {
+  std::string error;
+  const std::string png = (std::filesystem::path(folder_) / (name + ".png")).string();
+  TextureData data;
+  if (!ReadPicture(png, data, error)) {
+    Log::Warningf("Picture {0}: {1}; drawn as a shape", name, error);
+    return false;
+  }
+  p.name = name;
+  p.sprite.width = data.width;
+  p.sprite.height = data.height;
+  p.sprite.pixelsPerUnit = static_cast<float>(data.width) / listed.size[0];
+  p.sprite.left = listed.border[0] * p.sprite.pixelsPerUnit;
+  p.sprite.bottom = listed.border[1] * p.sprite.pixelsPerUnit;
+  p.sprite.right = listed.border[2] * p.sprite.pixelsPerUnit;
+  p.sprite.top = listed.border[3] * p.sprite.pixelsPerUnit;
+  p.levels.push_back(std::move(data));
+  // Smaller copies keep a picture drawn far smaller than itself smooth (the renderers sample
+  // the nearest pixel). A large picture (a background, a track) is drawn about its own size, so
+  // it keeps none: they would cost a third more of the largest pictures' memory.
+  const bool large = p.levels.back().width > kLargestShared || p.levels.back().height > kLargestShared;
+  while (!large && p.levels.back().width >= 8 && p.levels.back().height >= 8)
+    p.levels.push_back(HalfSize(p.levels.back()));
+  return true;
+}
+
+bool SpriteCatalog::Acquire(const std::string& name, TextureStore& store) {
+  if (sprites_.count(name)) return true;
+  auto listed = onDemand_.find(name);
+  if (listed == onDemand_.end()) return false;
+  Pending p;
+  if (!Read(name, listed->second, p)) return false;
+  // A texture for each size, so that Release gives back exactly this picture's memory.
+  Sprite s = p.sprite;
+  std::vector<TextureId> ids;
+  for (size_t k = 0; k < p.levels.size(); ++k) {
+    TextureData& level = p.levels[k];
+    const int w = level.width, h = level.height;
+    const TextureId id = store.Create(w, h, std::move(level.pixels));
+    if (!id) {
+      for (TextureId made : ids) store.Release(made);
+      Log::Warningf("Picture {0}: no texture could be made for it; drawn as a shape", name);
+      return false;
+    }
+    ids.push_back(id);
+    if (k == 0) {
+      s.texture = id;
+      s.uv = {0, 0, 1, 1};
+    } else {
+      s.smaller.push_back(SpriteLevel{id, {0, 0, 1, 1}, w, h});
+    }
+  }
+  textures_.insert(ids.begin(), ids.end());
+  sprites_[name] = std::move(s);
+  return true;
+}
+
+bool SpriteCatalog::Release(const std::string& name, TextureStore& store) {
+  if (!onDemand_.count(name)) return false;
+  auto it = sprites_.find(name);
+  if (it == sprites_.end()) return false;
+  std::vector<TextureId> ids{it->second.texture};
+  for (const SpriteLevel& level : it->second.smaller) ids.push_back(level.texture);
+  for (TextureId id : ids) {
+    store.Release(id);
+    textures_.erase(id);
+  }
+  sprites_.erase(it);
+  return true;
+}
+
 int SpriteCatalog::Load(const std::string& folder, TextureStore& store) {
   for (TextureId id : textures_) store.Release(id);
   textures_.clear();
   sprites_.clear();
+  onDemand_.clear();
+  folder_ = folder;
   listed_.clear();
   warned_.clear();
   listRead_ = false;
@@ -188,33 +261,22 @@ int SpriteCatalog::Load(const std::string& folder, TextureStore& store) {
       Log::Warningf("Pictures: entry {0} of {1} names {2} again; the first is kept", index, manifestPath.string(), name);
       continue;
     }
-    std::string error;
-    const std::string png = (std::filesystem::path(folder) / (name + ".png")).string();
-    TextureData data;
-    if (!ReadPicture(png, data, error)) {
-      Log::Warningf("Picture {0}: {1}; drawn as a shape", name, error);
+    Listed listed;
+    std::copy(size, size + 2, listed.size);
+    std::copy(border, border + 4, listed.border);
+    if (entry.contains("onDemand") && entry["onDemand"].is_boolean() && entry["onDemand"].get<bool>()) {
+      // Read when acquired; a file that is not there is said now, as for the others.
+      const std::filesystem::path png = std::filesystem::path(folder) / (name + ".png");
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(png, ec)) onDemand_[name] = listed;
+      else Log::Warningf("Picture {0}: {1} is not there; drawn as a shape", name, png.string());
       continue;
     }
     Pending p;
-    p.name = name;
-    p.sprite.width = data.width;
-    p.sprite.height = data.height;
-    p.sprite.pixelsPerUnit = static_cast<float>(data.width) / size[0];
-    p.sprite.left = border[0] * p.sprite.pixelsPerUnit;
-    p.sprite.bottom = border[1] * p.sprite.pixelsPerUnit;
-    p.sprite.right = border[2] * p.sprite.pixelsPerUnit;
-    p.sprite.top = border[3] * p.sprite.pixelsPerUnit;
-    p.levels.push_back(std::move(data));
-    // Smaller copies keep a picture drawn far smaller than itself smooth (the renderers sample
-    // the nearest pixel). A large picture (a background, a track) is drawn about its own size, so
-    // it keeps none: they would cost a third more of the largest pictures' memory.
-    const bool large = p.levels.back().width > kLargestShared || p.levels.back().height > kLargestShared;
-    while (!large && p.levels.back().width >= 8 && p.levels.back().height >= 8)
-      p.levels.push_back(HalfSize(p.levels.back()));
-    pending.push_back(std::move(p));
+    if (Read(name, listed, p)) pending.push_back(std::move(p));
   }
   Place(pending, store);
-  return static_cast<int>(sprites_.size());
+  return static_cast<int>(sprites_.size() + onDemand_.size());
 }
 
 SpriteLevel Sprite::LevelFor(float drawnWidth, float drawnHeight) const {

@@ -4,7 +4,9 @@
 // which lists every picture with its size in design units (the 1080 × 1920 canvas) and its
 // border, and <name>.png beside it, rasterized at build time; the scale at which a picture was
 // drawn is read back from its width. The pictures are packed onto a few shared textures at load
-// time. A picture that is missing or unreadable is one log line when
+// time. A picture listed with "onDemand": true (a large one that only some screens wear) is not
+// read then: Acquire reads it onto textures of its own and Release gives them back; until then
+// Find answers null without a line. A picture that is missing or unreadable is one log line when
 // the catalogue loads and no entry afterwards: callers draw their shape instead. Main thread only.
 #include <map>
 #include <set>
@@ -53,14 +55,22 @@ class SpriteCatalog {
   void SetPageSize(int pixels) { pageSize_ = pixels; }
 
   // Reads `folder`/pictures.json and loads the pictures it lists into `store`, replacing what an
-  // earlier load held. Returns how many loaded; every manifest entry or picture that fails is
-  // logged once and left out.
+  // earlier load held. Returns how many loaded, with those on demand whose file is there; every
+  // manifest entry or picture that fails is logged once and left out.
   int Load(const std::string& folder, TextureStore& store);
   // The picture called `name`, or null. After a load that read the list, a name it never listed
   // is logged once (a misspelt name in a layout); before, or when the list could not be read
   // (already said), nothing is.
   const Sprite* Find(const std::string& name) const;
   size_t size() const { return sprites_.size(); }
+
+  // Reads a picture listed on demand from the folder of the last load, if it is not in memory
+  // yet. True when the picture is there to draw (a picture loaded with the list is, always);
+  // false, with a line when its file fails, otherwise.
+  bool Acquire(const std::string& name, TextureStore& store);
+  // Gives back the textures of a picture listed on demand; the others stay. True when it freed.
+  bool Release(const std::string& name, TextureStore& store);
+  bool IsOnDemand(const std::string& name) const { return onDemand_.count(name) != 0; }
 
  private:
   // A listed picture read from its file, with its smaller sizes, before it has a place.
@@ -69,6 +79,13 @@ class SpriteCatalog {
     Sprite sprite;                    // all but its textures and regions
     std::vector<TextureData> levels;  // the picture, then half, a quarter, ...
   };
+  // A listed picture's size and nine-slice border, in design units.
+  struct Listed {
+    float size[2] = {0, 0};
+    float border[4] = {0, 0, 0, 0};
+  };
+  // Reads `name`.png of the loaded folder with its smaller sizes; false (said) when it fails.
+  bool Read(const std::string& name, const Listed& listed, Pending& p) const;
   // Packs the read pictures onto pages in `store` and enters them.
   void Place(std::vector<Pending>& pending, TextureStore& store);
 
@@ -76,6 +93,8 @@ class SpriteCatalog {
   std::set<TextureId> textures_;  // the pages the pictures are on, given back at the next load
   int pageSize_ = kDefaultPageSize;
   std::set<std::string> listed_;  // every valid name in the manifest, loaded or not
+  std::map<std::string, Listed> onDemand_;  // the names read only when acquired
+  std::string folder_;
   mutable std::set<std::string> warned_;
   bool listRead_ = false;  // the last load read a list: an unlisted name is then worth a line
 };

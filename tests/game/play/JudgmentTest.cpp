@@ -178,6 +178,30 @@ TEST_F(ShippedJudgment, ALaneKeyGradesAHoldsHeadAndHoldsItWhileTheKeyIsDown) {
   EXPECT_EQ(runner->HP(), 3);
 }
 
+// What the screens hear of each hit names the lane of the note that was hit: the theme's hit
+// effects play there.
+TEST_F(ShippedJudgment, EveryHitIsToldWithTheLaneOfItsNote) {
+  std::vector<ChartEvent> chart;
+  for (int i = 0; i < 8; ++i) chart.push_back({kRate * (3 + i), kRate * (3 + i), 1});
+  chart.push_back({kRate * 11, kRate * 12, 16});  // a hold and its end piece
+  chart.push_back({kRate * 12, kRate * 12, 16});
+  Play(chart, 15);
+  std::vector<int> told;
+  Subscription judged = runner->judged.Connect([&](const RunJudgment& j) {
+    if (j.grade != ComboType::None) told.push_back(j.lane);
+  });
+  std::vector<int> lanes;
+  for (int i = 0; i < 9; ++i) {
+    NoteObject* note = RunUntilNear(i, 3);
+    ASSERT_NE(note, nullptr) << i;
+    PlaceAtMs(note, i % 2 ? 0 : 90);  // Perfects and Greats
+    lanes.push_back(note->track);
+    PressKey(note->track);
+  }
+  EXPECT_EQ(told, lanes);
+  EXPECT_NE(std::count(lanes.begin(), lanes.end(), 0), static_cast<long>(lanes.size())) << "the chart used one lane";
+}
+
 // Perfect and Great by key, then a tap nobody plays: each word is drawn over its own lane.
 TEST_F(ShippedJudgment, EveryJudgmentShowsItsWordOverItsLane) {
   Play({{kRate * 3, kRate * 3, 1}, {kRate * 4, kRate * 4, 1}, {kRate * 5, kRate * 5, 1}}, 8);

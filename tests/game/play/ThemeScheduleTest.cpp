@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "game/play/ThemeStages.h"
+#include <filesystem>
 #include <optional>
+#include <cmath>
 
 #include "game/play/NoteShortItem.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/render/DrawList.h"
+#include "platform/engine/render/SpriteCatalog.h"
+#include "platform/engine/space/Camera.h"
 #include "game/themes/GameThemeController.h"
 #include "game/themes/ThemeTable.h"
+#include "game/ui/UITemplates.h"
 #include "tests/game/play/PlayTestRig.h"
 
 namespace trilane::test {
@@ -46,6 +53,37 @@ TEST_F(ThemeSchedule, MarksFlipTheLookAndLiveNotesSwapTheirVisualWithoutMoving) 
   EXPECT_NEAR(note->transform().position().z, before - runner->NoteSpeed() / 60, 0.05f) << "the swap does not move it";
 }
 
+// A song's theme is made once: the set-up when the song has loaded makes each look's five items
+// once, and a restart or an endless cycle of the same song makes nothing new.
+TEST_F(ThemeSchedule, ASongsThemeIsSetUpOnceAndARestartOrAnEndlessCycleMakesNothingNew) {
+  RegisterUITemplates(*eng);  // with the home panel, which sets the theme up when a song loads
+  GameThemeController* theme = GameThemeController::Instance();
+  ASSERT_NE(theme, nullptr);
+  int made = 0;
+  for (auto* list : {&theme->themeTapItemListLowTide, &theme->themeTapItemListHighTide, &theme->themeClickItemListLowTide,
+                     &theme->themeClickItemListHighTide, &theme->comboListLowTide, &theme->comboListHighTide,
+                     &theme->comboCountListLowTide, &theme->comboCountListHighTide, &theme->transitionListLowTide,
+                     &theme->transitionListHighTide})
+    for (ThemeItemTemplate& make : *list)
+      make = [inner = make, &made](engine::GameObject* parent) {
+        ++made;
+        return inner(parent);
+      };
+  Play({{kRate * 2, kRate * 2, 88}, {kRate * 3, kRate * 3, 1}, {kRate * 6, kRate * 6, 0, "1000"}}, 8);
+  Frames(2);
+  EXPECT_EQ(made, 10) << "five items in each of the song's two looks";
+  const std::vector<engine::GameObject*> items = theme->AllMade();
+  EXPECT_EQ(items.size(), 10u);
+  runner->RestartLevel();
+  Frames(2);
+  runner->SpeedUpAndStart();
+  Frames(2);
+  EXPECT_EQ(made, 10);
+  EXPECT_EQ(theme->AllMade(), items);
+  EXPECT_TRUE(theme->IsLowTide());
+  EXPECT_NE(theme->Hud().tapItem, nullptr);
+}
+
 // The player's theme is not the first one: notes show in its colours, in each look in turn.
 TEST_F(ThemeSchedule, LiveNotesWearThePlayersThemeInEachLook) {
   cache->PlayerDefaultTheme(2);
@@ -70,6 +108,43 @@ TEST_F(ThemeSchedule, LiveNotesWearThePlayersThemeInEachLook) {
   ASSERT_TRUE(RunUntil([&] { return (note = NoteAt(1)) != nullptr; }, 400));
   ASSERT_TRUE(shownColor(note).has_value());
   EXPECT_EQ(*shownColor(note), chosen.Look(false).note.color) << "after the mark, the high-tide look";
+}
+
+// Each theme's notes have their own picture, taps and holds alike, and a build without the
+// picture still draws the note as its plain shape.
+TEST_F(ThemeSchedule, NotesAreDrawnWithTheirThemesPicture) {
+  const std::string art = (std::filesystem::path(TRILANE_BUILD_DIR) / "content" / "art").string();
+  ASSERT_GT(eng->sprites().Load(art, eng->textures()), 0);
+  cache->PlayerDefaultTheme(1);
+  Play({{kRate * 2, kRate * 2, 1}, {kRate * 2, kRate * 3, 16}, {kRate * 3, kRate * 3, 16}, {kRate * 6, kRate * 6, 0, "1000"}},
+       8);
+  const std::string picture = ThemeTable::Shipped().Themes().at(1).Look(true).note.sprite;
+  const engine::Sprite* sprite = eng->sprites().Find(picture);
+  ASSERT_NE(sprite, nullptr) << picture;
+  // Drawn from the picture: a corner of the texture region the picture has on its page.
+  auto fromPicture = [&](const engine::DrawList& list) {
+    for (const engine::DrawCommand& c : list.commands) {
+      if (c.kind != engine::DrawCommand::Kind::Triangles || c.texture != sprite->texture) continue;
+      for (uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i) {
+        const engine::Vector2 uv = list.vertices[list.indices[i]].uv;
+        std::vector<engine::Rect> regions{sprite->uv};
+        for (const engine::SpriteLevel& level : sprite->smaller) regions.push_back(level.uv);
+        for (const engine::Rect& r : regions)
+          if (std::abs(uv.x - r.x) < 1e-4f && std::abs(uv.y - r.y) < 1e-4f) return true;
+      }
+    }
+    return false;
+  };
+  ASSERT_TRUE(RunUntil([&] { return NoteAt(0) && NoteAt(1); }, 400));
+  for (int index : {0, 1}) {
+    SCOPED_TRACE(index == 0 ? "one note" : "the other");
+    std::vector<engine::Renderer*> drawn;
+    NoteAt(index)->goNoteItem->GetComponentsInChildren(false, drawn);
+    ASSERT_FALSE(drawn.empty());
+    engine::DrawList list;
+    for (engine::Renderer* r : drawn) r->Render(list, *runner->mainCamera);
+    EXPECT_TRUE(fromPicture(list)) << "drawn without " << picture;
+  }
 }
 
 TEST_F(ThemeSchedule, TheSpeedRampRunsOnlyInTheWindowBeforeTheFirstMark) {

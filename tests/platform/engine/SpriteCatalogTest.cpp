@@ -214,6 +214,46 @@ TEST(SpriteCatalog, AMissingOrUnreadableListIsOneLineAndNoPictures) {
   EXPECT_TRUE(store.all().empty());
 }
 
+// A picture listed on demand takes no memory until it is acquired, draws once it is, and gives
+// its textures back when released; a picture of the list itself is never released.
+TEST(SpriteCatalog, APictureOnDemandIsReadWhenAcquiredAndGivesItsMemoryBack) {
+  test_support::TempFolder art;
+  WriteText(art.File("pictures.json"), R"({"pictures": [
+    {"name": "red", "size": [32, 32]}, {"name": "big", "size": [1200, 40], "onDemand": true},
+    {"name": "small", "size": [32, 32], "onDemand": true}, {"name": "gone", "size": [8, 8], "onDemand": true}
+  ]})");
+  const TextureData red = Solid(32, 32, 255, 0, 0), big = Solid(600, 20, 0, 255, 0), small = Solid(32, 32, 0, 0, 255);
+  for (auto [name, t] : {std::pair{"red.png", &red}, std::pair{"big.png", &big}, std::pair{"small.png", &small}})
+    ASSERT_TRUE(WritePng(art.File(name), t->width, t->height, t->pixels));
+  TextureStore store;
+  SpriteCatalog catalog;
+  test_support::LogCapture log;
+  EXPECT_EQ(catalog.Load(art.Path(), store), 3) << "the one whose file is missing is left out";
+  EXPECT_EQ(log.Count(LogLevel::Warning, {"Picture gone", "is not there"}), 1);
+  const size_t withList = store.all().size();
+  EXPECT_EQ(catalog.Find("big"), nullptr);
+  EXPECT_EQ(log.Lines().size(), 1u) << "a listed picture not read yet is no fault";
+
+  for (const char* name : {"big", "small"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(catalog.Acquire(name, store));
+    EXPECT_TRUE(catalog.Acquire(name, store)) << "a second acquire reads nothing more";
+    const Sprite* s = catalog.Find(name);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(RegionOf(store, *s).pixels, (std::string(name) == "big" ? big : small).pixels);
+    for (const SpriteLevel& level : s->smaller) EXPECT_EQ(RegionOf(store, level).pixels, Solid(level.width, level.height, 0, 0, 255).pixels);
+    EXPECT_EQ(std::string(name) == "big", s->smaller.empty()) << "a large picture keeps no smaller copies";
+    EXPECT_TRUE(catalog.Release(name, store));
+    EXPECT_EQ(catalog.Find(name), nullptr);
+    EXPECT_EQ(store.all().size(), withList) << "every texture it took is given back";
+  }
+  EXPECT_FALSE(catalog.Release("red", store));
+  EXPECT_NE(catalog.Find("red"), nullptr);
+  EXPECT_TRUE(catalog.Acquire("red", store));
+  EXPECT_FALSE(catalog.Acquire("gone", store));
+  EXPECT_FALSE(catalog.Acquire("unlisted", store));
+}
+
 // The art the build rasterized: every listed picture is there at the size its design size and
 // the build's scale give, and its edges are anti-aliased (partly covered pixels), not cut.
 TEST(SpriteCatalog, TheBuiltArtLoadsWholeWithSmoothEdges) {
@@ -227,6 +267,7 @@ TEST(SpriteCatalog, TheBuiltArtLoadsWholeWithSmoothEdges) {
   EXPECT_TRUE(log.Lines().empty());
   for (const nlohmann::json& entry : manifest["pictures"]) {
     const std::string name = entry["name"];
+    catalog.Acquire(name, store);  // the pictures read on demand
     const Sprite* s = catalog.Find(name);
     ASSERT_NE(s, nullptr) << name;
     const float design[2] = {entry["size"][0].get<float>(), entry["size"][1].get<float>()};

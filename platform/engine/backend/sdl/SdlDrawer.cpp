@@ -111,7 +111,16 @@ SDL_Texture* SdlDrawer::TextTexture(SDL_Renderer* r, const TextRun& run, int& w,
   return it->second.texture;
 }
 
-void SdlDrawer::EvictUnused() {
+void SdlDrawer::EvictUnused(const TextureStore& store) {
+  // A picture given back (one read on demand, released) leaves its device copy behind otherwise.
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (!store.Get(it->first)) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
       SDL_DestroyTexture(it->second.texture);
@@ -233,7 +242,7 @@ void SdlDrawer::Draw(SDL_Renderer* r, const DrawList& list, const TextureStore& 
   }
   FlushTriangles(r);
   SDL_RenderSetClipRect(r, nullptr);
-  if (frame_ % 120 == 0) EvictUnused();
+  if (frame_ % 120 == 0) EvictUnused(store);
 }
 
 }  // namespace engine

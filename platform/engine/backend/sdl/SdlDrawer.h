@@ -36,6 +36,8 @@ class SdlDrawer : public TextMetrics {
   void ForgetRenderer();
   // How many geometry calls the last Draw made.
   int lastGeometryCalls() const { return geometryCalls_; }
+  // How many textures the renderer holds copies of.
+  size_t deviceTextures() const { return textures_.size(); }
 
   Vector2 Measure(const std::string& text, FontStyle style, float size) override;
   float LineHeight(FontStyle style, float size) override;
@@ -47,7 +49,8 @@ class SdlDrawer : public TextMetrics {
   TTF_Font* Font(FontStyle style, int pixelSize);
   SDL_Texture* DeviceTexture(SDL_Renderer* r, TextureId id, const TextureStore& textures);
   SDL_Texture* TextTexture(SDL_Renderer* r, const TextRun& run, int& w, int& h);
-  void EvictUnused();
+  // Drops text textures unused for a while and the copies of textures the store no longer holds.
+  void EvictUnused(const TextureStore& store);
   // Adds one triangles command's index range (over this frame's converted vertices) to the
   // batch, drawing the batch first when it is on another texture.
   void AddTriangles(SDL_Renderer* r, SDL_Texture* tex, const DrawList& list, const DrawCommand& cmd);

@@ -100,6 +100,25 @@ TEST(SdlDrawer, SharedVerticesDrawTheSamePixelsAsTrianglesOneByOne) {
   EXPECT_GT(Canvas::Red(shared, 45, 15), 200);  // the rounded rectangle was drawn at all
 }
 
+// A texture the store gives back loses its device copy too, within a few seconds of frames.
+TEST(SdlDrawer, ATextureGivenBackLeavesNoDeviceCopyBehind) {
+  engine::Log::SetEcho(false);
+  Canvas canvas;
+  ASSERT_TRUE(canvas.ok());
+  const engine::TextureId kept = canvas.textures.Create(4, 4, std::vector<uint8_t>(64, 255));
+  const engine::TextureId released = canvas.textures.Create(4, 4, std::vector<uint8_t>(64, 255));
+  DrawList both;
+  both.Image({2, 2, 8, 8}, kept, {0, 0, 1, 1}, Color::Hex(0xffffff, 1));
+  both.Image({20, 2, 8, 8}, released, {0, 0, 1, 1}, Color::Hex(0xffffff, 1));
+  canvas.Draw(both);
+  EXPECT_EQ(canvas.drawer().deviceTextures(), 2u);
+  canvas.textures.Release(released);
+  DrawList one;
+  one.Image({2, 2, 8, 8}, kept, {0, 0, 1, 1}, Color::Hex(0xffffff, 1));
+  for (int frame = 0; frame < 240; ++frame) canvas.Draw(one);
+  EXPECT_EQ(canvas.drawer().deviceTextures(), 1u);
+}
+
 // A triangle whose index points past the vertices is left out on its own: the triangles after it
 // in the same command still draw where they are.
 TEST(SdlDrawer, ABadIndexLeavesOutOnlyItsOwnTriangle) {
