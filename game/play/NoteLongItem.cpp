@@ -48,14 +48,11 @@ void NoteLongItem::Render(engine::DrawList& list, const engine::Camera& camera) 
   float hh = headHeight * ppu;
   if (state.isEndNote) {
     engine::Rect cap{b.x - w * 0.42f, b.y - hh * 0.35f, w * 0.84f, hh * 0.7f};
-    play_pictures::Pill(list, cap, rim.WithAlpha(alpha));
-    play_pictures::Pill(list, {cap.x + 2, cap.y + 2, cap.width - 4, cap.height - 4}, headColor.WithAlpha(alpha));
+    play_pictures::RimmedPill(list, cap, 2, rim.WithAlpha(alpha), headColor.WithAlpha(alpha));
   }
   if (state.isNormal || state.isTap) {
     engine::Rect r{a.x - w / 2, a.y - hh / 2, w, hh};
-    play_pictures::Pill(list, r, rim.WithAlpha(alpha));
-    play_pictures::Pill(list, {r.x + 3, r.y + 3, r.width - 6, r.height - 6},
-                        (state.isTap ? heldColor : headColor).WithAlpha(alpha));
+    play_pictures::RimmedPill(list, r, 3, rim.WithAlpha(alpha), (state.isTap ? heldColor : headColor).WithAlpha(alpha));
   }
 }
 

@@ -29,10 +29,9 @@ void NoteShortItem::Render(engine::DrawList& list, const engine::Camera& camera)
   float ppu = 1.0f / camera.WorldPerPixel();
   float w = width * ppu, h = height * ppu;
   engine::Rect outer{screen.x - w / 2, screen.y - h / 2, w, h};
-  play_pictures::Pill(list, outer, rim);
   float inset = 3;
+  play_pictures::RimmedPill(list, outer, inset, rim, color);
   engine::Rect inner{outer.x + inset, outer.y + inset, w - 2 * inset, h - 2 * inset};
-  play_pictures::Pill(list, inner, color);
   play_pictures::Pill(list, {inner.x + inner.width * 0.15f, inner.y + inner.height * 0.55f, inner.width * 0.7f,
                              inner.height * 0.22f},
                       rim.WithAlpha(0.55f));
