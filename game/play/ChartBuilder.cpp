@@ -28,22 +28,35 @@ ChartBuilder::Marks ChartBuilder::Read(const std::vector<choreo::ChoreoEvent>& e
 std::vector<NewChartEvent> ChartBuilder::PlaceOnLanes(const std::vector<NewChartEvent>& notes,
                                                       engine::RandomSource& random) {
   std::vector<NewChartEvent> placed;
+  PlaceOnLanes(notes, random, placed);
+  return placed;
+}
+
+void ChartBuilder::PlaceOnLanes(const std::vector<NewChartEvent>& notes, engine::RandomSource& random,
+                                std::vector<NewChartEvent>& placed) {
+  placed.clear();
+  size_t count = 0;
+  for (const NewChartEvent& evt : notes)
+    count += chart_code::IsSingle(evt.GetIntValue) ? 1 : chart_code::IsDouble(evt.GetIntValue) ? 2 : 0;
+  placed.reserve(count);
+  // The lanes the last note took: one for a single, two for a double, none before the first.
   std::vector<int> used;
+  used.reserve(2);
   for (const NewChartEvent& evt : notes) {
     if (chart_code::IsSingle(evt.GetIntValue)) {
       int lane = NewRandomSingleTrack(used, random);
-      used = {lane};
+      used.assign(1, lane);
       placed.push_back({evt.GetIntValue, evt.StartSample, evt.EndSample, lane, false});
     } else if (chart_code::IsDouble(evt.GetIntValue)) {
       auto [a, b] = NewRandomMultipleTrack(used, random);
-      used = {a, b};
+      used.assign({a, b});
       placed.push_back({evt.GetIntValue, evt.StartSample, evt.EndSample, a, true});
       placed.push_back({evt.GetIntValue, evt.StartSample, evt.EndSample, b, true});
     }
   }
-  std::stable_sort(placed.begin(), placed.end(),
-                   [](const NewChartEvent& x, const NewChartEvent& y) { return x.StartSample < y.StartSample; });
-  return placed;
+  auto byStart = [](const NewChartEvent& x, const NewChartEvent& y) { return x.StartSample < y.StartSample; };
+  // A stable sort leaves a list in order as it is: such a chart (most are) costs one look.
+  if (!std::is_sorted(placed.begin(), placed.end(), byStart)) std::stable_sort(placed.begin(), placed.end(), byStart);
 }
 
 namespace {

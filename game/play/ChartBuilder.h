@@ -40,6 +40,10 @@ class ChartBuilder {
   // Codes that are no note are left out. The result is sorted by start, stably, so that the same
   // seed builds the same chart and the halves of a double keep the order the lane choice gave.
   static std::vector<NewChartEvent> PlaceOnLanes(const std::vector<NewChartEvent>& notes, engine::RandomSource& random);
+  // The same into `placed` (emptied first, its storage kept): a rebuild of a long chart then
+  // allocates nothing, and a chart already in order is not sorted again.
+  static void PlaceOnLanes(const std::vector<NewChartEvent>& notes, engine::RandomSource& random,
+                           std::vector<NewChartEvent>& placed);
   // Lane choice from the lane or lanes of the previous event (empty before the first).
   static int NewRandomSingleTrack(const std::vector<int>& trackValue, engine::RandomSource& random);
   static std::pair<int, int> NewRandomMultipleTrack(const std::vector<int>& trackValue, engine::RandomSource& random);

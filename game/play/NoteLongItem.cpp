@@ -36,8 +36,7 @@ void NoteLongItem::Head(engine::DrawList& list, engine::Rect r, float inset, eng
     play_pictures::Stretched(list, picture, inner, body);
     return;
   }
-  play_pictures::Pill(list, r, rim.WithAlpha(alpha));
-  play_pictures::Pill(list, inner, body);
+  play_pictures::RimmedPill(list, r, inset, rim.WithAlpha(alpha), body);
 }
 
 void NoteLongItem::Render(engine::DrawList& list, const engine::Camera& camera) {

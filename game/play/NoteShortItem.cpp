@@ -36,8 +36,7 @@ void NoteShortItem::Render(engine::DrawList& list, const engine::Camera& camera)
     play_pictures::Stretched(list, picture, inner, color);
     return;
   }
-  play_pictures::Pill(list, outer, rim);
-  play_pictures::Pill(list, inner, color);
+  play_pictures::RimmedPill(list, outer, inset, rim, color);
   play_pictures::Pill(list, {inner.x + inner.width * 0.15f, inner.y + inner.height * 0.55f, inner.width * 0.7f,
                              inner.height * 0.22f},
                       rim.WithAlpha(0.55f));

@@ -18,6 +18,10 @@ inline constexpr const char* kCoin = "ui/coin";
 
 // A stadium over `r`: round ends of radius r.height / 2.
 void Pill(engine::DrawList& list, engine::Rect r, engine::Color color);
+// A stadium over `outer` in `rim`, with a stadium `inset` pixels inside it in `body` on top. Where
+// both colours are opaque the rim is left out under the body's straight middle, where the body
+// hides it (the same pixels, about a third fewer blended); otherwise both stadiums are drawn whole.
+void RimmedPill(engine::DrawList& list, engine::Rect outer, float inset, engine::Color rim, engine::Color body);
 // The picture `name` centred on `centre`, `diameter` pixels across, tinted by `tint`; false when
 // the picture is not loaded (nothing drawn: the caller draws its shape).
 bool Disc(engine::DrawList& list, const char* name, engine::Vector2 centre, float diameter, engine::Color tint);

@@ -70,9 +70,9 @@ void RhythmGameController::Init() {
   levelSpeed = musicInfos.empty() ? 0 : musicInfos[0].baseSpeed;
   RefreshVibration();
   LoadMusic();
-  // The first song loads under the start-up screen, up since the game began: its settling moment
-  // counts from then.
-  loadStartedAt = 0;
+  // The first song loads under the start-up screen, which the player has been looking at since
+  // the process began: its settling moment counts from then, before frame time's start.
+  loadStartedAt = static_cast<float>(-engine::Time::startupLead());
 }
 
 void RhythmGameController::LoadMusic() {

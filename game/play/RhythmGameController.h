@@ -26,6 +26,7 @@
 #include "game/data/GameEnums.h"
 #include "game/data/datatable_level.h"
 #include "game/play/ChangeThemeSample.h"
+#include "game/play/ChartBuilder.h"
 #include "game/play/GameData.h"
 #include "game/play/JudgmentLog.h"
 #include "game/play/LevelRun.h"
@@ -337,6 +338,11 @@ class RhythmGameController : public engine::Behaviour, public ILevelRun {
 
   // Chart.
   std::vector<NewChartEvent> allNewEvents;
+  std::vector<NewChartEvent> placedScratch_;  // the chart before the last placement, kept for its storage
+  // The track of readChart_ as read (a chart's events never change): a rebuild of the same chart
+  // reads it once. Held weakly, so an unloaded chart is not kept for it.
+  std::weak_ptr<const choreo::Choreography> readChart_;
+  ChartBuilder::Marks readMarks_;
   std::vector<ChangeThemeSample> changeSamplesList;
   int curThemeTimeIdx = 0;
   int themeChangeNumber = 0;

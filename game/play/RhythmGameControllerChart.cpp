@@ -47,13 +47,19 @@ void RhythmGameController::InitializeEvents() {
   }
   choreographer->RegisterForEvents(track->GetEventID(), this,
                                    [this](const choreo::ChoreoEvent& evt) { OnMusicEvent(evt); });
-  ChartBuilder::Marks marks = ChartBuilder::Read(track->GetAllEvents());
+  if (readChart_.lock() != playingChart) {
+    readMarks_ = ChartBuilder::Read(track->GetAllEvents());
+    readChart_ = playingChart;
+  }
+  const ChartBuilder::Marks& marks = readMarks_;
   if (marks.endSample) endSample = *marks.endSample;
   for (const ChartBuilder::ThemeMark& mark : marks.schedule) SetChangeTheme(mark.sample, mark.isEnd);
   changeThemeNumber = marks.themeChanges;
-  allNewEvents = std::move(marks.notes);
+  allNewEvents.assign(marks.notes.begin(), marks.notes.end());
   EndWithTheAudio(marks.endSample.has_value());
-  allNewEvents = ChartBuilder::PlaceOnLanes(allNewEvents, engine::Engine::Instance()->random());
+  // Placed into the last build's storage: a restart of a long song allocates nothing.
+  ChartBuilder::PlaceOnLanes(allNewEvents, engine::Engine::Instance()->random(), placedScratch_);
+  allNewEvents.swap(placedScratch_);
   if (!noteLanes.empty() && noteLanes[0]) noteLanes[0]->ResetGroup();
 }
 

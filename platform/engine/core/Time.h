@@ -19,6 +19,9 @@ struct TimeState {
   // When this frame began, in seconds on the clock that stamps touches and audio callbacks: the
   // monotonic clock on a real-time platform, the simulated unscaledTime on headless.
   double frameStamp = 0;
+  // Seconds the process had run when frame time began (a window's frame time starts once it is
+  // open); 0 on headless, whose time starts with the run.
+  double startupLead = 0;
 
   // One frame of `unscaledDt` seconds.
   void Advance(double unscaledDt);
@@ -41,6 +44,11 @@ class Time {
   // Seconds on the platform's monotonic clock (never set back). For stamping touches and audio
   // callbacks only; nothing the game decides may read it (runs must be repeatable).
   static double MonotonicNow();
+  // See TimeState::startupLead.
+  static double startupLead();
+  // Seconds since this process started, as the system counts them (to its clock tick, 10 ms on
+  // Linux); 0 where the system does not say.
+  static double ProcessUptime();
 };
 
 }  // namespace engine

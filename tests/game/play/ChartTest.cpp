@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "game/play/ChartBuilder.h"
 #include "game/play/LaneController.h"
@@ -26,6 +28,34 @@ std::set<std::pair<int, int>> DoubleOutcomes(const std::vector<int>& previous) {
   std::set<std::pair<int, int>> seen;
   for (int i = 0; i < 200; ++i) seen.insert(ChartBuilder::NewRandomMultipleTrack(previous, random));
   return seen;
+}
+
+// Lanes chosen in chart order, then a stable sort by start: what a placement must come to.
+std::vector<NewChartEvent> PlacedBySorting(const std::vector<NewChartEvent>& notes, engine::RandomSource& random) {
+  std::vector<NewChartEvent> placed;
+  std::vector<int> used;
+  for (const NewChartEvent& e : notes) {
+    if (chart_code::IsSingle(e.GetIntValue)) {
+      const int lane = ChartBuilder::NewRandomSingleTrack(used, random);
+      used = {lane};
+      placed.push_back({e.GetIntValue, e.StartSample, e.EndSample, lane, false});
+    } else if (chart_code::IsDouble(e.GetIntValue)) {
+      const auto [a, b] = ChartBuilder::NewRandomMultipleTrack(used, random);
+      used = {a, b};
+      placed.push_back({e.GetIntValue, e.StartSample, e.EndSample, a, true});
+      placed.push_back({e.GetIntValue, e.StartSample, e.EndSample, b, true});
+    }
+  }
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const NewChartEvent& x, const NewChartEvent& y) { return x.StartSample < y.StartSample; });
+  return placed;
+}
+
+bool Same(const std::vector<NewChartEvent>& a, const std::vector<NewChartEvent>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const NewChartEvent& x, const NewChartEvent& y) {
+    return x.GetIntValue == y.GetIntValue && x.StartSample == y.StartSample && x.EndSample == y.EndSample &&
+           x.Track == y.Track && x.IsDouble == y.IsDouble;
+  });
 }
 
 TEST(LaneChoice, SingleAlternatesMiddleAndSideAndTakesTheLaneADoubleLeftFree) {
@@ -134,6 +164,35 @@ TEST(ChartRead, LanePlacementSplitsDoublesDropsOtherCodesAndSortsStably) {
   EXPECT_EQ(placed[3].Track, 3 - placed[1].Track - placed[2].Track) << "placed in chart order, before the sort";
 }
 
+// Whatever order a chart's notes come in (in order, out of order, many on one sample, doubles
+// among them, codes that are no note), placing them gives the notes and lanes that choosing in
+// chart order and sorting stably gives, into a fresh list or one already holding a chart.
+TEST(ChartRead, PlacementIsTheStableSortOfTheLanesChosenInChartOrder) {
+  engine::RandomSource shape(3);
+  auto chart = [&shape](int n, bool ordered) {
+    const int codes[] = {chart_code::kTap, chart_code::kDoubleTap, chart_code::kHold, 99};
+    std::vector<NewChartEvent> notes;
+    int at = 0;
+    for (int i = 0; i < n; ++i) {
+      at += shape.Range(0, 3) * 100;  // often several on one sample
+      const int start = ordered ? at : shape.Range(0, n) * 100;
+      notes.push_back({codes[shape.Range(0, 4)], start, start + shape.Range(0, 2) * 50, 0, false});
+    }
+    return notes;
+  };
+  const std::vector<NewChartEvent> cases[] = {{}, chart(1, true), chart(7, false), chart(2000, true), chart(2000, false)};
+  std::vector<NewChartEvent> reused = chart(50, true);
+  for (const std::vector<NewChartEvent>& notes : cases) {
+    SCOPED_TRACE(std::to_string(notes.size()) + " notes");
+    engine::RandomSource a(21), b(21), c(21);
+    const std::vector<NewChartEvent> expected = PlacedBySorting(notes, a);
+    EXPECT_TRUE(Same(ChartBuilder::PlaceOnLanes(notes, b), expected));
+    ChartBuilder::PlaceOnLanes(notes, c, reused);
+    EXPECT_TRUE(Same(reused, expected));
+    EXPECT_EQ(b.NextU64(), a.NextU64()) << "as many lane draws";
+  }
+}
+
 TEST(ChartRead, AChartEndsWithItsAudioWithoutAnEndMarkOrWithOnePastTheClip) {
   struct Case {
     std::optional<int> endSample;
@@ -198,6 +257,29 @@ TEST_F(ChartBuild, RebuildKeepsTimesButDrawsLanesAgain) {
   EXPECT_NE(first, again);
   for (size_t i = 1; i < again.size(); ++i)
     EXPECT_TRUE((again[i - 1] == 1) != (again[i] == 1)) << "singles alternate middle and side at " << i;
+}
+
+// A rebuild (a restart) places the whole chart again: the same notes, lanes and draws as placing
+// the song's notes from scratch with the random source as it stood.
+TEST_F(ChartBuild, ARebuildIsAFullPlacementOfTheSongsNotes) {
+  std::vector<ChartEvent> chart;
+  for (int i = 1; i <= 60; ++i) chart.push_back({kRate * i / 4, kRate * i / 4, i % 5 == 0 ? 8 : 1});
+  chart.push_back({kRate * 30, kRate * 30, 0, "1000"});
+  Play(chart, 40);
+  for (int rebuild = 0; rebuild < 3; ++rebuild) {
+    SCOPED_TRACE(rebuild);
+    engine::RandomSource random = eng->random();
+    const ChartBuilder::Marks marks = ChartBuilder::Read(runner->GetChart()->GetTrackAtIndex(0)->GetAllEvents());
+    const std::vector<NewChartEvent> expected = PlacedBySorting(marks.notes, random);
+    runner->InitializeEvents();
+    EXPECT_TRUE(Same(runner->NewEvents(), expected));
+    EXPECT_EQ(eng->random().NextU64(), random.NextU64());
+  }
+  // Another song is read for itself, not served the last one's notes.
+  Play({{kRate, kRate, 8}, {kRate * 2, kRate * 3, 16}, {kRate * 3, kRate * 3, 16}}, 10);
+  ASSERT_EQ(runner->NewEvents().size(), 4u);
+  EXPECT_TRUE(runner->NewEvents()[0].IsDouble);
+  EXPECT_EQ(runner->NewEvents()[3].StartSample, kRate * 3);
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/play/NoteHitEffect.h"
 #include "game/play/NoteLongItem.h"
 #include "game/play/NoteShortItem.h"
+#include "game/play/PlayPictures.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/backend/headless/HeadlessBackend.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/render/DrawList.h"
 #include "platform/engine/space/Camera.h"
@@ -106,6 +109,66 @@ TEST_P(PlayPictures, NotesAndBurstsUseTheirPicturesOrFallBackToShapes) {
     EXPECT_TRUE(Within(used, Picture("play/note")));
   } else
     EXPECT_EQ(used, (std::set<engine::TextureId>{0}));
+}
+
+// A rimmed stadium left out of the rim where the body hides it looks as the two whole stadiums
+// do, and covers fewer pixels; a see-through rim or body is drawn whole.
+TEST(RimmedPill, LooksAsTheTwoWholeStadiumsAndDrawsLessWhereBothAreOpaque) {
+  engine::Log::SetEcho(false);
+  engine::Engine eng{engine::EngineConfig{240, 160, 7, engine::DateTime{2026, 12, 22, 10, 0, 0, 0}}};
+  const std::string art = (std::filesystem::path(TRILANE_BUILD_DIR) / "content" / "art").string();
+  ASSERT_GT(eng.sprites().Load(art, eng.textures()), 0);
+  engine::HeadlessBackend backend(240, 160, 60);
+  ASSERT_TRUE(backend.Open(eng));
+  const engine::Color rim = engine::Color::Hex(0xe8fbff, 1), body = engine::Color::Hex(0x35e0ff, 1);
+  struct Case {
+    engine::Rect r;
+    float inset;
+    float bodyAlpha;
+    bool lessDrawn;
+  };
+  const Case cases[] = {
+      {{20.3f, 30.6f, 101.4f, 34.5f}, 3, 1, true},   // a tap note
+      {{40, 90, 84, 23.8f}, 2, 1, true},             // a hold's end cap
+      {{10, 10, 220, 74}, 3, 1, true},               // a large one
+      {{60, 60, 40, 40}, 3, 1, false},               // as wide as it is high: no middle
+      {{20, 30, 101, 34}, 3, 0.35f, false},          // a let-go hold: see-through
+  };
+  auto area = [](const engine::DrawList& l) {
+    double a = 0;
+    for (size_t i = 0; i + 2 < l.indices.size(); i += 3) {
+      const engine::Vector2 p = l.vertices[l.indices[i]].position, q = l.vertices[l.indices[i + 1]].position,
+                            t = l.vertices[l.indices[i + 2]].position;
+      a += std::abs((q.x - p.x) * (t.y - p.y) - (t.x - p.x) * (q.y - p.y)) / 2;
+    }
+    return a;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.r.width) + "x" + std::to_string(c.r.height));
+    const engine::Color b = body.WithAlpha(c.bodyAlpha);
+    engine::DrawList whole, rimmed;
+    whole.clearColor = rimmed.clearColor = engine::Color::Hex(0x102030, 1);
+    play_pictures::Pill(whole, c.r, rim);
+    play_pictures::Pill(whole, {c.r.x + c.inset, c.r.y + c.inset, c.r.width - 2 * c.inset, c.r.height - 2 * c.inset}, b);
+    play_pictures::RimmedPill(rimmed, c.r, c.inset, rim, b);
+    std::vector<uint8_t> a, z;
+    ASSERT_TRUE(backend.DrawToPixels(whole, a));
+    ASSERT_TRUE(backend.DrawToPixels(rimmed, z));
+    ASSERT_EQ(a.size(), z.size());
+    int worst = 0, inked = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      worst = std::max(worst, std::abs(a[i] - z[i]));
+      if (a[i] != a[i % 4]) ++inked;  // not the background of the first pixel
+    }
+    EXPECT_GT(inked, 500) << "the stadiums were drawn";
+    EXPECT_LE(worst, 1);
+    if (c.lessDrawn)
+      EXPECT_LT(area(rimmed), area(whole) * 0.9);
+    else
+      EXPECT_NEAR(area(rimmed), area(whole), 1e-3);
+  }
+  backend.Close();
+  engine::Log::SetEcho(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutArt, PlayPictures, ::testing::Bool());

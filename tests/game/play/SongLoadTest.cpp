@@ -147,6 +147,25 @@ TEST_F(SongLoad, TheSettlingMomentOverlapsTheLoad) {
   }
 }
 
+// The first song loads under the start-up screen, which the player has watched since the process
+// began: its settling moment counts from there, so the time the process ran before frame time
+// began (opening the window, loading pictures) is part of it, not added after it.
+TEST_F(SongLoad, TheFirstSongSettlesFromTheProcessStart) {
+  eng->time().startupLead = 0.25;
+  const double asked = eng->time().time;
+  loading->Show(false);
+  runner->Init();
+  LoadingWatch watch(*loading);
+  for (int i = 0; i < 300 && (i < 2 || loading->isShown()); ++i) {
+    Frames(1);
+    watch.Frame(1.0 / 60, 0);
+  }
+  watch.ExpectHonest();
+  // Half a second from the process start: a quarter of a second into frame time.
+  EXPECT_NEAR(asked + watch.GoneAt(), 0.25, 2.0 / 60);
+  EXPECT_FALSE(runner->IsLoadingSong());
+}
+
 // Songs whose files are damaged, before the one good song ("Song") in the rotation. The guide song
 // is damaged, as on a fresh install whose first song cannot load.
 class DamagedSongs : public SongLoad {

@@ -72,6 +72,8 @@ bool SdlBackend::Open(Engine& engine) {
     engine.SetTextMetrics(drawer_.get());
   UpdateViewport(engine);
   lastCounter_ = SDL_GetPerformanceCounter();
+  // Frame time begins now; what the process did before it is time the player has waited too.
+  engine.time().startupLead = Time::ProcessUptime();
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0)
     Log::Info(Format("Window open: renderer {0}, view {1}x{2}, display {3} Hz", info.name, view_.w, view_.h, RefreshRate()));

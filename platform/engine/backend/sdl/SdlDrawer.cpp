@@ -69,7 +69,7 @@ float SdlDrawer::LineHeight(FontStyle style, float size) {
   return f ? static_cast<float>(TTF_FontLineSkip(f)) : size * 1.2f;
 }
 
-SDL_Texture* SdlDrawer::DeviceTexture(SDL_Renderer* r, TextureId id, const TextureStore& store) {
+SDL_Texture* SdlDrawer::DeviceTexture(SDL_Renderer* r, TextureId id, const TextureStore& store, bool& opaque) {
   const TextureData* data = store.Get(id);
   if (!data) return nullptr;
   DeviceTex& dt = textures_[id];
@@ -81,9 +81,13 @@ SDL_Texture* SdlDrawer::DeviceTexture(SDL_Renderer* r, TextureId id, const Textu
       SDL_SetTextureBlendMode(dt.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(dt.texture, SDL_ScaleModeLinear);
     }
+    const size_t bytes = static_cast<size_t>(data->width) * static_cast<size_t>(data->height) * 4;
+    dt.opaque = bytes > 0 && data->pixels.size() >= bytes;
+    for (size_t i = 3; dt.opaque && i < bytes; i += 4) dt.opaque = data->pixels[i] == 255;
     dt.version = data->version;
   }
   dt.lastUsed = frame_;
+  opaque = dt.opaque;
   return dt.texture;
 }
 
@@ -131,9 +135,12 @@ void SdlDrawer::EvictUnused(const TextureStore& store) {
   }
 }
 
-void SdlDrawer::AddTriangles(SDL_Renderer* r, SDL_Texture* tex, const DrawList& list, const DrawCommand& cmd) {
+void SdlDrawer::AddTriangles(SDL_Renderer* r, SDL_Texture* tex, bool texOpaque, const DrawList& list,
+                             const DrawCommand& cmd) {
   if (!batch_.empty() && batchTexture_ != tex) FlushTriangles(r);
+  if (batch_.empty()) batchOpaque_ = true;
   batchTexture_ = tex;
+  batchOpaque_ = batchOpaque_ && texOpaque;
   const size_t first = std::min<size_t>(cmd.firstIndex, list.indices.size());
   const size_t end = std::min<size_t>(first + cmd.indexCount, list.indices.size());
   const size_t count = (end - first) / 3 * 3;
@@ -147,6 +154,7 @@ void SdlDrawer::AddTriangles(SDL_Renderer* r, SDL_Texture* tex, const DrawList& 
       continue;
     }
     batch_.insert(batch_.end(), {a, b, c});
+    batchOpaque_ = batchOpaque_ && vertices_[a].color.a == 255 && vertices_[b].color.a == 255 && vertices_[c].color.a == 255;
   }
   if (bad > 0 && !warnedBadIndex_) {
     warnedBadIndex_ = true;
@@ -164,9 +172,14 @@ void SdlDrawer::FlushTriangles(SDL_Renderer* r) {
   const uint32_t base = *lo;
   rebased_.resize(batch_.size());
   for (size_t i = 0; i < batch_.size(); ++i) rebased_[i] = static_cast<int>(batch_[i] - base);
+  // Opaque pixels blended over the target come out as themselves: replacing spares the reads.
+  const SDL_BlendMode mode = batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (batchTexture_) SDL_SetTextureBlendMode(batchTexture_, mode);
+  else SDL_SetRenderDrawBlendMode(r, mode);
   SDL_RenderGeometry(r, batchTexture_, vertices_.data() + base, static_cast<int>(*hi - base + 1), rebased_.data(),
                      static_cast<int>(rebased_.size()));
   ++geometryCalls_;
+  if (batchOpaque_) ++opaqueCalls_;
   batch_.clear();
 }
 
@@ -182,6 +195,7 @@ void SdlDrawer::ForgetRenderer() {
 void SdlDrawer::Draw(SDL_Renderer* r, const DrawList& list, const TextureStore& store, int height) {
   ++frame_;
   geometryCalls_ = 0;
+  opaqueCalls_ = 0;
   batch_.clear();
   const float H = static_cast<float>(height);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -204,9 +218,10 @@ void SdlDrawer::Draw(SDL_Renderer* r, const DrawList& list, const TextureStore& 
   for (const DrawCommand& cmd : list.commands) {
     switch (cmd.kind) {
       case DrawCommand::Kind::Triangles: {
-        SDL_Texture* tex = cmd.texture ? DeviceTexture(r, cmd.texture, store) : nullptr;
+        bool opaque = true;  // plain colour: as opaque as its vertices
+        SDL_Texture* tex = cmd.texture ? DeviceTexture(r, cmd.texture, store, opaque) : nullptr;
         if (cmd.texture && !tex) break;  // a texture that is gone draws nothing rather than a blot
-        AddTriangles(r, tex, list, cmd);
+        AddTriangles(r, tex, opaque, list, cmd);
         break;
       }
       case DrawCommand::Kind::Text: {
@@ -242,6 +257,7 @@ void SdlDrawer::Draw(SDL_Renderer* r, const DrawList& list, const TextureStore& 
   }
   FlushTriangles(r);
   SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   if (frame_ % 120 == 0) EvictUnused(store);
 }
 

@@ -30,12 +30,16 @@ class SdlDrawer : public TextMetrics {
   // Draws into `renderer`, whose viewport is `height` pixels tall (the list's y axis points up).
   // Consecutive triangle commands on the same texture (or on none) go to the renderer as one
   // geometry call; the list's order is kept, so nothing is ever drawn out of turn across
-  // textures, text or clips. Every triangle is drawn with alpha blending.
+  // textures, text or clips. Triangles are alpha-blended, except a call whose every pixel is
+  // opaque (a picture without a see-through pixel, or plain colour, under opaque vertex colours),
+  // which replaces what is under it: the same pixels, without reading the target.
   void Draw(SDL_Renderer* renderer, const DrawList& list, const TextureStore& textures, int height);
   // Drops device textures made for `renderer` (before it is destroyed).
   void ForgetRenderer();
   // How many geometry calls the last Draw made.
   int lastGeometryCalls() const { return geometryCalls_; }
+  // How many of them were drawn opaque.
+  int lastOpaqueCalls() const { return opaqueCalls_; }
   // How many textures the renderer holds copies of.
   size_t deviceTextures() const { return textures_.size(); }
 
@@ -47,13 +51,15 @@ class SdlDrawer : public TextMetrics {
 
  private:
   TTF_Font* Font(FontStyle style, int pixelSize);
-  SDL_Texture* DeviceTexture(SDL_Renderer* r, TextureId id, const TextureStore& textures);
+  // The device texture of `id`, made or brought up to date; `opaque` tells whether it has no
+  // see-through pixel.
+  SDL_Texture* DeviceTexture(SDL_Renderer* r, TextureId id, const TextureStore& textures, bool& opaque);
   SDL_Texture* TextTexture(SDL_Renderer* r, const TextRun& run, int& w, int& h);
   // Drops text textures unused for a while and the copies of textures the store no longer holds.
   void EvictUnused(const TextureStore& store);
   // Adds one triangles command's index range (over this frame's converted vertices) to the
   // batch, drawing the batch first when it is on another texture.
-  void AddTriangles(SDL_Renderer* r, SDL_Texture* tex, const DrawList& list, const DrawCommand& cmd);
+  void AddTriangles(SDL_Renderer* r, SDL_Texture* tex, bool texOpaque, const DrawList& list, const DrawCommand& cmd);
   // Draws the batch, if any, in one geometry call and empties it.
   void FlushTriangles(SDL_Renderer* r);
 
@@ -63,6 +69,7 @@ class SdlDrawer : public TextMetrics {
     SDL_Texture* texture = nullptr;
     int version = 0;
     int lastUsed = 0;
+    bool opaque = false;  // no pixel with alpha below 255
   };
   std::map<TextureId, DeviceTex> textures_;
   struct TextTex {
@@ -74,8 +81,10 @@ class SdlDrawer : public TextMetrics {
   std::vector<SDL_Vertex> vertices_;    // the list's vertices, converted once per frame
   std::vector<uint32_t> batch_;         // the batch's indices into vertices_
   SDL_Texture* batchTexture_ = nullptr;  // the batch's texture (none: plain colour)
+  bool batchOpaque_ = true;              // the batch's texture and vertex colours are all opaque
   std::vector<int> rebased_;            // the batch's indices, onto its own run of vertices
   int geometryCalls_ = 0;
+  int opaqueCalls_ = 0;
   bool warnedBadIndex_ = false;
   int frame_ = 0;
 };

@@ -233,3 +233,43 @@ TEST(SdlDrawer, CommandsOnOneTextureAreOneCallAndTheListsOrderIsKept) {
   EXPECT_EQ(Canvas::Red(px, 10, 16), 255);
   EXPECT_EQ(Canvas::Red(px, 40, 16), 0);
 }
+
+// A call whose pixels are all opaque replaces what is under it, which is what blending it would
+// give; a picture with one see-through pixel, or a see-through vertex colour, still blends.
+TEST(SdlDrawer, OnlyWhollyOpaqueCallsSkipBlendingAndLookTheSame) {
+  engine::Log::SetEcho(false);
+  Canvas canvas;
+  ASSERT_TRUE(canvas.ok());
+  std::vector<uint8_t> solid(4 * 4 * 4, 255), holed = solid;
+  holed[3] = 0;  // one see-through pixel
+  const engine::TextureId solidTex = canvas.textures.Create(4, 4, solid);
+  const engine::TextureId holedTex = canvas.textures.Create(4, 4, holed);
+  const Color red = Color::Hex(0xff0000, 1), halfRed = Color::Hex(0xff0000, 0.5f), blue = Color::Hex(0x0000ff, 1);
+  struct Case {
+    const char* name;
+    engine::TextureId texture;
+    Color tint;
+    int opaqueCalls;  // the blue ground is one; the square is the other, if opaque
+    int redOnTop;     // at the square's middle, over the blue ground
+    int blueOnTop;
+  };
+  const Case cases[] = {
+      {"opaque picture", solidTex, red, 2, 255, 0},
+      {"plain colour", 0, red, 1, 255, 0},  // the ground and the square are one call
+      {"see-through tint", solidTex, halfRed, 1, 128, 127},
+      {"picture with a hole", holedTex, red, 1, 255, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawList list;
+    list.FillRect({0, 0, 64, 64}, blue);
+    list.Image({16, 16, 32, 32}, c.texture, {0, 0, 1, 1}, c.tint);
+    if (!c.texture) list.commands.back().texture = 0;
+    std::vector<uint8_t> px = canvas.Draw(list);
+    EXPECT_EQ(canvas.drawer().lastOpaqueCalls(), c.opaqueCalls);
+    const size_t mid = (static_cast<size_t>(kH - 1 - 32) * kW + 32) * 4;
+    EXPECT_NEAR(px[mid], c.redOnTop, 1);
+    EXPECT_NEAR(px[mid + 2], c.blueOnTop, 1);
+    EXPECT_EQ(px[mid + 3], 255);
+  }
+}
