@@ -126,11 +126,10 @@ function(trilane_test name)
   add_executable(${name} ${A_SOURCES})
   trilane_include_view(view tests)
   target_include_directories(${name} PRIVATE ${view})
-  target_link_libraries(${name} PRIVATE trilane_flags ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE trilane_flags ${A_DEPS} trilane_test_paths GTest::gtest GTest::gtest_main
+    GTest::gmock)
   target_compile_options(${name} PRIVATE ${TRILANE_TEST_COMPILE_OPTIONS})
   trilane_use_pch(${name} TEST)
-  target_compile_definitions(${name} PRIVATE
-    TRILANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TRILANE_BUILD_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "TRILANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TRILANE_BUILD_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
