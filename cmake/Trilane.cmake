@@ -4,6 +4,7 @@
 # include is still written from the root ("platform/engine/Log.h"). The include check
 # (ctest -R include_layers) holds every include against the same table.
 include(${CMAKE_CURRENT_LIST_DIR}/LayerTable.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Pch.cmake)
 trilane_read_layer_table(${PROJECT_SOURCE_DIR}/cmake/layers.txt)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/cmake/layers.txt)
@@ -113,6 +114,7 @@ function(trilane_library target)
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${view})
   target_link_libraries(${target} PUBLIC trilane_flags ${A_PUBLIC} PRIVATE ${A_PRIVATE})
+  trilane_use_pch(${target} LIBRARY)
 endfunction()
 
 # trilane_test(<name> SOURCES <files>... DEPS <targets>...)
@@ -124,9 +126,10 @@ function(trilane_test name)
   add_executable(${name} ${A_SOURCES})
   trilane_include_view(view tests)
   target_include_directories(${name} PRIVATE ${view})
-  target_link_libraries(${name} PRIVATE trilane_flags ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE
-    TRILANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TRILANE_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  target_link_libraries(${name} PRIVATE trilane_flags ${A_DEPS} trilane_test_paths GTest::gtest GTest::gtest_main
+    GTest::gmock)
+  target_compile_options(${name} PRIVATE ${TRILANE_TEST_COMPILE_OPTIONS})
+  trilane_use_pch(${name} TEST)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "TRILANE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TRILANE_BUILD_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

@@ -13,7 +13,7 @@ golden_dir="$root/tests/e2e/golden"
 
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build_dir" -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >&2
+  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >&2
 fi
 # The whole build: the screens need the program, its content and the test.
 cmake --build "$build_dir" -j "$jobs" >&2

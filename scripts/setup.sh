@@ -21,6 +21,7 @@ done
 
 packages=(
   build-essential cmake pkg-config git
+  ninja-build lld                  # the build runner and the linker: both much faster than make and ld
   ccache                           # compiler cache: a fresh clone rebuilds from the cache
   libsdl2-dev libsdl2-ttf-dev      # window, drawing, input, audio device, text
   libsndfile1-dev                  # audio decoding, MP3 writing for songgen
@@ -53,11 +54,14 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 # Room for the three configurations (normal, ASan + UBSan, ThreadSanitizer) at once, so that one
 # does not push another's objects out of the cache (ccache's own default is 5 GB).
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-15G}"
+# The precompiled headers (cmake/Pch.cmake) are cached too: ccache needs to be told that their
+# timestamps and __DATE__ do not matter.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 cmake_args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 werror=OFF
 case "${CI:-}" in ""|0|false) ;; *) werror=ON ;; esac
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build_dir" "${cmake_args[@]}" -DTRILANE_WERROR=$werror >&2
+  cmake -S "$root" -B "$build_dir" -G Ninja "${cmake_args[@]}" -DTRILANE_WERROR=$werror >&2
 elif [ "$werror" = ON ] && ! grep -q '^TRILANE_WERROR:BOOL=ON$' "$build_dir/CMakeCache.txt"; then
   cmake -S "$root" -B "$build_dir" -DTRILANE_WERROR=ON >&2
 fi

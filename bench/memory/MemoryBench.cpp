@@ -18,6 +18,7 @@
 
 #include "bench/BenchProcess.h"
 #include "bench/BenchRatios.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 

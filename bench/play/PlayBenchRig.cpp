@@ -14,6 +14,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/render/SpriteCatalog.h"
 #include "tests/game/play/RunnerTestAccess.h"
+#include "tests/support/TestPaths.h"
 
 namespace bench {
 namespace {

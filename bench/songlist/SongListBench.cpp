@@ -34,6 +34,7 @@
 #include "platform/engine/render/DrawList.h"
 #include "platform/scroller/ListScroller.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
 
 // Bytes the program holds from operator new, counted by its own allocation functions (the
 // C library's counters miss blocks parked in its per-thread caches).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/e2e/TrilaneRun.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane::e2e {
 namespace {

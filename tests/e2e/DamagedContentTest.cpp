@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "tests/e2e/TrilaneRun.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane::e2e {
 namespace {

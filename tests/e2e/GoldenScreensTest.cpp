@@ -19,6 +19,7 @@
 #include "tests/e2e/GoldenPicture.h"
 #include "tests/e2e/TrilaneRun.h"
 #include "tests/support/ScreenOverlaps.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane::e2e {
 namespace {

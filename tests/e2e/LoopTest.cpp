@@ -6,6 +6,7 @@
 #include <set>
 
 #include "tests/e2e/TrilaneRun.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane::e2e {
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/TrilaneRun.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane::e2e {
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/ads/AdCreative.h"
 #include "platform/engine/render/TextureStore.h"
 #include "tests/e2e/TrilaneRun.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane::e2e {
 namespace {

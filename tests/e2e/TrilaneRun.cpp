@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/engine/prefs/PlayerPrefs.h"
+#include "tests/support/TestPaths.h"
 
 extern char** environ;
 

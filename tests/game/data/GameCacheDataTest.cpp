@@ -9,6 +9,7 @@
 #include "game/data/SceneValues.h"
 #include "game/data/ShippedSceneValues.h"
 #include "tests/game/data/DataTestRig.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane::test {
 namespace {

@@ -10,6 +10,7 @@
 #include "game/data/RoleTable.h"
 #include "game/data/SceneValues.h"
 #include "tests/game/data/DataTestRig.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane::test {
 namespace {

@@ -8,6 +8,7 @@
 #include "game/data/SceneValues.h"
 #include "platform/catalog/AssetCatalog.h"
 #include "tests/game/data/DataTestRig.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane::test {
 namespace {

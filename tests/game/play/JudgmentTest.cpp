@@ -15,6 +15,7 @@
 #include "game/play/NoteTap.h"
 #include "platform/engine/render/DrawList.h"
 #include "tests/game/play/PlayTestRig.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane::test {
 namespace {

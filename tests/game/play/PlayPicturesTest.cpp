@@ -20,6 +20,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/render/DrawList.h"
 #include "platform/engine/space/Camera.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane {
 namespace {

@@ -14,6 +14,7 @@
 #include "game/themes/ThemeTable.h"
 #include "game/ui/UITemplates.h"
 #include "tests/game/play/PlayTestRig.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane::test {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "platform/haptics/HapticsService.h"
 #include "tests/game/services/ServicesRig.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane::test {
 namespace {

@@ -18,6 +18,7 @@
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/prefs/PlayerPrefs.h"
 #include "tests/platform/analytics/ServiceTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane::test {
 

@@ -18,6 +18,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "tests/game/StandInRun.h"
 #include "tests/game/services/ServicesRig.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane::test {
 namespace {

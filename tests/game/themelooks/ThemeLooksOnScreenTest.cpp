@@ -16,6 +16,7 @@
 #include "platform/engine/render/DrawList.h"
 #include "platform/engine/space/Camera.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane {
 namespace {

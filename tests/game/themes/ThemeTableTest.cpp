@@ -10,6 +10,7 @@
 
 #include "game/themes/ThemeTable.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane {
 namespace {

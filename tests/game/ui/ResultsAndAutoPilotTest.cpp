@@ -20,6 +20,7 @@
 #include "platform/engine/ui/Text.h"
 #include "tests/game/ui/UITestRig.h"
 #include "tests/game/StandInRun.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane::test {
 namespace {

@@ -28,6 +28,7 @@
 #include "platform/engine/ui/Text.h"
 #include "tests/game/ui/UITestRig.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestPaths.h"
 
 namespace trilane::test {
 namespace {

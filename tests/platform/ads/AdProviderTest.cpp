@@ -9,6 +9,7 @@
 #include "platform/ads/SimulatedBanner.h"
 #include "platform/engine/render/DrawList.h"
 #include "tests/platform/analytics/ServiceTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace ads {
 namespace {

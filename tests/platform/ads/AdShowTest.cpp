@@ -18,6 +18,7 @@
 #include "platform/engine/render/DrawList.h"
 #include "platform/engine/ui/UIQueries.h"
 #include "tests/platform/analytics/ServiceTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace ads {
 namespace {

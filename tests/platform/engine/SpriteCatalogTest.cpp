@@ -11,6 +11,7 @@
 #include "platform/engine/render/TextureStore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
 
 namespace engine {
 namespace {

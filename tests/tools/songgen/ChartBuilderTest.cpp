@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "tests/support/TestPaths.h"
 #include "tools/songgen/Arranger.h"
 #include "tools/songgen/ChartBuilder.h"
 #include "tools/songgen/SongList.h"

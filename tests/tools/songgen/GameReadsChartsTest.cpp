@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/choreography/ChoreographyLoader.h"
+#include "tests/support/TestPaths.h"
 #include "tools/songgen/SongList.h"
 #include "tools/songgen/SongWriter.h"
 

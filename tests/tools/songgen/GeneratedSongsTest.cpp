@@ -15,6 +15,7 @@
 #include <sndfile.h>
 #include <stb_image.h>
 
+#include "tests/support/TestPaths.h"
 #include "tests/tools/songgen/OnsetDetector.h"
 #include "tools/songgen/SongComposer.h"
 #include "tools/songgen/SongList.h"

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TestPaths.h"
 #include "tools/songgen/SongList.h"
 
 namespace {
