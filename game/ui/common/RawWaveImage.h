@@ -28,8 +28,8 @@ class RawWaveImage : public engine::Behaviour {
   void Update() override;
 
   int barCount = 32;
-  float radius = 64;
-  float tallest = 3.5f;  // a bar at level 1 is this many times its flat height
+  float radius = 56;
+  float tallest = 4;  // a bar at level 1 is this many times its flat height
   std::vector<engine::GameObject*> bars;
 
  private:
