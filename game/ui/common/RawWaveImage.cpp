@@ -13,11 +13,17 @@ constexpr double kPi = 3.14159265358979323846;
 }  // namespace
 
 void RawWaveImage::Build(const std::string& layout, const std::string& part) {
+  // Bar k stands at k / barCount of the way round, clockwise from the top like the big ring, its
+  // base (the bar part's pivot) on the ring and its length along the radius.
   for (int k = 0; k < barCount; ++k) {
     UILayoutBinding none;
     engine::GameObject* bar = UILayoutBuilder::BuildPart(layout, part, gameObject(), none);
     if (!bar) return;  // logged by the builder
     bar->name = part + std::to_string(k);
+    const double angle = 2 * kPi * k / barCount;
+    bar->transform.localPosition = {static_cast<float>(radius * std::sin(angle)),
+                                    static_cast<float>(radius * std::cos(angle)), 0};
+    bar->transform.localRotationZ = static_cast<float>(-angle * 180 / kPi);
     bars.push_back(bar);
   }
   Update();
@@ -30,19 +36,10 @@ void RawWaveImage::Show(std::shared_ptr<const SoundWavePicture> picture) {
 }
 
 void RawWaveImage::Update() {
-  // Bar k stands at k / barCount of the way round, clockwise from the top like the big ring, its
-  // base (the bar part's pivot) on the ring and its length along the radius.
   const size_t n = bars.size();
   for (size_t k = 0; k < n; ++k) {
-    const float fraction = static_cast<float>(k) / static_cast<float>(n);
-    const float level = texture_ ? texture_->LevelAt(fraction) : 0.0f;
-    const float length = 1 + (tallest - 1) * level;
-    engine::GameObject* bar = bars[k];
-    const double angle = 2 * kPi * fraction;
-    bar->transform.localPosition = {static_cast<float>(radius * std::sin(angle)),
-                                    static_cast<float>(radius * std::cos(angle)), 0};
-    bar->transform.localRotationZ = static_cast<float>(-angle * 180 / kPi);
-    bar->transform.localScale = {1, length, 1};
+    const float level = texture_ ? texture_->LevelAt(static_cast<float>(k) / static_cast<float>(barCount)) : 0.0f;
+    bars[k]->transform.localScale = {1, 1 + (tallest - 1) * level, 1};
   }
 }
 
