@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,33 @@ TEST(SongListRun, AReplacedCurrentSongOpensTheListAndAutoPlayPicksASongFromIt) {
   auto entered = EventsNamed(Events(data.Path()), "Level_In");
   ASSERT_FALSE(entered.empty());
   EXPECT_EQ(entered.back()["properties"].value("InType", ""), "home_select") << "the song came from the list";
+}
+
+// A scripted wheel scrolls the song list as the mouse does: two steps down over the rows move
+// them up by a row and a bit, so a tap where the top row's PLAY was starts the second song.
+TEST(SongListRun, AScriptedWheelScrollsTheListUnderATapOnItsTopRow) {
+  struct Case {
+    int steps;
+    const char* song;
+  };
+  for (const Case c : {Case{0, "FirstSteps"}, Case{-2, "VelvetRain"}}) {
+    SCOPED_TRACE(c.steps);
+    TempDir data;
+    ASSERT_NO_FATAL_FAILURE(PlayedGuideWithGold(data, 0));
+    const std::string script = data.File("wheel.jsonl");
+    std::ofstream(script)
+        << "{\"after\": \"InternalStartPlayUIPanel/musicButton\", \"tap\": \"InternalStartPlayUIPanel/musicButton\"}\n"
+        << "{\"after\": \"NewMusicListUIPanel/hideButton\", \"delay\": 0.5, \"wheel\": {\"at\": [270, 500], \"steps\": "
+        << c.steps << "}}\n"
+        << "{\"after\": \"NewMusicListUIPanel/hideButton\", \"delay\": 1.5, \"tap\": [452, 718]}\n";
+    RunResult run = RunTrilane({"--headless", "--data-dir", data.Path(), "--ads", "nofill", "--input", script, "--until",
+                                "seconds:10"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto entered = EventsNamed(Events(data.Path()), "Level_In");
+    ASSERT_FALSE(entered.empty()) << run.err;
+    EXPECT_EQ(entered.back()["properties"].value("Name", ""), c.song);
+    EXPECT_EQ(entered.back()["properties"].value("InType", ""), "home_select");
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/core/GameObject.h"
+#include "platform/engine/core/Time.h"
 
 namespace trilane {
 
@@ -48,6 +49,7 @@ void SoundWaveUI::Init(engine::AudioSource* audioSource) {
     BuildRing(parentRight, 1, allSoundWaveItemRigth);
   }
   iCount = iconCount / 2;
+  levelSeen_ = false;
   Flatten(allSoundWaveItemLeft);
   Flatten(allSoundWaveItemRigth);
   LieOverTheList();
@@ -102,8 +104,12 @@ void SoundWaveUI::Update() {
                                 engine::FFTWindow::Rectangular);
   const float cap = maxLength + phaseValue - 1;
   const int last = static_cast<int>(spectrumData.size()) - iCount - 1;
+  float loudest = 0;
+  for (int i = iCount; i <= last; ++i) loudest = std::max(loudest, spectrumData[static_cast<size_t>(i)]);
+  const float gain = LevelGain(loudest);
   for (int i = iCount; i <= last; ++i) {
-    const float target = spectrumData[static_cast<size_t>(i)] * intensityValue * phaseValue + length;
+    const float level = spectrumData[static_cast<size_t>(i)] * gain;
+    const float target = level * intensityValue * phaseValue + length;
     const size_t bar = static_cast<size_t>(i - iCount);
     for (std::vector<engine::GameObject*>* ring : {&allSoundWaveItemLeft, &allSoundWaveItemRigth}) {
       if (bar >= ring->size()) continue;
@@ -111,6 +117,22 @@ void SoundWaveUI::Update() {
       scale = {3, std::min(cap, (scale.y + target) / 2), 1};
     }
   }
+}
+
+float SoundWaveUI::LevelGain(float loudest) {
+  if (!std::isfinite(loudest) || loudest < 0) loudest = 0;
+  if (!levelSeen_) {
+    levelSeen_ = true;
+    recentLoudest_ = loudest;
+  } else {
+    const float dt = std::max(0.0f, engine::Time::unscaledDeltaTime());
+    const float keep = levelSeconds > 0 ? std::exp(-dt / levelSeconds) : 0.0f;
+    recentLoudest_ = keep * recentLoudest_ + (1 - keep) * loudest;
+  }
+  if (!(levelReference > 0)) return 1;
+  const float most = std::max(1.0f, levelMaxGain);
+  if (recentLoudest_ * most <= levelReference) return most;
+  return std::max(1.0f, levelReference / recentLoudest_);
 }
 
 }  // namespace trilane

@@ -9,6 +9,12 @@
 // iconCount bins, rectangular window) moves every bar halfway towards spectrum × intensityValue
 // × phaseValue + length, capped at maxLength + phaseValue − 1; a paused or silent source leaves
 // the bars where they are. Heights are in multiples of the bar part's own height.
+//
+// The bars read the upper half of the bins (about 6 to 18 kHz), where our songs carry little: the
+// read bins are first raised together, never lowered, by at most levelMaxGain, until the loudest
+// of them, on average over the last second or so (levelSeconds), stands at levelReference (a
+// target of 3 with the gains above, a little over half the cap). Music that loud is shown as it
+// comes; quieter music keeps its proportions, its sharper moments reaching the cap.
 #include <vector>
 
 #include "game/ui/UIPanel.h"
@@ -51,6 +57,9 @@ class SoundWaveUI : public UIPanel {
   float maxLength = 3.5f;
   float phaseValue = 3;
   float length = 0;
+  float levelReference = 0.02f;
+  float levelMaxGain = 32;
+  float levelSeconds = 1;  // time constant of the average loudest bin
   std::vector<float> spectrumData;
   int iCount = 32;
   std::vector<engine::GameObject*> allSoundWaveItemLeft;
@@ -63,8 +72,13 @@ class SoundWaveUI : public UIPanel {
   void BuildRing(engine::GameObject* parent, int first, std::vector<engine::GameObject*>& bars);
   static void Flatten(std::vector<engine::GameObject*>& bars);
 
+  // The gain that raises the read bins, from this frame's loudest of them and the average before.
+  float LevelGain(float loudest);
+
   engine::AudioSource* audioSource_ = nullptr;
   bool built_ = false;
+  float recentLoudest_ = 0;
+  bool levelSeen_ = false;  // the average starts from the first frame read after Init
 };
 
 }  // namespace trilane

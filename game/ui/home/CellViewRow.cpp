@@ -11,6 +11,7 @@
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/StartupHooks.h"
 #include "game/ui/UILayoutBuilder.h"
+#include "game/ui/common/RawWaveImage.h"
 #include "game/ui/common/SongIconCache.h"
 #include "game/ui/home/GoldUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
@@ -65,7 +66,14 @@ void CellViewRow::Build() {
   TRILANE_BIND(b, goGoldTips);
   TRILANE_BIND(b, goSelect);
   TRILANE_BIND(b, goLoadAniamtor);
+  engine::GameObject* rawImage = nullptr;
+  b.Bind("PlayMusicRawImage", rawImage);
   UILayoutBuilder::BuildPart(NewMusicListUIPanel::kDescription.layout, kTag, gameObject(), b);
+  if (rawImage) {
+    PlayMusicRawImage = rawImage->AddComponent<RawWaveImage>();
+    PlayMusicRawImage->Build(NewMusicListUIPanel::kDescription.layout, "PlayMusicRawImageBar");
+    PlayMusicRawImage->Show(nullptr);
+  }
   gameObject()->tag = kTag;
   if (collectionButton) collectionButton->onClick.AddListener([this] { CollectionButtonClick(); });
   if (playButton) playButton->onClick.AddListener([this] { PlayButtonClick(); });
@@ -166,6 +174,7 @@ void CellViewRow::MusicPlayShow() {
   SetOn(goSelect, selected);
   SetOn(musicPlayButton, !selected);
   SetOn(goMusicPlay, selected);
+  if (PlayMusicRawImage) PlayMusicRawImage->Show(selected && list ? list->PlayMusicRawImagePosShow() : nullptr);
 }
 
 void CellViewRow::ShowPlayAnimator() { SetOn(goLoadAniamtor, true); }

@@ -23,6 +23,8 @@ class Text;
 
 namespace trilane {
 
+class RawWaveImage;
+
 class CellViewRow : public engine::Behaviour {
  public:
   static constexpr const char* kTag = "MusicLevelItem";
@@ -37,7 +39,8 @@ class CellViewRow : public engine::Behaviour {
   void StarShow(int32_t starNumber);
   void LabelTypeShow(int32_t type);
   void DifficultyTypeShow(int32_t type);
-  // The preview look: selected when this row's song is the one being previewed.
+  // The preview look: selected when this row's song is the one being previewed, and then the
+  // only row that draws the song list's picture of the wave.
   void MusicPlayShow();
   void ShowPlayAnimator();
   void HidePlayAnimator();
@@ -82,6 +85,8 @@ class CellViewRow : public engine::Behaviour {
   engine::GameObject* goGoldTips = nullptr;
   engine::GameObject* goSelect = nullptr;
   engine::GameObject* goLoadAniamtor = nullptr;
+  // Round the cover while this row's song is previewed: the song list's picture of the wave.
+  RawWaveImage* PlayMusicRawImage = nullptr;
 
   std::string musicID;
   bool isGold = false;

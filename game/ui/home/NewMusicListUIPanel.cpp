@@ -70,9 +70,10 @@ void NewMusicListUIPanel::Show() {
 }
 
 void NewMusicListUIPanel::Update() {
-  if (!waveShown_) return;
   InternalUIRootUIPanel* root = InternalUIRootUIPanel::Instance();
-  SoundWaveUI* wave = root ? root->Existing<SoundWaveUI>() : nullptr;
+  SoundWaveUI* wave = waveShown_ && root ? root->Existing<SoundWaveUI>() : nullptr;
+  texture2D->Refresh(wave, &preview_.source());
+  if (!waveShown_) return;
   if (!wave || wave->audioSource() != &preview_.source()) {
     waveShown_ = false;  // another screen took the wave over
     return;

@@ -9,10 +9,12 @@
 // list's own source, which the sound wave follows while the list is open; closing the list
 // stops the preview and puts the wave away.
 #include <array>
+#include <memory>
 #include <string>
 
 #include "game/ui/UIPanel.h"
 #include "game/ui/common/SongPreview.h"
+#include "game/ui/common/SoundWavePicture.h"
 
 namespace engine {
 class Button;
@@ -32,7 +34,8 @@ class NewMusicListUIPanel : public UIPanel {
   void Build();
   void OnDestroy() override;
   // While another panel lies over the list, the sound wave (which draws over the list's layer)
-  // is put away with it, and it comes back when that panel goes.
+  // is put away with it, and it comes back when that panel goes. The previewed row's picture of
+  // the wave is refreshed here.
   void Update() override;
 
   void Show();
@@ -46,6 +49,9 @@ class NewMusicListUIPanel : public UIPanel {
   // Brings every row's preview look up to date with the song chosen for preview.
   void DataItemUpDate();
   SongPreview& preview() { return preview_; }
+  // The picture the previewed row shows: the wave as it stands this frame, flat while the wave
+  // follows no preview of this list.
+  std::shared_ptr<const SoundWavePicture> PlayMusicRawImagePosShow() const { return texture2D; }
 
   engine::Button* hideButton = nullptr;
   std::array<engine::Button*, 4> tabs{};
@@ -53,6 +59,7 @@ class NewMusicListUIPanel : public UIPanel {
   engine::GameObject* songScroller = nullptr;
   MultipleCellTypes* multipleCellTypes = nullptr;
   int uIToggleIndex = 0;
+  std::shared_ptr<SoundWavePicture> texture2D = std::make_shared<SoundWavePicture>();
 
  private:
   void ShowTab(int index);

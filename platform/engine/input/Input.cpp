@@ -38,6 +38,7 @@ bool Input::IsFingerDown(int finger) const {
 void Input::BeginFrame(int frame, double frameStamp) {
   wheel_ = pendingWheel_;
   pendingWheel_.steps = {};
+  if (wheelRecorder && (wheel_.steps.x != 0 || wheel_.steps.y != 0)) wheelRecorder(frame, wheel_);
   // Touches that ended last frame are gone; the rest are stationary until an event says more.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : touches_) {

@@ -86,6 +86,8 @@ class Input {
 
   // Sees every event as it is applied, with its frame (for --record).
   std::function<void(int frame, const TouchEvent&)> recorder;
+  // Sees each frame's wheel turn, when it turned, with its frame (for --record).
+  std::function<void(int frame, const WheelEvent&)> wheelRecorder;
 
   bool multiTouchEnabled = true;
 

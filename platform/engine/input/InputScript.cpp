@@ -1,6 +1,7 @@
 #include "platform/engine/input/InputScript.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -18,7 +19,7 @@ using nlohmann::json;
 
 struct InputScript::Line {
   enum class When { Next, Frame, Time, After };
-  enum class What { Tap, Hold, Touch };
+  enum class What { Tap, Hold, Touch, Wheel };
   int number = 0;  // 1-based line of the file
   std::string text;
   When when = When::Next;
@@ -32,6 +33,7 @@ struct InputScript::Line {
   std::optional<Vector2> point;    // tap/hold on a screen point
   double holdSeconds = 0;
   TouchEvent touch;
+  Vector2 wheelSteps;
 };
 
 namespace {
@@ -134,7 +136,18 @@ bool ParseLine(const std::string& text, InputScript::Line& line, std::string& wh
     line.touch.position = {t["x"].get<float>(), t["y"].get<float>()};
     ++whats;
   }
-  if (whats != 1) return why = "say exactly one of tap, hold and touch", false;
+  if (j.contains("wheel")) {
+    const json& w = j["wheel"];
+    line.what = What::Wheel;
+    const char* wants = "\"wheel\" wants {\"at\": PATH or [x, y], \"steps\": S or [x, y]}";
+    if (!w.is_object() || !w.contains("at") || !w.contains("steps")) return why = wants, false;
+    if (w["steps"].is_number()) line.wheelSteps = {0, w["steps"].get<float>()};
+    else if (!ParsePoint(w["steps"], line.wheelSteps)) return why = wants, false;
+    if (!std::isfinite(line.wheelSteps.x) || !std::isfinite(line.wheelSteps.y)) return why = wants, false;
+    if (!ParseTarget(w["at"], line, false, why)) return false;
+    ++whats;
+  }
+  if (whats != 1) return why = "say exactly one of tap, hold and touch, or wheel", false;
   return true;
 }
 
@@ -267,6 +280,10 @@ bool InputScript::Act(Line& line) {
     }
     if (target->activeSinceFrame() >= frame) return false;  // shown by this frame's hooks: next frame
   }
+  if (line.what == Line::What::Wheel) {
+    input.PushWheel({at, line.wheelSteps});
+    return true;
+  }
   int finger = FreeFinger();
   input.Push({finger, TouchPhase::Began, at});
   double seconds = line.what == Line::What::Hold ? line.holdSeconds : 0;
@@ -330,21 +347,29 @@ InputRecorder::InputRecorder(Engine& engine, const std::string& path) : engine_(
     return;
   }
   engine_.input().recorder = [this, path](int frame, const TouchEvent& e) {
-    if (failed_) return;
-    json line = {{"frame", frame},
-                 {"touch", {{"finger", e.finger}, {"phase", TouchPhaseName(e.phase)}, {"x", e.position.x}, {"y", e.position.y}}}};
-    // Flushed per line, so that a killed run keeps what it recorded and a full disk shows at once.
-    errno = 0;
-    if (std::fprintf(out_, "%s\n", line.dump().c_str()) < 0 || std::fflush(out_) != 0) {
-      failed_ = true;
-      Log::Error(Format("Cannot write the input record {0}: {1}; the rest of the session is not recorded", path,
-                        errno ? std::strerror(errno) : "write error"));
-    }
+    Write(path, {{"frame", frame},
+                 {"touch", {{"finger", e.finger}, {"phase", TouchPhaseName(e.phase)}, {"x", e.position.x}, {"y", e.position.y}}}});
   };
+  engine_.input().wheelRecorder = [this, path](int frame, const WheelEvent& e) {
+    Write(path, {{"frame", frame},
+                 {"wheel", {{"at", {e.position.x, e.position.y}}, {"steps", {e.steps.x, e.steps.y}}}}});
+  };
+}
+
+void InputRecorder::Write(const std::string& path, const nlohmann::json& line) {
+  if (failed_) return;
+  // Flushed per line, so that a killed run keeps what it recorded and a full disk shows at once.
+  errno = 0;
+  if (std::fprintf(out_, "%s\n", line.dump().c_str()) < 0 || std::fflush(out_) != 0) {
+    failed_ = true;
+    Log::Error(Format("Cannot write the input record {0}: {1}; the rest of the session is not recorded", path,
+                      errno ? std::strerror(errno) : "write error"));
+  }
 }
 
 InputRecorder::~InputRecorder() {
   engine_.input().recorder = nullptr;
+  engine_.input().wheelRecorder = nullptr;
   if (out_) std::fclose(out_);
 }
 

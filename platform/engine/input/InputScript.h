@@ -6,7 +6,9 @@
 //          no when: as soon as the previous line is done (a tap once its finger lifted).
 //   what:  "tap": PATH | [x, y] | [PATH, PATH, ...] (the first visible one) — down this frame,
 //          up the next; "hold": {"at": PATH or [x, y], "seconds": S}; "touch": {"finger": F,
-//          "phase": "began|moved|ended|cancelled", "x": X, "y": Y}.
+//          "phase": "began|moved|ended|cancelled", "x": X, "y": Y}; "wheel": {"at": PATH or
+//          [x, y], "steps": S or [x, y]} — the mouse wheel turned on this frame with the pointer
+//          there (S steps up, y > 0 away from the player, as Input's WheelEvent).
 // A PATH is object names joined by "/", each found among the descendants of the one before;
 // the touch goes to the object's centre on screen, and not on the frame the object became active
 // (a touch that went down then would not press it): such a line waits for the next frame. A line
@@ -19,6 +21,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/core/Math.h"
 
@@ -87,7 +91,8 @@ class InputScript {
   std::vector<PendingUp> holds_;
 };
 
-// Writes every touch the engine applies as a replayable "touch" line with its frame.
+// Writes every touch the engine applies as a replayable "touch" line with its frame, and each
+// frame's wheel turn as a "wheel" line.
 class InputRecorder {
  public:
   InputRecorder(Engine& engine, const std::string& path);
@@ -97,6 +102,8 @@ class InputRecorder {
   bool failed() const { return failed_; }
 
  private:
+  void Write(const std::string& path, const nlohmann::json& line);
+
   Engine& engine_;
   std::FILE* out_ = nullptr;
   bool failed_ = false;

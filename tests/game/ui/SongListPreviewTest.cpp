@@ -11,6 +11,7 @@
 
 #include "game/data/GameCacheData.h"
 #include "game/ui/InternalUIRootUIPanel.h"
+#include "game/ui/common/RawWaveImage.h"
 #include "game/ui/common/SongPreview.h"
 #include "game/ui/common/SoundWaveUI.h"
 #include "game/ui/home/CellViewRow.h"
@@ -32,6 +33,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kFrame = 1.0 / 60;
+// A tone the sound wave shows: spectrum bin 40 of 128 at 48 kHz, which drives the wave's bar 8.
+constexpr float kWaveTone = 7500;
+constexpr size_t kWaveBar = 8;
 
 // Ten seconds of a steady tone, written where the catalogue looks for a song's clip.
 void WriteSong(const fs::path& file, float hz) {
@@ -54,7 +58,7 @@ class SongListPreview : public UITest {
     fs::create_directories(clips);
     WriteSong(clips / "Alpha.mp3", 440);
     WriteSong(clips / "Beta.mp3", 660);
-    WriteSong(clips / "Gamma.mp3", 880);
+    WriteSong(clips / "Gamma.mp3", kWaveTone);
     host_->OpenHeadlessAudio(48000);
     catalog::AssetCatalog& assets =
         host_->OpenCatalog(catalog::CatalogSettings{fs::path(folder_.Path()) / "content", {}, 1, 1u << 20});
@@ -199,6 +203,53 @@ TEST_F(SongListPreview, ARecycledRowsLoadingIndicatorBelongsToItsOwnSong) {
   Frames(5, kFrame);
   ASSERT_EQ(Playing(), "Alpha");
   EXPECT_FALSE(On(other->goLoadAniamtor)) << "Alpha's row keeps spinning after Alpha sounds";
+}
+
+// The previewed row draws the list's picture of the wave round its cover, and it is the only row
+// that does, whichever song a reused row comes to show.
+TEST_F(SongListPreview, OnlyThePreviewedRowDrawsThePictureOfTheWaveAndItPulsesWithTheWave) {
+  Open();
+  CellViewRow* gamma = RowOf("Gamma");
+  CellViewRow* alpha = RowOf("Alpha");
+  ASSERT_NE(gamma, nullptr);
+  ASSERT_NE(alpha, nullptr);
+  ASSERT_NE(gamma->PlayMusicRawImage, nullptr);
+  ASSERT_NE(alpha->PlayMusicRawImage, nullptr);
+  EXPECT_FALSE(On(gamma->PlayMusicRawImage->gameObject())) << "nothing is previewed yet";
+
+  gamma->musicPlayButton->onClick.Invoke();
+  Frames(12, kFrame);
+  ASSERT_EQ(Playing(), "Gamma");
+  RawWaveImage* shown = gamma->PlayMusicRawImage;
+  EXPECT_TRUE(On(shown->gameObject()));
+  EXPECT_EQ(shown->texture(), list_->PlayMusicRawImagePosShow().get());
+  EXPECT_FALSE(On(alpha->PlayMusicRawImage->gameObject()));
+  EXPECT_EQ(alpha->PlayMusicRawImage->texture(), nullptr);
+
+  // The picture is the wave as it stands: the tone's bar up, the rest about flat; the row's ring
+  // draws it at the same place round the circle.
+  const std::vector<float>& levels = list_->PlayMusicRawImagePosShow()->levels();
+  ASSERT_EQ(levels.size(), Wave()->allSoundWaveItemRigth.size());
+  const float cap = Wave()->maxLength + Wave()->phaseValue - 1;
+  const float standing = Wave()->allSoundWaveItemRigth[kWaveBar]->transform.localScale.y;
+  ASSERT_GT(standing, 1.0f);
+  EXPECT_NEAR(levels[kWaveBar], standing / cap, 0.02f);
+  EXPECT_LT(levels[kWaveBar + 20], levels[kWaveBar] / 10);
+  ASSERT_EQ(shown->bars.size(), 32u);
+  EXPECT_GT(shown->bars[kWaveBar / 2]->transform.localScale.y, 2.0f);
+  EXPECT_LT(shown->bars[kWaveBar / 2 + 10]->transform.localScale.y, 1.25f);
+
+  // Rows reused for other songs: the picture goes with the song, not with the row.
+  gamma->SetData(DataOf("Beta"), 1);
+  alpha->SetData(DataOf("Gamma"), 0);
+  EXPECT_FALSE(On(gamma->PlayMusicRawImage->gameObject()));
+  EXPECT_TRUE(On(alpha->PlayMusicRawImage->gameObject()));
+
+  // Closed and opened again, nothing is previewed and no row draws it.
+  list_->HideButtonClick(true);
+  Open();
+  for (CellViewRow* row : list_->multipleCellTypes->Rows())
+    EXPECT_FALSE(On(row->PlayMusicRawImage->gameObject())) << row->musicID;
 }
 
 TEST_F(SongListPreview, TheHomeScreensPlayAndTheResultsScreenPutTheWaveAway) {

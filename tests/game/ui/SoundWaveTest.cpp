@@ -1,6 +1,6 @@
 // The sound wave around the preview, fed a tone on one spectrum bin: that bin's bars rise halfway
-// to their target each frame and the others stay flat; a paused source leaves them; opening twice
-// builds the rings once.
+// to their target each frame and the others stay flat; quiet upper bins are raised to be seen; a
+// paused source leaves them; opening twice builds the rings once.
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -73,6 +73,29 @@ TEST_F(SoundWaveTest, TheTonesBarsRiseHalfwayEachFrameAndTheOthersStayFlat) {
   source_->Play();
   Frames(10, 1.0 / 60);
   EXPECT_FLOAT_EQ(Height(wave_->allSoundWaveItemRigth, kBar), 5.5f);
+}
+
+// Music like ours: its energy low down, little of it in the upper bins the bars read. A loud bass
+// tone (bin 4, outside the bars) under two quiet high ones (bins 40 and 60, the second half as
+// loud): the bars still stand clear of flat, and in the same proportion as the music.
+TEST_F(SoundWaveTest, QuietUpperBinsStillRaiseTheBarsInProportion) {
+  std::vector<float> pcm(kRate * 2);
+  for (size_t i = 0; i < pcm.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    pcm[i] = static_cast<float>(0.5 * std::sin(2 * 3.14159265358979 * 4 * 187.5 * t) +
+                                0.004 * std::sin(2 * 3.14159265358979 * 40 * 187.5 * t) +
+                                0.002 * std::sin(2 * 3.14159265358979 * 60 * 187.5 * t));
+  }
+  source_->SetClip(engine::AudioClip::FromPcm("song", 1, kRate, std::move(pcm)));
+  source_->Play();
+  wave_->Init(source_.get());
+  Frames(30, 1.0 / 60);
+  const float high = Height(wave_->allSoundWaveItemRigth, kBar);
+  const float higher = Height(wave_->allSoundWaveItemRigth, kBar + 20);
+  EXPECT_GT(high, 2.0f) << "the bars barely move on quiet upper bins";
+  EXPECT_LT(high, 5.5f) << "raised up to the cap";
+  EXPECT_NEAR(higher / high, 0.5f, 0.08f) << "the bars lost their proportion";
+  EXPECT_LT(Height(wave_->allSoundWaveItemRigth, kBar + 10), 0.1f);
 }
 
 TEST_F(SoundWaveTest, APausedSourceLeavesTheBarsWhereTheyAre) {

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Format.h"
@@ -98,6 +101,51 @@ TEST_F(Replay, ATapWaitsAFrameForAnObjectShownEarlierOnTheSameFrame) {
   EXPECT_EQ(events, (std::vector<std::string>{"4:0:began:50,60", "5:0:ended:50,60"}));
 }
 
+// A wheel line turns the wheel on one frame with the pointer over its target; a recorded session
+// writes the wheel as such lines, and replaying the record turns it again on the same frames.
+TEST_F(Replay, TheWheelIsScriptedAndRecordedOverItsTargetForOneFrame) {
+  test_support::TempFolder folder;
+  const std::string record = folder.File("wheel.jsonl");
+  std::vector<std::string> turns;
+  auto play = [&](const std::string& text, const std::string& recordTo) {
+    turns.clear();
+    std::optional<InputRecorder> recorder;
+    if (!recordTo.empty()) recorder.emplace(engine, recordTo);
+    InputScript script(engine, PixelLocator());
+    std::string error;
+    ASSERT_TRUE(script.LoadText(text, error)) << error;
+    const int first = engine.time().frameCount + 1;
+    script.Start();
+    for (int i = 0; i < 4; ++i) {
+      Frames(1);
+      const WheelEvent& w = engine.input().wheel();
+      if (w.steps.x != 0 || w.steps.y != 0)
+        turns.push_back(::engine::Format("{0}:{1},{2}:{3},{4}", engine.time().frameCount - first, w.position.x,
+                                         w.position.y, w.steps.x, w.steps.y));
+    }
+    EXPECT_FALSE(script.failed()) << script.error();
+    EXPECT_TRUE(script.finished());
+  };
+  play(R"({"wheel": {"at": "StartPanel/Buttons/playButton", "steps": -2}}
+{"wheel": {"at": [10, 20], "steps": [1, 3]}})",
+       record);
+  const std::vector<std::string> expected{"0:100,200:0,-2", "1:10,20:1,3"};
+  EXPECT_EQ(turns, expected);
+  std::ifstream in(record);
+  std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(recorded.find("\"wheel\""), std::string::npos) << recorded;
+  // Frames count on from the first run, so the record replays shifted by the frames since.
+  std::string shifted;
+  std::istringstream lines(recorded);
+  for (std::string line; std::getline(lines, line);) {
+    nlohmann::json j = nlohmann::json::parse(line);
+    j["frame"] = j["frame"].get<int>() + 4;
+    shifted += j.dump() + "\n";
+  }
+  play(shifted, "");
+  EXPECT_EQ(turns, expected);
+}
+
 TEST_F(Replay, MalformedLinesAndMissingObjectsNameTheLine) {
   struct Case {
     const char* text;
@@ -108,6 +156,9 @@ TEST_F(Replay, MalformedLinesAndMissingObjectsNameTheLine) {
       {"{\"frame\": 1}", "input line 1: say exactly one of tap, hold and touch"},
       {"{\"touch\": {\"finger\": 0, \"phase\": \"wiggle\", \"x\": 1, \"y\": 2}}", "unknown touch phase wiggle"},
       {"{\"frame\": 1, \"time\": 2, \"tap\": [1, 2]}", "at most one of frame, time and after"},
+      {"{\"wheel\": {\"at\": [1, 2]}}", "\"wheel\" wants {\"at\": PATH or [x, y], \"steps\": S or [x, y]}"},
+      {"{\"wheel\": {\"at\": [1, 2], \"steps\": \"up\"}}", "\"wheel\" wants"},
+      {"{\"wheel\": {\"at\": [1, 2], \"steps\": 1}, \"tap\": [1, 2]}", "say exactly one of tap, hold and touch"},
   };
   for (const Case& c : parse) {
     InputScript script(engine, PixelLocator());

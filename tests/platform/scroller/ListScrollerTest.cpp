@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/input/InputScript.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/RectMask2D.h"
 #include "platform/scroller/ListScroller.h"
@@ -261,6 +262,22 @@ TEST_F(ListFixture, TheWheelScrollsTheListUnderThePointer) {
   engine.input().PushWheel({{270, 400}, {0, 5}});
   Frames(60);
   EXPECT_EQ(Offset(), 0);
+}
+
+// A recorded or scripted session turns the wheel as the mouse does.
+TEST_F(ListFixture, AScriptedWheelScrollsTheList) {
+  Show(1000);
+  engine::InputScript script(engine, {});
+  std::string error;
+  ASSERT_TRUE(script.LoadText(R"({"wheel": {"at": [270, 400], "steps": -3}}
+{"wheel": {"at": [270, 400], "steps": 1}})",
+                              error))
+      << error;
+  script.Start();
+  Frames(60);
+  EXPECT_FALSE(script.failed()) << script.error();
+  EXPECT_EQ(Offset(), 2 * list->wheelStep);
+  ExpectShownCellsInPlace();
 }
 
 // Four pages side by side, each a vertical list of rows.
