@@ -10,6 +10,18 @@ namespace {
 
 bool CellsLeft(const EventState& s, size_t cells) { return s.position >= 0 && static_cast<size_t>(s.position) < cells; }
 
+// The day index of a stored start; nothing for a damaged date. Whole days round toward zero, so
+// the hours before the start's midnight would read as day 0: they lie before the event all the
+// same (a clock set back by less than a day), and read as -1.
+std::optional<int64_t> EventDay(std::string_view key, std::string_view startDate, const engine::DateTime& now) {
+  std::optional<int64_t> day = DayRule::DayIndex(startDate, now, key);
+  if (day && *day == 0) {
+    std::optional<engine::DateTime> start = SaveDate::Parse(startDate, key);
+    if (start && SaveDate::WholeSeconds(*start, now) < 0) return -1;
+  }
+  return day;
+}
+
 // The day index, starting the event today when it has not started; nothing for a damaged date.
 std::optional<int64_t> StartedDay(std::string_view key, const EventState& stored, const engine::DateTime& now,
                                   EventState& after) {
@@ -17,7 +29,7 @@ std::optional<int64_t> StartedDay(std::string_view key, const EventState& stored
     after.startDate = DayRule::Today(now);
     return 0;
   }
-  return DayRule::DayIndex(stored.startDate, now, key);
+  return EventDay(key, stored.startDate, now);
 }
 
 }  // namespace
@@ -80,7 +92,7 @@ bool EventRule::DiceOpensByItself(int32_t monopolyPlayDiceNumber, std::string_vi
   if (monopolyPlayDiceNumber != 1 || !CellsLeft(dice, cells)) return false;
   if (!DayRule::IsNewDay(autoTimer, now, keys::AutoPlayDiceUIPaneTimer.name)) return false;
   if (dice.startDate == SaveDate::kNeverSet) return true;
-  std::optional<int64_t> day = DayRule::DayIndex(dice.startDate, now, keys::SievePlayDiceNumberTime.name);
+  std::optional<int64_t> day = EventDay(keys::SievePlayDiceNumberTime.name, dice.startDate, now);
   return day && *day >= 0 && *day <= kLastDay;
 }
 

@@ -451,6 +451,19 @@ TEST_F(DayRulesTest, StoredValuesAndTheLocalDayGiveTheOutcomeAndTheValuesAfter) 
        "no no no",
        {}},
 
+      {"clock back to the day before the start: no game offered, no roll",
+       {{"SievePlayDiceNumberTime_", "2026_3_9"}, {"SievePlayDiceNumber_", 5}, {"MonopolyPlayDiceNumber_", 1},
+        {"AutoPlayDiceUIPaneTimer_", "-1"}, {"SievePlayDiceNumberFreeDay_", -1}},
+       At(2026, 3, 8, 23, 30),
+       [](GameCacheData& s, auto& now) {
+         BoardEventsStore& b = s.boardEvents();
+         std::string r = Yes(b.OfferOnHome(Game::Dice, now, kCells));
+         r += " " + Rolls(b.OpenPanel(Game::Dice, now, kCells));
+         return r + " " + Yes(b.DiceOpensByItself(now, kCells));
+       },
+       "no none no",
+       {}},
+
       // ---- A clock moved years ahead: one new day, not one per day passed ----
       {"years ahead: one login day, the streak at 0",
        {{"LoginReward_", "2026_3_7"}, {"LoginRewardUnlockNumber_", 2}, {"GetContinuousLoginNumber_", 4}},

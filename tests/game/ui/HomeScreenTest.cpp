@@ -492,6 +492,7 @@ TEST_F(HomeScreen, DiceEventStartsTodayAndHidesAfterFourteenDaysOnceItsPanelCanO
       {"2026_12_8", false, ""},            // 14 days and 10 hours: over
       {"2026_12_7", false, ""},
       {"not a date", false, ""},
+      {"2026_12_23", false, ""},           // the clock set back before the start: not yet
   };
   for (const Case& c : cases) {
     cache_->SievePlayDiceNumberTime(c.stored);
@@ -501,6 +502,13 @@ TEST_F(HomeScreen, DiceEventStartsTodayAndHidesAfterFourteenDaysOnceItsPanelCanO
     if (c.shown) {
       EXPECT_EQ(home_->playDiceText->text, c.text) << c.stored;
     }
+  }
+  // The theme shop closed: the same window, without starting anything.
+  const std::pair<std::string, bool> reshown[] = {{"2026_12_9", true}, {"2026_12_8", false}, {"2026_12_23", false}};
+  for (const auto& [stored, shown] : reshown) {
+    cache_->SievePlayDiceNumberTime(stored);
+    home_->ShowUI();
+    EXPECT_EQ(home_->playDiceButton->gameObject()->activeSelf(), shown) << stored << " after the shop";
   }
   cache_->SievePlayDiceNumberTime("-1");
   home_->Init(Song(0), false);
