@@ -66,6 +66,32 @@ TEST_F(CurrencyBar, ComesWithTheRootOverThePanelsShowingTheGoldAndOpensTheGoldPa
   EXPECT_EQ(gold->redText->text, "5");
 }
 
+TEST_F(CurrencyBar, TheRedDotShowsWhileAGoldVideoIsLeftToday) {
+  // The clock reads 2026-12-22 10:00; the count starts again on the first opening of a new day.
+  struct Case {
+    int32_t watched;
+    std::string resetDate;
+    bool dot;
+  };
+  const Case cases[] = {
+      {4, "2026_12_22", true},
+      {5, "2026_12_22", false},
+      {5, "2026_12_21", true},  // yesterday's five: today's five are still to come
+      {5, "2026_12_23", false}, // the clock set back: no new day
+      {5, "-1", false},         // no reset date: the count stands
+  };
+  Frames(1, 1.0 / 60);
+  ASSERT_TRUE(bar_->coinsButtonBound());
+  for (const Case& c : cases) {
+    cache_->GoldAdNumber(c.watched);
+    cache_->GoldAdUpDataTime(c.resetDate);
+    bar_->Init();
+    EXPECT_EQ(bar_->goRad->activeSelf(), c.dot) << c.watched << " on " << c.resetDate;
+    EXPECT_EQ(cache_->GoldAdNumber(), c.watched) << "the bar changes no count";
+    EXPECT_EQ(cache_->GoldAdUpDataTime(), c.resetDate) << "the bar stores no date";
+  }
+}
+
 TEST_F(CurrencyBar, TheGoldReadsClearOfTheCoinAndThePlusWhateverItsLength) {
   Frames(1, 1.0 / 60);
   ASSERT_TRUE(bar_->goPlus->activeSelf());
