@@ -88,6 +88,17 @@ TEST_F(DayRulesTest, StoredValuesAndTheLocalDayGiveTheOutcomeAndTheValuesAfter) 
        },
        "yes no no yes",
        {{"DailyRewardSumNumber", 10}, {"PlayLevelNumber_", 15}}},
+      {"each result counts one more; a damaged negative count starts again from 0",
+       {{"PlayLevelNumber_", -4}, {"DailyRewardSumNumber", 0}},
+       Noon(2026, 3, 7),
+       [](GameCacheData& s, auto&) {
+         s.rewards().ResultCounted();
+         std::string r = std::to_string(s.PlayLevelNumber());
+         for (int i = 0; i < 4; ++i) s.rewards().ResultCounted();
+         return r + " " + std::to_string(s.PlayLevelNumber()) + " " + Yes(s.rewards().DailyRewardOpensByItself());
+       },
+       "1 5 yes",
+       {{"PlayLevelNumber_", 5}}},
       {"no card flip before the first result",
        {{"PlayLevelNumber_", 0}, {"DailyRewardSumNumber", 5}},
        Noon(2026, 3, 7),
