@@ -50,8 +50,8 @@ EventRule::Rolls EventRule::Available(std::string_view key, const EventState& st
   r.day = StartedDay(key, stored, now, r.after);
   if (!r.day || !CellsLeft(stored, cells) || *r.day < 0) return r;
   if (*r.day >= kDailyRollDays) {
-    // No daily free roll any more; one granted by a free cell waits until it is taken.
-    r.free = stored.freeDay == kFreeRollDue;
+    // No daily free roll any more. The key at kFreeRollDue may be a free cell's grant or a free
+    // roll never taken; only the panel that saw the landing knows, and it takes it as FreeCell.
     r.advert = r.unlimitedAdverts = true;
     return r;
   }
@@ -65,11 +65,13 @@ EventRule::Roll EventRule::Take(std::string_view key, const EventState& stored, 
   Rolls rolls = Available(key, stored, now, cells);
   Roll roll{false, stored};
   bool available = kind == RollKind::Free ? rolls.free : rolls.advert;
+  if (kind == RollKind::FreeCell)
+    available = rolls.day && *rolls.day >= 0 && CellsLeft(stored, cells) && stored.freeDay == kFreeRollDue;
   if (!available || rolled < 1) return roll;
   roll.taken = true;
   roll.after = rolls.after;
   int32_t day = static_cast<int32_t>(*rolls.day);  // at most kLastDay, or no roll is left
-  if (kind == RollKind::Free) roll.after.freeDay = day;
+  if (kind != RollKind::Advert) roll.after.freeDay = day;
   if (kind == RollKind::Advert && !rolls.unlimitedAdverts) roll.after.adDay = day;
   roll.after.position = stored.position + rolled;
   return roll;

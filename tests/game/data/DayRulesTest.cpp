@@ -336,19 +336,30 @@ TEST_F(DayRulesTest, StoredValuesAndTheLocalDayGiveTheOutcomeAndTheValuesAfter) 
        },
        "adverts yes yes no",
        {{"SievePlayDiceNumber_", 11}}},
-      {"a free cell grants a free roll from day index 7 on too, once",
+      {"a free cell grants its free roll at once from day index 7 on too, once; a panel opened later offers none",
        {{"SievePlayDiceNumberTime_", "2026_3_1"}, {"SievePlayDiceNumber_", 5}, {"SievePlayDiceNumberFreeDay_", 6}},
        Noon(2026, 3, 9),
        [](GameCacheData& s, auto& now) {
          BoardEventsStore& b = s.boardEvents();
          b.LandedOnFree(Game::Dice);
          std::string r = Rolls(b.OpenPanel(Game::Dice, now, kCells));
-         r += " " + Yes(b.TakeRoll(Game::Dice, now, kCells, Kind::Free, 2));
-         r += " " + Yes(b.TakeRoll(Game::Dice, now, kCells, Kind::Free, 2));
+         r += " " + Yes(b.TakeRoll(Game::Dice, now, kCells, Kind::FreeCell, 2));
+         r += " " + Yes(b.TakeRoll(Game::Dice, now, kCells, Kind::FreeCell, 2));
          return r + " " + Rolls(b.OpenPanel(Game::Dice, now, kCells));
        },
-       "free adverts yes no adverts",
+       "adverts yes no adverts",
        {{"SievePlayDiceNumber_", 7}, {"SievePlayDiceNumberFreeDay_", 8}}},
+      {"from day index 7 on a free-roll key never used gives no free roll",
+       {{"SievePlayDiceNumberTime_", "2026_3_1"}, {"SievePlayDiceNumber_", 5}, {"SievePlayDiceNumberFreeDay_", -1},
+        {"SievePlayDiceNumberAdDay_", 2}},
+       Noon(2026, 3, 9),
+       [](GameCacheData& s, auto& now) {
+         BoardEventsStore& b = s.boardEvents();
+         std::string r = Rolls(b.OpenPanel(Game::Dice, now, kCells));
+         return r + " " + Yes(b.TakeRoll(Game::Dice, now, kCells, Kind::Free, 2));
+       },
+       "adverts no",
+       {}},
       {"dice offered on 03-15 (day index 14), not on 03-16 (day index 15)",
        {{"SievePlayDiceNumberTime_", "2026_3_1"}, {"SievePlayDiceNumber_", 5}, {"MonopolyPlayDiceNumber_", 1}},
        At(2026, 3, 15, 23, 59),
