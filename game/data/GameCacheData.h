@@ -468,6 +468,7 @@ class GameCacheData : public engine::Behaviour, public StoreSession {
   void DiceOpenedByItself() { board_.DiceOpenedByItself(Now()); }
   bool RateOpensByItself() const { return ads_.RateOpensByItself(); }
   AdsRule::GoldPanel OpenGoldPanel(bool isAuto) { return ads_.OpenGoldPanel(Now(), isAuto); }
+  int32_t GoldAdvertsLeft() const { return ads_.GoldAdvertsLeft(Now()); }  // a lookup
   // Puts every change made so far on disk at once (a payment before the screen shows it).
   bool CommitNow() { return prefs_.Commit(); }
   bool WatchGoldAdvert() { return ads_.WatchGoldAdvert(); }

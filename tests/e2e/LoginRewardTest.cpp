@@ -51,6 +51,32 @@ std::string Key(const std::map<std::string, std::string>& keys, const std::strin
   return it == keys.end() ? "(none)" : it->second;
 }
 
+struct Shown {
+  int days;
+  int bonus;
+  std::string type;
+  bool operator==(const Shown&) const = default;
+};
+
+TEST(LoginReward, AfterASongThePanelOpensByItselfOnceADayAndReportsTheDayItOffers) {
+  TempDir data;
+  // The first launch opens it after the guide's song; the next day's at the start; a launch later
+  // that day not at all. Auto-play claims each day it is offered.
+  for (const char* now : {"2026-03-07T10:00:00", "2026-03-08T09:00:00", "2026-03-08T20:00:00"}) {
+    SCOPED_TRACE(now);
+    RunResult run =
+        RunTrilane({"--headless", "--autoplay", "--data-dir", data.Path(), "--now", now, "--until", "results:2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+  }
+  std::vector<Shown> shown;
+  for (const auto& e : EventsNamed(Events(data.Path()), "LoginUI"))
+    shown.push_back({e["properties"].value("Days", -1), e["properties"].value("Bonus", 0), e["properties"].value("Ctype", "")});
+  EXPECT_EQ(shown, (std::vector<Shown>{{0, 1, "Gold"}, {1, 2, "Song"}}));
+  EXPECT_EQ(Bonuses(data.Path()), (std::vector<Bonus>{{1, "Gold"}, {2, "Song"}}));
+  auto keys = DumpPrefs(data.Path());
+  EXPECT_EQ(Key(keys, "AutoLoginUIPanelTimer_"), "2026_3_8") << "the openings were the automatic ones";
+}
+
 TEST(LoginReward, EightDailyLaunchesClimbTheWeekAndStartTheNextOneOnTheEighth) {
   TempDir data, inputs;
   // The shipped first week: gold 300, a song, gold 500 (doubled here by a video), a role, gold 800

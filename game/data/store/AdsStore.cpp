@@ -20,6 +20,10 @@ AdsRule::GoldPanel AdsStore::OpenGoldPanel(const engine::DateTime& now, bool isA
   return panel;
 }
 
+int32_t AdsStore::GoldAdvertsLeft(const engine::DateTime& now) const {
+  return AdsRule::OpenGoldPanel(GoldCount(), now, false).left;
+}
+
 bool AdsStore::WatchGoldAdvert() {
   DailyCount before = GoldCount();
   AdsRule::GoldAdvert advert = AdsRule::WatchGoldAdvert(before);

@@ -36,6 +36,8 @@ class AdsStore {
 
   // The gold panel opens: the day's count starts again on a new day.
   AdsRule::GoldPanel OpenGoldPanel(const engine::DateTime& now, bool isAuto);
+  // The gold videos left today, as the gold panel would count them now; writes nothing.
+  int32_t GoldAdvertsLeft(const engine::DateTime& now) const;
   // A gold video was watched: counted, or refused (false) beyond the day's limit.
   bool WatchGoldAdvert();
 

@@ -10,6 +10,18 @@ namespace {
 
 bool CellsLeft(const EventState& s, size_t cells) { return s.position >= 0 && static_cast<size_t>(s.position) < cells; }
 
+// The day index of a stored start; nothing for a damaged date. Whole days round toward zero, so
+// the hours before the start's midnight would read as day 0: they lie before the event all the
+// same (a clock set back by less than a day), and read as -1.
+std::optional<int64_t> EventDay(std::string_view key, std::string_view startDate, const engine::DateTime& now) {
+  std::optional<int64_t> day = DayRule::DayIndex(startDate, now, key);
+  if (day && *day == 0) {
+    std::optional<engine::DateTime> start = SaveDate::Parse(startDate, key);
+    if (start && SaveDate::WholeSeconds(*start, now) < 0) return -1;
+  }
+  return day;
+}
+
 // The day index, starting the event today when it has not started; nothing for a damaged date.
 std::optional<int64_t> StartedDay(std::string_view key, const EventState& stored, const engine::DateTime& now,
                                   EventState& after) {
@@ -17,7 +29,7 @@ std::optional<int64_t> StartedDay(std::string_view key, const EventState& stored
     after.startDate = DayRule::Today(now);
     return 0;
   }
-  return DayRule::DayIndex(stored.startDate, now, key);
+  return EventDay(key, stored.startDate, now);
 }
 
 }  // namespace
@@ -38,8 +50,8 @@ EventRule::Rolls EventRule::Available(std::string_view key, const EventState& st
   r.day = StartedDay(key, stored, now, r.after);
   if (!r.day || !CellsLeft(stored, cells) || *r.day < 0) return r;
   if (*r.day >= kDailyRollDays) {
-    // No daily free roll any more; one granted by a free cell waits until it is taken.
-    r.free = stored.freeDay == kFreeRollDue;
+    // No daily free roll any more. The key at kFreeRollDue may be a free cell's grant or a free
+    // roll never taken; only the panel that saw the landing knows, and it takes it as FreeCell.
     r.advert = r.unlimitedAdverts = true;
     return r;
   }
@@ -53,11 +65,13 @@ EventRule::Roll EventRule::Take(std::string_view key, const EventState& stored, 
   Rolls rolls = Available(key, stored, now, cells);
   Roll roll{false, stored};
   bool available = kind == RollKind::Free ? rolls.free : rolls.advert;
+  if (kind == RollKind::FreeCell)
+    available = rolls.day && *rolls.day >= 0 && CellsLeft(stored, cells) && stored.freeDay == kFreeRollDue;
   if (!available || rolled < 1) return roll;
   roll.taken = true;
   roll.after = rolls.after;
   int32_t day = static_cast<int32_t>(*rolls.day);  // at most kLastDay, or no roll is left
-  if (kind == RollKind::Free) roll.after.freeDay = day;
+  if (kind != RollKind::Advert) roll.after.freeDay = day;
   if (kind == RollKind::Advert && !rolls.unlimitedAdverts) roll.after.adDay = day;
   roll.after.position = stored.position + rolled;
   return roll;
@@ -80,7 +94,7 @@ bool EventRule::DiceOpensByItself(int32_t monopolyPlayDiceNumber, std::string_vi
   if (monopolyPlayDiceNumber != 1 || !CellsLeft(dice, cells)) return false;
   if (!DayRule::IsNewDay(autoTimer, now, keys::AutoPlayDiceUIPaneTimer.name)) return false;
   if (dice.startDate == SaveDate::kNeverSet) return true;
-  std::optional<int64_t> day = DayRule::DayIndex(dice.startDate, now, keys::SievePlayDiceNumberTime.name);
+  std::optional<int64_t> day = EventDay(keys::SievePlayDiceNumberTime.name, dice.startDate, now);
   return day && *day >= 0 && *day <= kLastDay;
 }
 

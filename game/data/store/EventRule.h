@@ -6,7 +6,10 @@
 // The event day index is the whole days since the event's start date: 0 on that date. The game is
 // offered up to day index 14; on day indexes 0 to 6 it gives one free roll and one advert roll a
 // day, from day index 7 on only advert rolls, as many as the player likes. A free cell grants a
-// free roll on any day. A clock set back before the start gives nothing until it passes it.
+// free roll at once on any day (the panel offers it right after the landing); from day index 7 on
+// a panel opened later offers no free roll, since the stored key cannot tell a free cell's grant
+// from a daily free roll never taken. A clock set back before the start gives nothing until it
+// passes it.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -49,13 +52,16 @@ class EventRule {
     bool unlimitedAdverts = false; // advert rolls are not counted (day index 7 and later)
     EventState after;              // the start date stored when the game had not started
   };
-  // The rolls the game's panel offers now. A roll of a kind is available when none of that kind
-  // was made on today's day index or later; a clock set back before the last roll (or before the
-  // start) therefore gives none until it passes that day again. From day index 7 on the only free
-  // roll is one a free cell granted (the key at kFreeRollDue). No roll once every cell is walked.
+  // The rolls the game's panel offers when it opens. A roll of a kind is available when none of
+  // that kind was made on today's day index or later; a clock set back before the last roll (or
+  // before the start) therefore gives none until it passes that day again. From day index 7 on no
+  // free roll is offered, whatever the free-roll key holds. No roll once every cell is walked.
   static Rolls Available(std::string_view key, const EventState& stored, const engine::DateTime& now, size_t cells);
 
-  enum class RollKind { Free, Advert };
+  // Free and Advert: the rolls Available offers. FreeCell: the free roll a free cell has just
+  // granted (the key at kFreeRollDue), on any day of the window; only the panel that saw the
+  // landing takes it.
+  enum class RollKind { Free, Advert, FreeCell };
   struct Roll {
     bool taken = false;  // false when no roll of that kind is available: nothing changes
     EventState after;

@@ -1,6 +1,7 @@
 #include "game/data/store/RewardRule.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "game/data/store/DayRule.h"
@@ -12,6 +13,14 @@ namespace trilane {
 RewardRule::FirstLevel RewardRule::FirstLevelOfDay(std::string_view stored, const engine::DateTime& now) {
   if (!DayRule::IsNewDay(stored, now, keys::LevelInDailyFirstTime.name)) return {false, std::string(stored)};
   return {true, DayRule::Today(now)};
+}
+
+int32_t RewardRule::ResultCounted(int32_t playLevelNumber) {
+  if (playLevelNumber < 0) {
+    engine::Log::Warningf("GameCacheData: {0} holds {1}; counted from 0", keys::PlayLevelNumber.name, playLevelNumber);
+    return 1;
+  }
+  return playLevelNumber == std::numeric_limits<int32_t>::max() ? playLevelNumber : playLevelNumber + 1;
 }
 
 bool RewardRule::DailyRewardOpensByItself(int32_t playLevelNumber, int32_t dailyRewardSum) {

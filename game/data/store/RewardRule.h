@@ -47,6 +47,9 @@ class RewardRule {
   static FirstLevel FirstLevelOfDay(std::string_view stored, const engine::DateTime& now);
 
   // ---- Daily reward (the card flip) ----
+  // "PlayLevelNumber_" after one more results screen. A negative count is not a count: it is
+  // logged and counted from 0; the count stops at its largest value rather than wrapping.
+  static int32_t ResultCounted(int32_t playLevelNumber);
   // Opens by itself when the results count is a non-zero multiple of 5 it has not opened at yet;
   // opening by itself stores the count as the sum, so once per multiple.
   static bool DailyRewardOpensByItself(int32_t playLevelNumber, int32_t dailyRewardSum);

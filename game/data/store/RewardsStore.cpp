@@ -14,6 +14,10 @@ bool RewardsStore::ClaimDailyFirstLevel(const engine::DateTime& now) {
   return first.first;
 }
 
+void RewardsStore::ResultCounted() {
+  prefs_.Write(keys::PlayLevelNumber, RewardRule::ResultCounted(prefs_.Read(keys::PlayLevelNumber)));
+}
+
 bool RewardsStore::DailyRewardOpensByItself() const {
   return RewardRule::DailyRewardOpensByItself(prefs_.Read(keys::PlayLevelNumber), DailyRewardSumNumber());
 }

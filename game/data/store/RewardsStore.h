@@ -53,6 +53,8 @@ class RewardsStore {
   void LevelInDailyFirstTime(const std::string& date) { prefs_.Write(keys::LevelInDailyFirstTime, date); }
 
   // ---- Daily reward (reads the results count "PlayLevelNumber_") ----
+  // The results screen counts one more result.
+  void ResultCounted();
   bool DailyRewardOpensByItself() const;
   // The card flip opened by itself: it will not again at this results count.
   void DailyRewardOpenedByItself();

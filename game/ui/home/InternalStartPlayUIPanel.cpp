@@ -377,11 +377,7 @@ void InternalStartPlayUIPanel::ShowUI() {
   ShowEntry(challengeLevelButton, cache && cache->GetChallengeLevelMusicStar() <= 8);
   SetOn(goPattern, ThreeStarSongs() > 2);
   ShowEntry(activitesButton, activitesMusic != nullptr);
-  if (cache && Offered(playDiceButton)) {
-    bool stepsLeft = cache->SievePlayDiceNumber() < static_cast<int>(cache->playDiceDatas.size());
-    std::optional<int64_t> days = cache->DayIndex(cache->SievePlayDiceNumberTime(), "SievePlayDiceNumberTime");
-    ShowEntry(playDiceButton, stepsLeft && (!days || *days <= 13));
-  }
+  if (cache && Offered(playDiceButton)) ShowEntry(playDiceButton, PlayDiceButtonLive());
   SetOn(playVideoButton, isPlayVideoButton);
 }
 

@@ -257,6 +257,9 @@ class InternalStartPlayUIPanel : public UIPanel {
   struct EventSlot;
   void SetUpEvent(const EventSlot& slot);
   void RefreshEvent(const EventSlot& slot);
+  // Whether the event's button would show now (inside its window, time left); stores nothing.
+  static bool EventButtonLive(const EventSlot& slot);
+  bool PlayDiceButtonLive();
   EventSlot DiceSlot();
   EventSlot MonopolySlot();
   void UpdateEvents(float dt);

@@ -1,11 +1,14 @@
 // The home panel's event parts: the board and dice event buttons with their countdowns, the
 // event song offered for a video, the flying icons, the song icons
 // (through the shared icon cache), and the theme set-up of a level.
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "game/data/AssetUtility.h"
 #include "game/data/GameCacheData.h"
 #include "game/data/SaveDate.h"
+#include "game/data/store/EventRule.h"
 #include "game/play/LevelRun.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/services/RewardedOffer.h"
@@ -39,13 +42,11 @@ engine::DateTime Now() { return engine::Engine::Instance()->clock().Now(); }
 
 // ---- Board and dice events ----
 
-// One event's keys and widgets; the board and dice events follow the same rule.
+// One event's keys and widgets; the board and dice events follow the same rule (EventRule).
 struct InternalStartPlayUIPanel::EventSlot {
   const char* dateKey = "";
-  int stepsDone = 0;
-  int steps = 0;
-  std::string startDate;  // as stored, "-1" when never set
-  void (GameCacheData::*storeStart)(const std::string&) = nullptr;
+  BoardEventsStore::Game game = BoardEventsStore::Game::Dice;
+  size_t steps = 0;
   engine::Button* button = nullptr;
   engine::Text* text = nullptr;
   bool* flag = nullptr;
@@ -56,12 +57,8 @@ InternalStartPlayUIPanel::EventSlot InternalStartPlayUIPanel::DiceSlot() {
   EventSlot slot;
   GameCacheData* cache = Cache();
   slot.dateKey = "SievePlayDiceNumberTime";
-  if (cache) {
-    slot.stepsDone = cache->SievePlayDiceNumber();
-    slot.steps = static_cast<int>(cache->playDiceDatas.size());
-    slot.startDate = cache->SievePlayDiceNumberTime();
-  }
-  slot.storeStart = &GameCacheData::SievePlayDiceNumberTime;
+  slot.game = BoardEventsStore::Game::Dice;
+  if (cache) slot.steps = cache->playDiceDatas.size();
   slot.button = playDiceButton;
   slot.text = playDiceText;
   slot.flag = &isPlayDice;
@@ -73,12 +70,8 @@ InternalStartPlayUIPanel::EventSlot InternalStartPlayUIPanel::MonopolySlot() {
   EventSlot slot;
   GameCacheData* cache = Cache();
   slot.dateKey = "SieveNumberTime";
-  if (cache) {
-    slot.stepsDone = cache->SieveNumber();
-    slot.steps = static_cast<int>(cache->monopolyDatas.size());
-    slot.startDate = cache->SieveNumberTime();
-  }
-  slot.storeStart = &GameCacheData::SieveNumberTime;
+  slot.game = BoardEventsStore::Game::Board;
+  if (cache) slot.steps = cache->monopolyDatas.size();
   slot.button = monopolyButton;
   slot.text = monopolyText;
   slot.flag = &isMonopoly;
@@ -95,8 +88,7 @@ void InternalStartPlayUIPanel::MonopolyOrPlayDice() {
   // Neither event can be opened from here yet: nothing is shown, and no event clock is started
   // for the player to miss.
   if (!cache || (!Offered(playDiceButton) && !Offered(monopolyButton))) return;
-  cache->MonopolyPlayDiceNumber(1);
-  if (cache->MonopolyPlayDiceNumber() != 0)
+  if (cache->boardEvents().ChooseHomeEvent() == BoardEventsStore::Game::Dice)
     PlayDice();
   else
     Monopoly();
@@ -122,40 +114,37 @@ void InternalStartPlayUIPanel::UpdateEvents(float dt) {
 void InternalStartPlayUIPanel::PlayDice() { SetUpEvent(DiceSlot()); }
 void InternalStartPlayUIPanel::Monopoly() { SetUpEvent(MonopolySlot()); }
 
+// The event's window and its start are the store's (EventRule); the button shows inside the window
+// while its countdown has time left, so it goes when the fourteen days have run out.
 void InternalStartPlayUIPanel::SetUpEvent(const EventSlot& slot) {
+  SetOnButton(slot.button, false);
+  *slot.flag = false;
   GameCacheData* cache = Cache();
-  auto over = [&slot] {
-    SetOnButton(slot.button, false);
-    *slot.flag = false;
-  };
-  if (!cache || !Offered(slot.button) || slot.stepsDone >= slot.steps) {
-    over();
-    return;
-  }
+  if (!cache || !Offered(slot.button)) return;
   engine::DateTime now = Now();
-  if (slot.startDate != SaveDate::kNeverSet) {
-    std::optional<engine::DateTime> start = SaveDate::Parse(slot.startDate, slot.dateKey);
-    if (!start) {
-      // Parse has said which key holds what; the event is not shown rather than guessed.
-      over();
-      return;
-    }
-    *slot.flag = true;
-    *slot.start = *start;
-    if (SaveDate::WholeDays(*start, now) > 14) {
-      over();
-      return;
-    }
-    SetOnButton(slot.button, true);
-    if (slot.text) slot.text->gameObject()->SetActive(true);
-    RefreshEvent(slot);
-    return;
-  }
-  (cache->*slot.storeStart)(SaveDate::Format(now));
-  *slot.start = now.Date();
-  SetOnButton(slot.button, true);
+  BoardEventsStore& events = cache->boardEvents();
+  // The first offer stores today as the start.
+  if (!events.OfferOnHome(slot.game, now, slot.steps)) return;
+  std::optional<engine::DateTime> start = SaveDate::Parse(events.State(slot.game).startDate, slot.dateKey);
+  if (!start) return;  // the rule offers only a start it could read
+  *slot.start = *start;
   *slot.flag = true;
+  SetOnButton(slot.button, true);
+  if (slot.text) slot.text->gameObject()->SetActive(true);
   RefreshEvent(slot);
+}
+
+bool InternalStartPlayUIPanel::PlayDiceButtonLive() { return EventButtonLive(DiceSlot()); }
+
+bool InternalStartPlayUIPanel::EventButtonLive(const EventSlot& slot) {
+  GameCacheData* cache = Cache();
+  if (!cache) return false;
+  engine::DateTime now = Now();
+  // A lookup: the start an offer would store is not stored from here.
+  EventRule::Offer offer = EventRule::HomeOffer(slot.dateKey, cache->boardEvents().State(slot.game), now, slot.steps);
+  if (!offer.offered) return false;
+  std::optional<engine::DateTime> start = SaveDate::Parse(offer.after.startDate, slot.dateKey);
+  return start && EventCountdownText(SaveDate::WholeSeconds(*start, now) / 60).has_value();
 }
 
 void InternalStartPlayUIPanel::RefreshEvent(const EventSlot& slot) {

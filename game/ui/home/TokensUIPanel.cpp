@@ -78,8 +78,9 @@ void TokensUIPanel::Init() {
   BindCoinsButton();
   ShowHide(true);
   GameCacheData* cache = GameCacheData::Instance();
-  // A red dot invites a tap, so only while the gold panel can open.
-  RedPointShowHide(coinsButtonBound_ && cache && cache->GoldAdNumber() < kGoldAdsPerDay);
+  // A red dot invites a tap, so only while the gold panel can open and has a video left today
+  // (counting yesterday's videos as spent would hide it on a new day).
+  RedPointShowHide(coinsButtonBound_ && cache && cache->GoldAdvertsLeft() > 0);
 }
 
 void TokensUIPanel::ShowHide(bool isShow) {

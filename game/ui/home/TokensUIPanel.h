@@ -31,7 +31,6 @@ class TokensUIPanel : public UIPanel {
   static const UIPanelDescription kDescription;
   const UIPanelDescription& description() const override { return kDescription; }
 
-  static constexpr int kGoldAdsPerDay = 5;
   static constexpr double kCountSeconds = 0.3;
 
   // Builds the bar from its layout (the panel template calls it).

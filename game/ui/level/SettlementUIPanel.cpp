@@ -195,7 +195,7 @@ void SettlementUIPanel::Show(const GameData& data) {
   // here, so the larger of the two is the run's.
   int caught = hud ? hud->getGold : 0;
   if (hud) hud->Hide();
-  if (cache) cache->PlayLevelNumber(cache->PlayLevelNumber() + 1);
+  if (cache) cache->rewards().ResultCounted();
   if (AutoUIPanelController* popups = AutoUIPanelController::Instance()) popups->LevelNumber(popups->LevelNumber() + 1);
 
   gameData = data;

@@ -88,6 +88,17 @@ TEST_F(DayRulesTest, StoredValuesAndTheLocalDayGiveTheOutcomeAndTheValuesAfter) 
        },
        "yes no no yes",
        {{"DailyRewardSumNumber", 10}, {"PlayLevelNumber_", 15}}},
+      {"each result counts one more; a damaged negative count starts again from 0",
+       {{"PlayLevelNumber_", -4}, {"DailyRewardSumNumber", 0}},
+       Noon(2026, 3, 7),
+       [](GameCacheData& s, auto&) {
+         s.rewards().ResultCounted();
+         std::string r = std::to_string(s.PlayLevelNumber());
+         for (int i = 0; i < 4; ++i) s.rewards().ResultCounted();
+         return r + " " + std::to_string(s.PlayLevelNumber()) + " " + Yes(s.rewards().DailyRewardOpensByItself());
+       },
+       "1 5 yes",
+       {{"PlayLevelNumber_", 5}}},
       {"no card flip before the first result",
        {{"PlayLevelNumber_", 0}, {"DailyRewardSumNumber", 5}},
        Noon(2026, 3, 7),
@@ -325,19 +336,30 @@ TEST_F(DayRulesTest, StoredValuesAndTheLocalDayGiveTheOutcomeAndTheValuesAfter) 
        },
        "adverts yes yes no",
        {{"SievePlayDiceNumber_", 11}}},
-      {"a free cell grants a free roll from day index 7 on too, once",
+      {"a free cell grants its free roll at once from day index 7 on too, once; a panel opened later offers none",
        {{"SievePlayDiceNumberTime_", "2026_3_1"}, {"SievePlayDiceNumber_", 5}, {"SievePlayDiceNumberFreeDay_", 6}},
        Noon(2026, 3, 9),
        [](GameCacheData& s, auto& now) {
          BoardEventsStore& b = s.boardEvents();
          b.LandedOnFree(Game::Dice);
          std::string r = Rolls(b.OpenPanel(Game::Dice, now, kCells));
-         r += " " + Yes(b.TakeRoll(Game::Dice, now, kCells, Kind::Free, 2));
-         r += " " + Yes(b.TakeRoll(Game::Dice, now, kCells, Kind::Free, 2));
+         r += " " + Yes(b.TakeRoll(Game::Dice, now, kCells, Kind::FreeCell, 2));
+         r += " " + Yes(b.TakeRoll(Game::Dice, now, kCells, Kind::FreeCell, 2));
          return r + " " + Rolls(b.OpenPanel(Game::Dice, now, kCells));
        },
-       "free adverts yes no adverts",
+       "adverts yes no adverts",
        {{"SievePlayDiceNumber_", 7}, {"SievePlayDiceNumberFreeDay_", 8}}},
+      {"from day index 7 on a free-roll key never used gives no free roll",
+       {{"SievePlayDiceNumberTime_", "2026_3_1"}, {"SievePlayDiceNumber_", 5}, {"SievePlayDiceNumberFreeDay_", -1},
+        {"SievePlayDiceNumberAdDay_", 2}},
+       Noon(2026, 3, 9),
+       [](GameCacheData& s, auto& now) {
+         BoardEventsStore& b = s.boardEvents();
+         std::string r = Rolls(b.OpenPanel(Game::Dice, now, kCells));
+         return r + " " + Yes(b.TakeRoll(Game::Dice, now, kCells, Kind::Free, 2));
+       },
+       "adverts no",
+       {}},
       {"dice offered on 03-15 (day index 14), not on 03-16 (day index 15)",
        {{"SievePlayDiceNumberTime_", "2026_3_1"}, {"SievePlayDiceNumber_", 5}, {"MonopolyPlayDiceNumber_", 1}},
        At(2026, 3, 15, 23, 59),
@@ -449,6 +471,19 @@ TEST_F(DayRulesTest, StoredValuesAndTheLocalDayGiveTheOutcomeAndTheValuesAfter) 
          return r + " " + Yes(b.DiceOpensByItself(now, kCells));
        },
        "no no no",
+       {}},
+
+      {"clock back to the day before the start: no game offered, no roll",
+       {{"SievePlayDiceNumberTime_", "2026_3_9"}, {"SievePlayDiceNumber_", 5}, {"MonopolyPlayDiceNumber_", 1},
+        {"AutoPlayDiceUIPaneTimer_", "-1"}, {"SievePlayDiceNumberFreeDay_", -1}},
+       At(2026, 3, 8, 23, 30),
+       [](GameCacheData& s, auto& now) {
+         BoardEventsStore& b = s.boardEvents();
+         std::string r = Yes(b.OfferOnHome(Game::Dice, now, kCells));
+         r += " " + Rolls(b.OpenPanel(Game::Dice, now, kCells));
+         return r + " " + Yes(b.DiceOpensByItself(now, kCells));
+       },
+       "no none no",
        {}},
 
       // ---- A clock moved years ahead: one new day, not one per day passed ----

@@ -66,6 +66,32 @@ TEST_F(CurrencyBar, ComesWithTheRootOverThePanelsShowingTheGoldAndOpensTheGoldPa
   EXPECT_EQ(gold->redText->text, "5");
 }
 
+TEST_F(CurrencyBar, TheRedDotShowsWhileAGoldVideoIsLeftToday) {
+  // The clock reads 2026-12-22 10:00; the count starts again on the first opening of a new day.
+  struct Case {
+    int32_t watched;
+    std::string resetDate;
+    bool dot;
+  };
+  const Case cases[] = {
+      {4, "2026_12_22", true},
+      {5, "2026_12_22", false},
+      {5, "2026_12_21", true},  // yesterday's five: today's five are still to come
+      {5, "2026_12_23", false}, // the clock set back: no new day
+      {5, "-1", false},         // no reset date: the count stands
+  };
+  Frames(1, 1.0 / 60);
+  ASSERT_TRUE(bar_->coinsButtonBound());
+  for (const Case& c : cases) {
+    cache_->GoldAdNumber(c.watched);
+    cache_->GoldAdUpDataTime(c.resetDate);
+    bar_->Init();
+    EXPECT_EQ(bar_->goRad->activeSelf(), c.dot) << c.watched << " on " << c.resetDate;
+    EXPECT_EQ(cache_->GoldAdNumber(), c.watched) << "the bar changes no count";
+    EXPECT_EQ(cache_->GoldAdUpDataTime(), c.resetDate) << "the bar stores no date";
+  }
+}
+
 TEST_F(CurrencyBar, TheGoldReadsClearOfTheCoinAndThePlusWhateverItsLength) {
   Frames(1, 1.0 / 60);
   ASSERT_TRUE(bar_->goPlus->activeSelf());
@@ -492,6 +518,7 @@ TEST_F(HomeScreen, DiceEventStartsTodayAndHidesAfterFourteenDaysOnceItsPanelCanO
       {"2026_12_8", false, ""},            // 14 days and 10 hours: over
       {"2026_12_7", false, ""},
       {"not a date", false, ""},
+      {"2026_12_23", false, ""},           // the clock set back before the start: not yet
   };
   for (const Case& c : cases) {
     cache_->SievePlayDiceNumberTime(c.stored);
@@ -501,6 +528,13 @@ TEST_F(HomeScreen, DiceEventStartsTodayAndHidesAfterFourteenDaysOnceItsPanelCanO
     if (c.shown) {
       EXPECT_EQ(home_->playDiceText->text, c.text) << c.stored;
     }
+  }
+  // The theme shop closed: the same window, without starting anything.
+  const std::pair<std::string, bool> reshown[] = {{"2026_12_9", true}, {"2026_12_8", false}, {"2026_12_23", false}};
+  for (const auto& [stored, shown] : reshown) {
+    cache_->SievePlayDiceNumberTime(stored);
+    home_->ShowUI();
+    EXPECT_EQ(home_->playDiceButton->gameObject()->activeSelf(), shown) << stored << " after the shop";
   }
   cache_->SievePlayDiceNumberTime("-1");
   home_->Init(Song(0), false);

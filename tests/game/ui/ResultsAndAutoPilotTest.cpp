@@ -115,6 +115,13 @@ TEST_F(Results, OutsideAHeadlessRunNothingIsPrintedButTheMarkStays) {
   EXPECT_EQ(engine_->MarkCount("result"), 1);
 }
 
+TEST_F(Results, ADamagedResultCountIsCountedFromZero) {
+  GameCacheData* cache = MakeStore();
+  cache->PlayLevelNumber(-4);
+  results_->Show(GameData{});
+  EXPECT_EQ(cache->PlayLevelNumber(), 1) << "the home screen would read Lv.-3";
+}
+
 TEST_F(Results, TheOutcomeIsStoredAtOnceAndThePlainRewardIsPaidOnce) {
   GameCacheData* cache = MakeStore();
   GameData run;
