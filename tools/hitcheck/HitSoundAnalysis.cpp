@@ -355,9 +355,16 @@ OffsetFigures HitSoundAnalysis::Summarize(const std::vector<Hit>& hits) {
   figures.max = sorted.back();
   const double first = hits.front().noteSeconds, last = hits.back().noteSeconds;
   double firstSum = 0.0, lastSum = 0.0;
+  figures.firstMinuteMin = figures.lastMinuteMin = figures.max;
   for (const Hit& hit : hits) {
-    if (hit.noteSeconds < first + 60.0) firstSum += hit.offsetMs, ++figures.firstMinuteCount;
-    if (hit.noteSeconds > last - 60.0) lastSum += hit.offsetMs, ++figures.lastMinuteCount;
+    if (hit.noteSeconds < first + 60.0) {
+      firstSum += hit.offsetMs, ++figures.firstMinuteCount;
+      figures.firstMinuteMin = std::min(figures.firstMinuteMin, hit.offsetMs);
+    }
+    if (hit.noteSeconds > last - 60.0) {
+      lastSum += hit.offsetMs, ++figures.lastMinuteCount;
+      figures.lastMinuteMin = std::min(figures.lastMinuteMin, hit.offsetMs);
+    }
   }
   figures.firstMinuteMean = firstSum / figures.firstMinuteCount;
   figures.lastMinuteMean = lastSum / figures.lastMinuteCount;

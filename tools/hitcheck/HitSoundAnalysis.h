@@ -50,6 +50,7 @@ struct OffsetFigures {
   int count = 0;
   double median = 0.0, p5 = 0.0, p95 = 0.0, min = 0.0, max = 0.0;
   double firstMinuteMean = 0.0, lastMinuteMean = 0.0;
+  double firstMinuteMin = 0.0, lastMinuteMin = 0.0;  // the earliest sound of each
   int firstMinuteCount = 0, lastMinuteCount = 0;
   double Drift() const { return lastMinuteMean - firstMinuteMean; }
 };

@@ -172,9 +172,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%-12s sounds %d of %zu notes  median %+.2f ms  p5..p95 %+.2f..%+.2f  min..max %+.2f..%+.2f  "
-              "first minute %+.2f (%d)  last minute %+.2f (%d)  drift %+.2f ms\n",
+              "first minute %+.2f (%d, earliest %+.2f)  last minute %+.2f (%d, earliest %+.2f)  drift %+.2f ms\n",
               label.c_str(), f.count, notes.size(), f.median, f.p5, f.p95, f.min, f.max, f.firstMinuteMean,
-              f.firstMinuteCount, f.lastMinuteMean, f.lastMinuteCount, f.Drift());
+              f.firstMinuteCount, f.firstMinuteMin, f.lastMinuteMean, f.lastMinuteCount, f.lastMinuteMin, f.Drift());
   if (!match.silentNotes.empty() || !match.otherSounds.empty())
     std::printf("%-12s notes without a sound: %zu [%s]  other sounds: %zu [%s]\n", label.c_str(),
                 match.silentNotes.size(), Times(match.silentNotes).c_str(), match.otherSounds.size(),

@@ -133,6 +133,8 @@ TEST(HitSoundAnalysis, DriftAndNoteForNoteComparison) {
   EXPECT_NEAR(f.firstMinuteMean, 5.0 + 29.5 / 60.0, 1e-9);
   EXPECT_NEAR(f.lastMinuteMean, 5.0 + 150.5 / 60.0, 1e-9);
   EXPECT_NEAR(f.Drift(), 121.0 / 60.0, 1e-9);
+  EXPECT_NEAR(f.firstMinuteMin, 5.0, 1e-9);
+  EXPECT_NEAR(f.lastMinuteMin, 5.0 + 121.0 / 60.0, 1e-9);
 
   const hitcheck::Comparison c = HitSoundAnalysis::Compare(shifted, hits, 2.0);
   EXPECT_EQ(c.unpaired, 0);
