@@ -29,13 +29,15 @@
 # to a fraction of a millisecond). It prints, per run: the notes with a sound, median, p5..p95,
 # min..max, the means of the first and the last minute of notes and their drift; for a window
 # run also the note-for-note difference from the headless run (worst, and how many beyond
-# +-2 ms). A hit sound starts in the frame that handles the touch and reaches the output with the
-# next mixed buffer, so each offset is the clock's error plus up to one frame and one buffer: with
-# an exact clock no sound comes before its note, the earliest sounds (min, and the earliest of the
-# first and the last minute) come within about a millisecond of it, and a sound before its note
-# shows the clock running early by at least that much. A clock that drifts or misjudges the
-# latency moves the whole distribution. Without a built hitcheck (cmake --build build --target
-# hitcheck) that part is skipped.
+# +-2 ms). A hit sound starts in the frame that handles the touch and enters the mix with the
+# next buffer, so each offset is the clock's error plus up to one frame and up to one buffer; in
+# a window run also plus the output latency the clock allows for (one buffer, 5.3 ms: a card plays
+# a buffer after the one being filled), because the file holds the mix, not what a speaker played.
+# With an exact clock no sound comes before its note plus that latency, the earliest sounds (min,
+# and the earliest of the first and the last minute) come within about a millisecond of it, and a
+# sound before it shows the clock running early by at least that much. A clock that drifts moves
+# the minutes' means apart. Without a built hitcheck (cmake --build build --target hitcheck) that
+# part is skipped.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build}
