@@ -2,6 +2,7 @@
 
 #include "game/ui/UILayoutBuilder.h"
 #include "game/ui/events/LoginRewardUIPanel.h"
+#include "game/ui/framework/UIShow.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/ui/Image.h"
@@ -10,10 +11,6 @@
 namespace trilane {
 
 namespace {
-
-void SetOn(engine::GameObject* object, bool on) {
-  if (object) object->SetActive(on);
-}
 
 void ShowPicture(engine::Image* image, const std::string& name) {
   if (!image) return;

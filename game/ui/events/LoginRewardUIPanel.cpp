@@ -10,6 +10,7 @@
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UILayoutBuilder.h"
 #include "game/ui/events/LoginRewardItem.h"
+#include "game/ui/framework/UIShow.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
@@ -35,13 +36,6 @@ namespace {
 
 constexpr float kClaimCentredX = 0;
 constexpr float kClaimBesideDoubleX = -215;
-
-void SetOn(GameObject* object, bool on) {
-  if (object) object->SetActive(on);
-}
-void SetOn(engine::Button* button, bool on) {
-  if (button) button->gameObject()->SetActive(on);
-}
 
 std::string Song() {
   GameCacheData* cache = GameCacheData::Instance();

@@ -7,6 +7,7 @@
 #include "game/services/RewardedOffer.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UILayoutBuilder.h"
+#include "game/ui/framework/UIShow.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
@@ -30,10 +31,6 @@ const UIPanelDescription GoldUIPanel::kDescription = {
 };
 
 namespace {
-
-void SetOn(GameObject* object, bool on) {
-  if (object) object->SetActive(on);
-}
 
 std::string Song() {
   GameCacheData* cache = GameCacheData::Instance();

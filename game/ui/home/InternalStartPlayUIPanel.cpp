@@ -1,4 +1,5 @@
 #include "game/ui/home/InternalStartPlayUIPanel.h"
+#include "game/ui/framework/UIShow.h"
 #include "game/ui/home/NewMusicListUIPanel.h"
 #include "game/ui/home/NewRoleUIPanel.h"
 #include "game/ui/home/RolesUIPanel.h"
@@ -40,12 +41,6 @@ TokensUIPanel* Tokens() {
   return root ? root->GetTokensUIPanel() : nullptr;
 }
 
-void SetOn(GameObject* object, bool on) {
-  if (object) object->SetActive(on);
-}
-void SetOn(engine::Button* button, bool on) {
-  if (button) button->gameObject()->SetActive(on);
-}
 }  // namespace
 
 // ---- Pure rules ----

@@ -9,6 +9,7 @@
 #include "game/themes/GameThemeController.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UILayoutBuilder.h"
+#include "game/ui/framework/UIShow.h"
 #include "game/ui/framework/UIViewPager.h"
 #include "game/ui/home/GoldUIPanel.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
@@ -38,14 +39,6 @@ const UIPanelDescription NewRoleUIPanel::kDescription = {
 };
 
 namespace {
-
-void SetOn(GameObject* object, bool on) {
-  if (object) object->SetActive(on);
-}
-
-void SetOn(engine::Button* button, bool on) {
-  if (button) button->gameObject()->SetActive(on);
-}
 
 std::string Song() {
   GameCacheData* cache = GameCacheData::Instance();

@@ -4,6 +4,7 @@
 #include "game/data/RoleTable.h"
 #include "game/services/AnalyticsUtility.h"
 #include "game/ui/UILayoutBuilder.h"
+#include "game/ui/framework/UIShow.h"
 #include "game/ui/home/InternalStartPlayUIPanel.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/core/GameObject.h"
@@ -31,10 +32,6 @@ namespace {
 constexpr int kColumns = 2;
 constexpr float kCardStepX = 440;
 constexpr float kCardStepY = 300;
-
-void SetOn(GameObject* object, bool on) {
-  if (object) object->SetActive(on);
-}
 
 bool TrialRunsFor(const GameCacheData& cache, const std::string& id) {
   return cache.NewRoleOnTrialData() == 1 && id == cache.onTrialName;

@@ -10,6 +10,7 @@
 #include "game/ui/StartupHooks.h"
 #include "game/ui/UILayoutBuilder.h"
 #include "game/ui/common/SongIconCache.h"
+#include "game/ui/framework/UIShow.h"
 #include "game/ui/level/SettlementUIPanel.h"
 #include "platform/engine/Format.h"
 #include "platform/engine/Log.h"
@@ -37,14 +38,6 @@ const UIPanelDescription NewSkinUIPanel::kDescription = {
 namespace {
 
 constexpr float kFillSeconds = 0.5f;
-
-void SetOn(GameObject* object, bool on) {
-  if (object) object->SetActive(on);
-}
-
-void SetOn(engine::Button* button, bool on) {
-  if (button) button->gameObject()->SetActive(on);
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "game/services/RewardedOffer.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UILayoutBuilder.h"
+#include "game/ui/framework/UIShow.h"
 #include "game/ui/framework/XTimer.h"
 #include "game/ui/home/AutoUIPanelController.h"
 #include "game/ui/rewards/NewRewardItem.h"
@@ -39,14 +40,6 @@ const UIPanelDescription DailyRewardUIPanel::kDescription = {
 };
 
 namespace {
-
-void SetOn(GameObject* object, bool on) {
-  if (object) object->SetActive(on);
-}
-
-void SetOn(engine::Button* button, bool on) {
-  if (button) button->gameObject()->SetActive(on);
-}
 
 std::string Song() {
   GameCacheData* cache = GameCacheData::Instance();

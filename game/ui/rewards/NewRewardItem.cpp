@@ -5,6 +5,7 @@
 #include "game/services/AnalyticsUtility.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/common/SongIconCache.h"
+#include "game/ui/framework/UIShow.h"
 #include "game/ui/home/TokensUIPanel.h"
 #include "game/ui/rewards/DailyRewardUIPanel.h"
 #include "platform/engine/Engine.h"
@@ -24,10 +25,6 @@ using engine::AnimationCurve;
 using engine::GameObject;
 
 namespace {
-
-void SetOn(GameObject* object, bool on) {
-  if (object) object->SetActive(on);
-}
 
 template <typename T>
 T* PartOf(GameObject* card, const char* name) {
