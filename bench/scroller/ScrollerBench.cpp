@@ -2,18 +2,16 @@
 // through its rows, against a frame of the same list at rest. Then the memory it holds: a list of
 // 1000 rows against one of 10 rows and against 1000 rows each built as a view of its own.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/BenchRatios.h"
+#include "bench/HeapCounter.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/core/GameObject.h"
 #include "platform/engine/render/DrawList.h"
@@ -27,28 +25,6 @@
 
 // Bytes the program holds from operator new, counted by its own allocation functions (the
 // C library's counters miss blocks parked in its per-thread caches).
-namespace {
-std::atomic<long long> gLiveBytes{0};
-long long HeapBytes() { return gLiveBytes.load(); }
-}  // namespace
-
-void* operator new(std::size_t size) {
-  void* p = std::malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  gLiveBytes += static_cast<long long>(malloc_usable_size(p));
-  return p;
-}
-// The compiler cannot see that every pointer reaching these came from the malloc above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  if (!p) return;
-  gLiveBytes -= static_cast<long long>(malloc_usable_size(p));
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
-
 namespace {
 
 using engine::GameObject;
@@ -146,13 +122,13 @@ void ListMemory(benchmark::State& state, int rows, bool everyRowBuilt) {
   double bytes = 0;
   for (auto _ : state) {
     Screen screen;
-    long long before = HeapBytes();
+    long long before = bench::HeapBytes();
     screen.MakeList(rows);
     if (everyRowBuilt) {
       for (int i = 0; i < rows; ++i) BuildRow(screen.list->content());
       screen.engine.RunFrame(1.0 / 60);
     }
-    bytes = static_cast<double>(HeapBytes() - before);
+    bytes = static_cast<double>(bench::HeapBytes() - before);
   }
   state.counters["bytes"] = bytes;
   gBytes[everyRowBuilt ? "built" : std::to_string(rows)] = bytes;

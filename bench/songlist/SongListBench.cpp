@@ -5,23 +5,21 @@
 // are decoded on the catalogue's workers in the time between frames that a real game gives
 // them). Then the memory the open list holds with 1000 songs, against the same list with 10.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/GameHost.h"
 #include "bench/BenchRatios.h"
+#include "bench/HeapCounter.h"
 #include "game/data/GameCacheData.h"
 #include "game/ui/InternalUIRootUIPanel.h"
 #include "game/ui/UITemplates.h"
@@ -38,28 +36,6 @@
 
 // Bytes the program holds from operator new, counted by its own allocation functions (the
 // C library's counters miss blocks parked in its per-thread caches).
-namespace {
-std::atomic<long long> gLiveBytes{0};
-long long HeapBytes() { return gLiveBytes.load(); }
-}  // namespace
-
-void* operator new(std::size_t size) {
-  void* p = std::malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  gLiveBytes += static_cast<long long>(malloc_usable_size(p));
-  return p;
-}
-// The compiler cannot see that every pointer reaching these came from the malloc above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  if (!p) return;
-  gLiveBytes -= static_cast<long long>(malloc_usable_size(p));
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -186,9 +162,9 @@ void ListMemory(benchmark::State& state, int songs) {
   double bytes = 0;
   for (auto _ : state) {
     Screen screen(songs, 1);  // the same cover on every row, so both lists hold the same pictures
-    const long long before = HeapBytes();
+    const long long before = bench::HeapBytes();
     screen.Open();
-    bytes = static_cast<double>(HeapBytes() - before);
+    bytes = static_cast<double>(bench::HeapBytes() - before);
   }
   state.counters["bytes"] = bytes;
   gBytes[songs] = bytes;
